@@ -1,0 +1,24 @@
+// The item engine: the plug-ins' root items, and items opened as containers.
+#pragma once
+
+#include "qv/engine/plugins.h"
+
+// Makes an engine whose plug-ins call back to client (not owned; it must outlive the engine and
+// every object obtained through it). The first engine of the process loads the plug-ins. Owned
+// by the caller, released with destroy() after every object obtained from it; null on failure.
+qv::engine* create_engine(qv::callbacks* client);
+
+class engine_impl final : public qv::engine {
+public:
+    explicit engine_impl(qv::callbacks* client);
+
+    void destroy() override;
+    qv::enumerator<qv::item>* roots() override;
+    qv::enumerator<qv::item>* open(qv::item* item) override;
+
+private:
+    ~engine_impl() = default;
+
+    qv::callbacks* client_;
+    plugins plugins_;
+};

@@ -1,0 +1,46 @@
+// The callbacks object that a plug-in gets from one call of its "root" or "open" export.
+#pragma once
+
+#include <qv/item.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+// Passes every callback on to the engine's client, except that a plug-in's trace text is cut
+// into lines and each line is prefixed with "<library path>> ", so that the traces of several
+// plug-ins can be told apart. Shared (std::shared_ptr) by all wrappers made from the same call;
+// a plug-in only borrows it.
+class plugin_callbacks final : public qv::callbacks {
+public:
+    // client is the engine's client, not owned; it may be null.
+    plugin_callbacks(const QString& library_path, qv::callbacks* client);
+
+    long reserved0() override;
+    void reserved1() override;
+    void trace(const char* text) override;
+    bool ask_password(const char* caption, const char* label, char* buffer,
+                      std::size_t size) override;
+    qv::enumerator<qv::rwb>* browse(const char* text) override;
+    void* reserved5(void* arg) override;
+    bool ask_ok_cancel(const char* text) override;
+
+private:
+    QByteArray prefix_;
+    qv::callbacks* client_;
+    // True when the next trace text begins a new line; shared by every object of the call, so a
+    // line written in two pieces gets the prefix once.
+    bool at_line_start_ = true;
+};
+
+// What every wrapper of one root or open call carries: the engine whose open it calls (not owned;
+// it outlives the wrappers) and a share of the call's callbacks object.
+struct plugin_context {
+    qv::engine* engine;
+    std::shared_ptr<plugin_callbacks> callbacks;
+
+    // The context of a new root or open call of the plug-in at library_path.
+    static plugin_context make(const QString& library_path, qv::engine* engine,
+                               qv::callbacks* client);
+};

@@ -1,0 +1,108 @@
+#include "qv/engine/plugin_item.h"
+
+#include "diagnostics/log_sink.h"
+#include "qv/engine/enum_rwbs.h"
+#include "qv/engine/plugin_ei.h"
+
+#include <memory>
+
+plugin_item::plugin_item(plugin_context context) : context_(std::move(context)) {}
+
+plugin_item::~plugin_item()
+{
+    if (item_)
+        item_->destroy();
+}
+
+void plugin_item::destroy()
+{
+    delete this;
+}
+
+const char* plugin_item::name()
+{
+    return item_->name();
+}
+
+qv::enumerator<qv::item>* plugin_item::children()
+{
+    auto own_children = std::make_unique<plugin_ei>(context_);
+    if (qv::enumerator<qv::item>* listed = item_->children()) {
+        trace("plugin_item::children: item returns children\n");
+        own_children->take(listed);
+        return own_children.release();
+    }
+    // The opened contents belong to the plug-in that opened the item and carry its callbacks.
+    if (qv::enumerator<qv::item>* opened = context_.engine->open(item_)) {
+        trace("plugin_item::children: enter operation succeeded\n");
+        return opened;
+    }
+    try {
+        trace("plugin_item::children: returning item's rwbs\n");
+        qv::destroyable_ptr<qv::enumerator<qv::rwb>> blocks(item_->rwbs());
+        return new enum_rwbs(blocks, callbacks());
+    } catch (const std::exception& e) {
+        QV_TRACE_EXCEPTION(e);
+        return nullptr;
+    }
+}
+
+qv::icon* plugin_item::icon()
+{
+    return item_->icon();
+}
+
+qv::enumerator<qv::rwb>* plugin_item::rwbs()
+{
+    return item_->rwbs();
+}
+
+const char* plugin_item::open_with()
+{
+    return item_->open_with();
+}
+
+bool plugin_item::is_folder()
+{
+    return item_->is_folder();
+}
+
+unsigned long long plugin_item::size()
+{
+    return item_->size();
+}
+
+const char* plugin_item::modified()
+{
+    return item_->modified();
+}
+
+qv::extents* plugin_item::extents()
+{
+    return item_->extents();
+}
+
+qv::item_flags plugin_item::flags()
+{
+    return item_->flags();
+}
+
+qv::item* plugin_item::find(qv::find_key key)
+{
+    auto wrapper = std::make_unique<plugin_item>(context_);
+    qv::item* found = item_->find(key);
+    if (!found)
+        return nullptr;
+    wrapper->take(found);
+    return wrapper.release();
+}
+
+void plugin_item::refresh()
+{
+    item_->refresh();
+}
+
+const char* plugin_item::path_pattern()
+{
+    return item_->path_pattern();
+}

@@ -1,0 +1,40 @@
+// The engine's wrapper of a plug-in's item.
+#pragma once
+
+#include "qv/engine/plugin_callbacks.h"
+
+// Forwards every operation to the plug-in's item, except that the items it hands out are wrapped
+// again (find) and that children() makes every item browsable: without children of its own the
+// item is opened as a container through the engine, and failing that its readable blocks are
+// listed as items.
+class plugin_item final : public qv::item {
+public:
+    // A wrapper without a plug-in item yet; take() gives it one.
+    explicit plugin_item(plugin_context context);
+    ~plugin_item();
+
+    // Takes ownership of the plug-in's item (not null).
+    void take(qv::item* item) { item_ = item; }
+    qv::callbacks* callbacks() const { return context_.callbacks.get(); }
+
+    void destroy() override;
+    const char* name() override;
+    qv::enumerator<qv::item>* children() override;
+    qv::icon* icon() override;
+    qv::enumerator<qv::rwb>* rwbs() override;
+    const char* open_with() override;
+    bool is_folder() override;
+    unsigned long long size() override;
+    const char* modified() override;
+    qv::extents* extents() override;
+    qv::item_flags flags() override;
+    qv::item* find(qv::find_key key) override;
+    void refresh() override;
+    const char* path_pattern() override;
+
+private:
+    void trace(const char* text) { context_.callbacks->trace(text); }
+
+    qv::item* item_ = nullptr;
+    plugin_context context_;
+};

@@ -1,0 +1,180 @@
+#include "qv/engine/plugins.h"
+
+#include "diagnostics/log_sink.h"
+#include "qv/engine/open_info_impl.h"
+#include "qv/engine/plugin_ei.h"
+#include "qv/engine/plugin_item.h"
+#include "qv/engine/plugin_list.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <stdexcept>
+
+namespace {
+
+// Never unloaded: Qt 6's QLibrary keeps the library mapped when it is destroyed, and nothing
+// here calls unload(), so code that a plug-in left behind (atexit handlers, threads) stays valid.
+plugin load_plugin(const QFileInfo& file)
+{
+    plugin loaded;
+    loaded.path = file.absoluteFilePath();
+    loaded.library = std::make_unique<QLibrary>(loaded.path);
+    if (!loaded.library->load())
+        throw std::runtime_error("cannot load library");
+    auto load = reinterpret_cast<qv_load_fn>(loaded.library->resolve("load"));
+    if (!load || !load())
+        throw std::runtime_error("'load' failed");
+    loaded.root = reinterpret_cast<qv_root_fn>(loaded.library->resolve("root"));
+    loaded.open = reinterpret_cast<qv_open_fn>(loaded.library->resolve("open"));
+    loaded.unload = reinterpret_cast<qv_unload_fn>(loaded.library->resolve("unload"));
+    if (auto id = reinterpret_cast<qv_id_fn>(loaded.library->resolve("id")))
+        loaded.id = QString::fromUtf8(id());
+    return loaded;
+}
+
+bool is_plugin_file(const QFileInfo& entry)
+{
+    return entry.isFile() && entry.completeSuffix().toLower() == QLatin1String("so");
+}
+
+// Visits folders depth-first in one name order of files and folders together. visited holds the
+// canonical paths of the folders on the way, so a link back into the tree ends the descent
+// instead of recursing forever.
+void scan_folder(const QDir& folder, plugin_list& list, QSet<QString>& visited)
+{
+    if (visited.contains(folder.canonicalPath()))
+        return;
+    visited.insert(folder.canonicalPath());
+    const QFileInfoList entries = folder.entryInfoList();
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir()) {
+            QDir sub(folder);
+            sub.cd(entry.fileName());
+            scan_folder(sub, list, visited);
+        } else if (is_plugin_file(entry)) {
+            try {
+                list.loaded.push_back(load_plugin(entry));
+                trace(("loaded plugin " + entry.absoluteFilePath().toUtf8() + "\n").constData());
+            } catch (const std::exception& e) {
+                QV_TRACE_EXCEPTION(e);
+            }
+        }
+    }
+    visited.remove(folder.canonicalPath());
+}
+
+} // namespace
+
+plugin_list& process_plugins()
+{
+    static plugin_list list;
+    return list;
+}
+
+void discover_plugins(plugin_list& list)
+{
+    // No name filter; hidden entries are not listed.
+    QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins"), QString(),
+                QDir::Name | QDir::IgnoreCase, QDir::AllEntries | QDir::NoDotAndDotDot);
+    if (!folder.exists())
+        return;
+    QSet<QString> visited;
+    scan_folder(folder, list, visited);
+}
+
+void unload_plugins(plugin_list& list)
+{
+    for (const plugin& loaded : list.loaded) {
+        // This runs in destructors: a throwing "unload" is traced, not let out.
+        try {
+            if (loaded.unload)
+                loaded.unload();
+        } catch (const std::exception& e) {
+            QV_TRACE_EXCEPTION(e);
+        }
+        trace(("unloaded plugin " + loaded.path.toUtf8() + "\n").constData());
+    }
+    list.loaded.clear();
+}
+
+plugins::plugins(qv::engine* engine, qv::callbacks* client) : engine_(engine), client_(client)
+{
+    plugin_list& list = process_plugins();
+    if (list.users++ == 0) {
+        scoped_sink sink(client_);
+        discover_plugins(list);
+    }
+}
+
+plugins::plugins(const plugins& other) : engine_(other.engine_), client_(other.client_)
+{
+    ++process_plugins().users;
+}
+
+plugins::~plugins()
+{
+    plugin_list& list = process_plugins();
+    if (--list.users == 0) {
+        scoped_sink sink(client_);
+        unload_plugins(list);
+    }
+}
+
+std::size_t plugins::count() const
+{
+    return process_plugins().loaded.size();
+}
+
+qv::item* plugins::root(std::size_t index) const
+{
+    const plugin& source = process_plugins().loaded.at(index);
+    auto wrapper = std::make_unique<plugin_item>(plugin_context::make(source.path, engine_, client_));
+    if (!source.root)
+        return nullptr;
+    qv::item* item = source.root(wrapper->callbacks());
+    if (!item)
+        return nullptr;
+    wrapper->take(item);
+    return wrapper.release();
+}
+
+namespace {
+
+qv::enumerator<qv::item>* try_open(const plugin& source, open_info_impl* info,
+                                   qv::engine* engine, qv::callbacks* client)
+{
+    auto wrapper = std::make_unique<plugin_ei>(plugin_context::make(source.path, engine, client));
+    info->hold();
+    qv::enumerator<qv::item>* contents = source.open(info, wrapper->callbacks());
+    if (!contents)
+        return nullptr;
+    wrapper->take(contents);
+    return wrapper.release();
+}
+
+} // namespace
+
+qv::enumerator<qv::item>* plugins::open(open_info_impl* info, const QString& hint) const
+{
+    // By index: a plug-in's open may reach the UI (a browse dialog with an engine of its own),
+    // and the list must be walked as it stands after each call.
+    const std::vector<plugin>& loaded = process_plugins().loaded;
+    if (!hint.isNull()) {
+        for (std::size_t i = 0; i < loaded.size(); ++i) {
+            if (loaded[i].open && !loaded[i].id.isNull() && loaded[i].id == hint) {
+                if (auto* contents = try_open(loaded[i], info, engine_, client_))
+                    return contents;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        if (loaded[i].open) {
+            if (auto* contents = try_open(loaded[i], info, engine_, client_))
+                return contents;
+        }
+    }
+    return nullptr;
+}

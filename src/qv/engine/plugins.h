@@ -1,0 +1,36 @@
+// The process-wide list of loaded plug-in libraries, and the handles that keep it loaded.
+#pragma once
+
+#include <qv/item.h>
+
+#include <QString>
+
+#include <cstddef>
+
+class open_info_impl;
+
+// A handle on the plug-in list. Every handle counts as one use: the first use discovers and
+// loads the libraries of the application's "plugins" folder, the last one unloads them. Handles
+// are made and destroyed on one thread at a time (the UI thread), so the count has no lock.
+class plugins {
+public:
+    // engine is the engine on whose behalf the wrappers made through this handle call open;
+    // client becomes the trace sink while the plug-ins load or unload and is what the plug-ins'
+    // callbacks objects pass calls to. Neither is owned.
+    plugins(qv::engine* engine, qv::callbacks* client);
+    plugins(const plugins& other);
+    plugins& operator=(const plugins&) = delete;
+    ~plugins();
+
+    std::size_t count() const;
+    // The root item of the plug-in at index, wrapped; null when it has none. Owned by the caller.
+    qv::item* root(std::size_t index) const;
+    // Offers info first to the plug-ins whose id equals hint (a null hint skips that pass), then
+    // to every plug-in; the first enumerator returned, wrapped, or null. Owned by the caller.
+    // Exceptions from a plug-in's "open" leave the call.
+    qv::enumerator<qv::item>* open(open_info_impl* info, const QString& hint) const;
+
+private:
+    qv::engine* engine_;
+    qv::callbacks* client_;
+};
