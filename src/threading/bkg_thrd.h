@@ -1,0 +1,64 @@
+// The process-wide background worker: one thread that runs operations one at a time, and the
+// serving loop that it shares with threads waiting in bkg_thrd_use::wait(). Private to the
+// threading layer; everyone else goes through bkg_thrd_use.
+#pragma once
+
+#include "threading/binary_semaphore.h"
+#include "threading/bkg_op.h"
+
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class bkg_thrd : private QThread {
+public:
+    // The one worker of the process (see bkg_thrd.cpp for when it is built).
+    static bkg_thrd& instance();
+
+    // Counts a handle; the count going from 0 to 1 starts the thread.
+    void add_user();
+    // Counts a handle only while the worker has users; false if its last user is stopping it.
+    bool add_user_if_used();
+    // Uncounts a handle; the count going from 1 to 0 stops the thread and waits for its end.
+    void remove_user();
+
+    // Takes ownership of op and hands it to the idle serving loop. UI thread only.
+    void push(std::unique_ptr<impl::bkg_op> op);
+    // Asks the innermost running operation, if any, to stop. UI thread only.
+    void cancel_top();
+    // Runs operations on the calling thread until a stop request ends this loop.
+    void serve();
+    // Ends the innermost serving loop once it is idle.
+    void request_stop();
+
+    int user_count() const { return users.load(); }
+    bool thread_running() const { return isRunning(); }
+
+private:
+    bkg_thrd();
+    ~bkg_thrd() override;
+
+    void run() override;
+    void start_thread();
+    void stop_thread();
+
+    // The top is the operation that runs now, the innermost one when operations nest. Pushed
+    // only while the serving loop is idle; the serving thread removes (and deletes) the top.
+    std::vector<std::unique_ptr<impl::bkg_op>> ops;
+    // Held while the top is removed and while it is asked to cancel, so that an operation is
+    // never deleted during its cancel().
+    std::mutex ops_lock;
+    // The serving loop sleeps by taking wake; a push or a stop request gives it.
+    binary_semaphore wake{false};
+    // The serving loop gives ready when it is idle; whoever pushes or requests a stop takes it.
+    binary_semaphore ready{true};
+    // Written only between taking ready and giving wake, read only after taking wake: the
+    // semaphores order every access.
+    bool stop = false;
+    // Live handles. Atomic because handles come and go on the UI thread and on a thread that
+    // waits for the UI thread at the same time.
+    std::atomic<int> users{0};
+};

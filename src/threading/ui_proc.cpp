@@ -1,0 +1,10 @@
+#include "threading/ui_proc.h"
+
+#include "threading/ui_evt_receiver.h"
+
+#include <QCoreApplication>
+
+void post(impl::ui_proc* e)
+{
+    QCoreApplication::postEvent(&ui_evt_receiver::instance(), e);
+}
