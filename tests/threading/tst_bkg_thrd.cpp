@@ -1,0 +1,158 @@
+// The worker's life (start, stop, restart, shared by handles) and cancelling.
+#include "threading_fixture.h"
+
+#include "diagnostics/errors.h"
+#include "threading/bkg_thrd.h"
+#include "threading/bkg_thrd_use.h"
+#include "threading/ui_call.h"
+
+#include <QtTest>
+
+#include <atomic>
+#include <future>
+#include <memory>
+
+namespace {
+
+bkg_thrd& worker()
+{
+    return bkg_thrd::instance();
+}
+
+// Launches an operation through h that notes the id of the thread it runs on, and waits for its
+// end.
+bool thread_of_operation(bkg_thrd_use& h, const done_recorder& rec, std::thread::id& id)
+{
+    const int before = rec.count;
+    std::promise<std::thread::id> ran_on;
+    h.launch([&ran_on](cancel_token&) { ran_on.set_value(std::this_thread::get_id()); });
+    if (!run_events_until([&] { return rec.count == before + 1; }))
+        return false;
+    id = ran_on.get_future().get();
+    return true;
+}
+
+} // namespace
+
+class tst_bkg_thrd : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void first_handle_starts_and_last_stops_the_thread();
+    void handles_share_one_thread();
+    void last_handle_waits_for_the_running_operation();
+    void cancel_reaches_the_innermost_operation();
+
+private:
+    event_log log;
+};
+
+void tst_bkg_thrd::init()
+{
+    QCOMPARE(worker().user_count(), 0);
+    QVERIFY(!worker().thread_running());
+    log.take();
+}
+
+void tst_bkg_thrd::first_handle_starts_and_last_stops_the_thread()
+{
+    done_recorder rec(log, "op");
+    for (int round = 0; round < 3; ++round) {
+        auto h = std::make_unique<bkg_thrd_use>(&rec);
+        QVERIFY(worker().thread_running());
+        std::thread::id id;
+        QVERIFY(thread_of_operation(*h, rec, id));
+        QVERIFY(id != std::this_thread::get_id());
+        h.reset();
+        QVERIFY(!worker().thread_running());
+        QCOMPARE(worker().user_count(), 0);
+    }
+    QCOMPARE(rec.count, 3);
+}
+
+void tst_bkg_thrd::handles_share_one_thread()
+{
+    done_recorder rec1(log, "first"), rec2(log, "second");
+    auto h1 = std::make_unique<bkg_thrd_use>(&rec1);
+    auto h2 = std::make_unique<bkg_thrd_use>(&rec2);
+    std::thread::id id1, id2, id_after;
+    QVERIFY(thread_of_operation(*h1, rec1, id1));
+    QVERIFY(thread_of_operation(*h2, rec2, id2));
+    QCOMPARE(id1, id2);
+
+    h1.reset();
+    QVERIFY(worker().thread_running());
+    QVERIFY(thread_of_operation(*h2, rec2, id_after));
+    QCOMPARE(id_after, id1);
+    QCOMPARE(log.take(), (QStringList{"first done", "second done", "second done"}));
+
+    h2.reset();
+    QVERIFY(!worker().thread_running());
+}
+
+// The UI thread, blocked in the destructor, cannot answer a ui_call of the running operation:
+// the call returns its default at once instead of waiting forever, and the operation ends.
+void tst_bkg_thrd::last_handle_waits_for_the_running_operation()
+{
+    done_recorder rec(log, "op");
+    auto h = std::make_unique<bkg_thrd_use>(&rec);
+    std::atomic<bool> saw_destructor{false}, call_ran{false}, finished{false};
+    std::atomic<int> answer{-1};
+    h->launch([&](cancel_token&) {
+        saw_destructor = spin_until([] { return worker().user_count() == 0; });
+        answer = ui_call<int>([&call_ran] {
+            call_ran = true;
+            return 7;
+        });
+        finished = true;
+    });
+
+    h.reset();
+    QVERIFY(finished);
+    QVERIFY(saw_destructor);
+    QVERIFY(!worker().thread_running());
+    QCOMPARE(answer.load(), 0);
+
+    QVERIFY(run_events_until([&] { return rec.count == 1; }));
+    QVERIFY(!call_ran);
+}
+
+// An outer operation waits for the UI thread, whose call launches an inner one that runs until it
+// is cancelled: cancel() reaches the inner operation only, a second cancel() is harmless, and the
+// inner operation's done() still comes.
+void tst_bkg_thrd::cancel_reaches_the_innermost_operation()
+{
+    done_recorder outer_rec(log, "outer"), inner_rec(log, "inner");
+    bkg_thrd_use outer(&outer_rec), inner(&inner_rec);
+    outer.cancel(); // nothing runs: does nothing
+
+    std::promise<void> inner_started;
+    const auto inner_op = [&](cancel_token& token) {
+        try {
+            inner_started.set_value();
+            if (!spin_until([&token] { return token.is_cancelled(); }))
+                log.add_from_worker("inner never cancelled");
+            throw cancelled();
+        } catch (const cancelled&) {
+            log.add_from_worker("inner cancelled");
+        }
+    };
+    outer.launch([&](cancel_token& token) {
+        ui_call<bool>([&] {
+            inner.launch(inner_op);
+            inner_started.get_future().wait();
+            inner.cancel();
+            inner.cancel();
+            return run_events_until([&] { return inner_rec.count == 1; });
+        });
+        log.add_from_worker(token.is_cancelled() ? "outer cancelled" : "outer goes on");
+    });
+
+    QVERIFY(run_events_until([&] { return outer_rec.count == 1; }));
+    QCOMPARE(log.take(),
+             (QStringList{"inner cancelled", "inner done", "outer goes on", "outer done"}));
+}
+
+QTEST_MAIN(tst_bkg_thrd)
+#include "tst_bkg_thrd.moc"

@@ -1,0 +1,261 @@
+// Calls carried from the worker to the UI thread: their order, their results, operations nested
+// inside a wait, carried calls that throw, and the warning box.
+#include "../recording_sink.h"
+#include "threading_fixture.h"
+
+#include "diagnostics/log_sink.h"
+#include "threading/bkg_thrd_use.h"
+#include "threading/msgbox_warn.h"
+#include "threading/ui_call.h"
+#include "threading/ui_post.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <future>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// The operations of a nesting test, one level per handle. An operation above level 0 waits for a
+// UI-thread answer whose call launches the level below and delivers events until that one has
+// ended, as the browse dialog does when its own tree enters an item.
+class nesting {
+public:
+    explicit nesting(int depth)
+    {
+        for (int level = 0; level <= depth; ++level) {
+            recorders.push_back(std::make_unique<done_recorder>(log, QString::number(level)));
+            handles.push_back(std::make_unique<bkg_thrd_use>(recorders.back().get()));
+        }
+    }
+
+    void launch(int level)
+    {
+        handles[level]->launch([this, level](cancel_token&) {
+            log.add_from_worker(QString("start %1").arg(level));
+            if (level > 0) {
+                const int answer = ui_call<int>([this, level] { return answer_level(level); });
+                log.add_from_worker(QString("answer %1").arg(answer));
+            }
+            log.add_from_worker(QString("end %1").arg(level));
+        });
+    }
+
+    // The log of one round at this depth, from the top level down and back.
+    static QStringList expected(int depth)
+    {
+        QStringList entries;
+        for (int level = depth; level >= 0; --level)
+            entries << QString("start %1").arg(level);
+        for (int level = 0; level <= depth; ++level) {
+            if (level > 0)
+                entries << QString("answer %1").arg(level);
+            entries << QString("end %1").arg(level) << QString("%1 done").arg(level);
+        }
+        return entries;
+    }
+
+    event_log log;
+    std::vector<std::unique_ptr<done_recorder>> recorders;
+    std::vector<std::unique_ptr<bkg_thrd_use>> handles;
+
+private:
+    int answer_level(int level)
+    {
+        const done_recorder& below = *recorders[level - 1];
+        const int before = below.count;
+        launch(level - 1);
+        return run_events_until([&] { return below.count == before + 1; }) ? level : -1;
+    }
+};
+
+// Answers the next modal message box: notes what it shows and presses its default button.
+class msgbox_answerer : public QObject {
+public:
+    msgbox_answerer()
+    {
+        connect(&poll, &QTimer::timeout, this, &msgbox_answerer::answer);
+        poll.start(10);
+    }
+
+    QString title, text;
+    QMessageBox::StandardButtons buttons;
+    bool default_is_ok = false;
+    bool warning_icon = false;
+    bool answered = false;
+
+private:
+    void answer()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || answered)
+            return;
+        title = box->windowTitle();
+        text = box->text();
+        warning_icon = box->icon() == QMessageBox::Warning;
+        buttons = box->standardButtons();
+        default_is_ok = static_cast<QAbstractButton*>(box->defaultButton()) == box->button(QMessageBox::Ok);
+        answered = true;
+        box->defaultButton()->click();
+    }
+
+    QTimer poll;
+};
+
+} // namespace
+
+class tst_ui_call : public QObject {
+    Q_OBJECT
+
+private slots:
+    void posted_calls_run_later_in_order();
+    void ui_call_returns_the_value_of_the_ui_thread();
+    void nested_operations_end_before_the_outer_answer_data();
+    void nested_operations_end_before_the_outer_answer();
+    void escaped_exception_is_traced_and_nothing_hangs_data();
+    void escaped_exception_is_traced_and_nothing_hangs();
+    void msgbox_warn_shows_one_default_ok_button();
+};
+
+// ui_post returns before its call runs; the calls run on the UI thread in posting order, before
+// the done() that the operation's end posts.
+void tst_ui_call::posted_calls_run_later_in_order()
+{
+    event_log log;
+    done_recorder rec(log, "op");
+    bkg_thrd_use h(&rec);
+    std::promise<void> posted;
+    h.launch([&](cancel_token&) {
+        ui_post([&log] { log.add("set_children"); });
+        ui_post([&log] { log.add("setOpen"); });
+        posted.set_value();
+    });
+
+    // The UI thread delivers nothing while it waits here.
+    posted.get_future().wait();
+    QVERIFY(log.take().isEmpty());
+    QVERIFY(run_events_until([&] { return rec.count == 1; }));
+    QCOMPARE(log.take(), (QStringList{"set_children", "setOpen", "op done"}));
+}
+
+void tst_ui_call::ui_call_returns_the_value_of_the_ui_thread()
+{
+    event_log log;
+    done_recorder rec(log, "op");
+    bkg_thrd_use h(&rec);
+    h.launch([&](cancel_token&) {
+        bool ok = false; // written on the UI thread through the carried pointer
+        const QString text = ui_call<QString>([ok_flag = &ok] {
+            *ok_flag = on_ui_thread();
+            return QString("secret");
+        });
+        log.add_from_worker(ok ? "answer " + text : "ran off the UI thread");
+    });
+
+    QVERIFY(run_events_until([&] { return rec.count == 1; }));
+    QCOMPARE(log.take(), (QStringList{"answer secret", "op done"}));
+}
+
+void tst_ui_call::nested_operations_end_before_the_outer_answer_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::newRow("no nesting") << 0;
+    QTest::newRow("one level") << 1;
+    QTest::newRow("two levels") << 2;
+}
+
+// Repeated, so that a race in the hand-overs would show (under ThreadSanitizer above all).
+void tst_ui_call::nested_operations_end_before_the_outer_answer()
+{
+    QFETCH(int, depth);
+    nesting ops(depth);
+    const done_recorder& top = *ops.recorders[depth];
+    for (int round = 0; round < 300; ++round) {
+        ops.launch(depth);
+        QVERIFY(run_events_until([&] { return top.count == round + 1; }));
+        QCOMPARE(ops.log.take(), nesting::expected(depth));
+    }
+}
+
+void tst_ui_call::escaped_exception_is_traced_and_nothing_hangs_data()
+{
+    QTest::addColumn<QString>("carrier");
+    QTest::addColumn<bool>("standard");
+    for (const char* carrier : {"ui_post", "ui_call", "operation"}) {
+        QTest::addRow("%s, std::exception", carrier) << QString(carrier) << true;
+        QTest::addRow("%s, other", carrier) << QString(carrier) << false;
+    }
+}
+
+// A call that breaks the rule and throws: its trace names the catch site and goes to the current
+// sink and out as a warning; a waiting thread gets the default result; the operation ends and its
+// done() comes.
+void tst_ui_call::escaped_exception_is_traced_and_nothing_hangs()
+{
+    QFETCH(QString, carrier);
+    QFETCH(bool, standard);
+    const QString what = standard ? "boom" : "unknown exception";
+    const auto fail = [standard] {
+        if (standard)
+            throw std::runtime_error("boom");
+        throw 42;
+    };
+
+    recording_sink sink;
+    const scoped_sink ui_sink(&sink);
+    event_log log;
+    done_recorder rec(log, "op");
+    bkg_thrd_use h(&rec);
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^Exception in threading/\\S+\\(\\d+\\): " + what + "$"));
+    h.launch([&](cancel_token&) {
+        if (carrier == "ui_post") {
+            ui_post(fail);
+        } else if (carrier == "ui_call") {
+            const int answer = ui_call<int>([&fail] {
+                fail();
+                return 7;
+            });
+            log.add_from_worker(QString("answer %1").arg(answer));
+        } else {
+            fail();
+        }
+    });
+
+    QVERIFY(run_events_until([&] { return rec.count == 1; }));
+    const QStringList answer = carrier == "ui_call" ? QStringList{"answer 0"} : QStringList{};
+    QCOMPARE(log.take(), answer + QStringList{"op done"});
+    if (carrier == "operation") {
+        QVERIFY(sink.calls.isEmpty()); // the worker has no sink of the UI thread's
+    } else {
+        const QRegularExpression trace("^Exception in threading/ui_evt_receiver.cpp\\(\\d+\\): " +
+                                       what + "\n$");
+        QVERIFY2(trace.match(sink.text()).hasMatch(), qPrintable(sink.text()));
+    }
+}
+
+void tst_ui_call::msgbox_warn_shows_one_default_ok_button()
+{
+    QWidget parent;
+    event_log log;
+    done_recorder rec(log, "op");
+    bkg_thrd_use h(&rec);
+    msgbox_answerer answerer;
+    h.launch([&](cancel_token&) { ui_post(msgbox_warn{&parent, "The disk is full."}); });
+
+    QVERIFY(run_events_until([&] { return answerer.answered && rec.count == 1; }));
+    QCOMPARE(answerer.title, QString("Quarvel"));
+    QCOMPARE(answerer.text, QString("The disk is full."));
+    QVERIFY(answerer.warning_icon);
+    QCOMPARE(answerer.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(answerer.default_is_ok);
+}
+
+QTEST_MAIN(tst_ui_call)
+#include "tst_ui_call.moc"
