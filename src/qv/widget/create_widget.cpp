@@ -1,0 +1,15 @@
+// The one function that libqv_widget.so exports.
+#include "diagnostics/log_sink.h"
+#include "qv/widget/widget_impl.h"
+
+extern "C" __attribute__((visibility("default"))) qv::widget*
+create_widget(QWidget* parent, bool multi_select, qv::client_callbacks* sink)
+{
+    scoped_sink installed(sink);
+    try {
+        return new widget_impl(parent, multi_select, sink);
+    } catch (const std::exception& e) {
+        QV_TRACE_EXCEPTION(e);
+        return nullptr;
+    }
+}

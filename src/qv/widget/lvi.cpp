@@ -1,0 +1,217 @@
+#include "qv/widget/lvi.h"
+
+#include "diagnostics/baselib.h"
+#include "diagnostics/log_sink.h"
+#include "qv/widget/extent_index.h"
+#include "qv/widget/icon_cache.h"
+#include "qv/widget/timestamps.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+enum column { name_column = 0, size_column = 1, modified_column = 2 };
+
+// "01. " for the first of twelve: the 1-based position zero-padded to the width of the count.
+QString ordinal_prefix(std::size_t position, int width)
+{
+    std::vector<char> text(width + 3);
+    if (std::snprintf(text.data(), text.size(), "%0*u. ", width,
+                      static_cast<unsigned>(position + 1))
+        < 0)
+        throw std::exception();
+    return QString::fromLatin1(text.data());
+}
+
+void read_all(qv::enumerator<qv::item>& children,
+              std::vector<qv::destroyable_ptr<qv::item>>& items)
+{
+    while (qv::item* next = children.next())
+        items.emplace_back(next);
+}
+
+} // namespace
+
+lvi::lvi(qv::destroyable_ptr<qv::item> item, extent_index* index, qv::client_callbacks* sink)
+    : QTreeWidgetItem(UserType), item_(std::move(item)), sink_(sink),
+      icon_(lookup_icon(*item_)), extent_index_(index),
+      name_(QString::fromUtf8(item_->name()))
+{
+    // A top-level row never asks for a size and shows none.
+    size_ = qv::no_size;
+    read_modified();
+    folder_ = item_->is_folder();
+    set_expandable(folder_);
+}
+
+lvi::lvi(const lvi& parent, qv::destroyable_ptr<qv::item> item, const QString& prefix)
+    : QTreeWidgetItem(UserType), item_(std::move(item)), sink_(parent.sink_),
+      extent_index_(parent.extent_index_), name_(prefix + QString::fromUtf8(item_->name()))
+{
+    icon_ = lookup_icon(*item_);
+    size_ = item_->size();
+    read_modified();
+    folder_ = item_->is_folder();
+    set_expandable(folder_);
+    register_extents();
+}
+
+lvi::~lvi()
+{
+    // Children go first, so that they leave the extent index before their parent does. Taken
+    // out in one step: removing 100,000 rows one by one from the front would be quadratic.
+    qDeleteAll(takeChildren());
+    unregister_extents();
+}
+
+void lvi::read_modified()
+{
+    if (const char* text = item_->modified())
+        modified_ = parse_rfc3339(text);
+}
+
+void lvi::register_extents()
+{
+    qv::extents* raw = item_->extents();
+    if (!raw)
+        return;
+    extents_.emplace(raw);
+    try {
+        const unsigned long long count = (*extents_)->count();
+        for (unsigned long long i = 0; i < count; ++i) {
+            unsigned int space = 0, aux = 0;
+            unsigned long long start = 0, length = 0;
+            (*extents_)->get(i, &space, &aux, &start, &length);
+            extent_index_->add(space, start, length, this);
+        }
+    } catch (...) {
+        // The row is not made: it must not stay in the index.
+        unregister_extents();
+        throw;
+    }
+}
+
+void lvi::unregister_extents() noexcept
+{
+    if (!extents_)
+        return;
+    try {
+        const unsigned long long count = (*extents_)->count();
+        for (unsigned long long i = 0; i < count; ++i) {
+            unsigned int space = 0, aux = 0;
+            unsigned long long start = 0, length = 0;
+            (*extents_)->get(i, &space, &aux, &start, &length);
+            extent_index_->remove(space, start, length);
+        }
+    } catch (const std::exception&) {
+        // A plug-in that fails here cannot be helped; the row goes all the same.
+    }
+}
+
+void lvi::set_expandable(bool expandable)
+{
+    setChildIndicatorPolicy(expandable ? ShowIndicator : DontShowIndicatorWhenChildless);
+}
+
+bool lvi::is_expandable() const
+{
+    return childIndicatorPolicy() == ShowIndicator;
+}
+
+void lvi::set_children(qv::destroyable_ptr<qv::enumerator<qv::item>> children)
+{
+    children_unread_ = false;
+    set_expandable(true);
+    scoped_sink sink(sink_);
+    // Rows are made detached and added in one step: inserting them one by one after their
+    // predecessor costs a search of the sibling list each.
+    QList<QTreeWidgetItem*> rows;
+    try {
+        std::vector<qv::destroyable_ptr<qv::item>> items;
+        read_all(*children, items);
+        const int width = QString::number(items.size()).size();
+        rows.reserve(static_cast<qsizetype>(items.size()));
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const bool plain = items[i]->flags() & qv::flag_plain_name;
+            rows.append(new lvi(*this, items[i], plain ? QString() : ordinal_prefix(i, width)));
+        }
+    } catch (const std::exception& e) {
+        QV_TRACE_EXCEPTION(e);
+    }
+    addChildren(rows);
+    if (QTreeWidget* view = treeWidget())
+        sortChildren(view->sortColumn(), view->header()->sortIndicatorOrder());
+}
+
+void lvi::clear_children()
+{
+    qDeleteAll(takeChildren());
+    setOpen(false);
+    children_unread_ = true;
+}
+
+void lvi::setOpen(bool open)
+{
+    if (open && children_unread_) {
+        children_unread_ = false;
+        scoped_sink sink(sink_);
+        try {
+            set_children(qv::destroyable_ptr<qv::enumerator<qv::item>>(item_->children()));
+        } catch (const std::exception& e) {
+            QV_TRACE_EXCEPTION(e);
+        }
+    }
+    setExpanded(open);
+}
+
+QVariant lvi::data(int column, int role) const
+{
+    if (role == Qt::DisplayRole) {
+        switch (column) {
+        case name_column:
+            return name_;
+        case size_column:
+            if (size_ == qv::no_size)
+                return QString();
+            return GetFormattedSize(size_, false, false);
+        case modified_column:
+            return modified_.isNull() ? QString() : display_text(modified_);
+        }
+    }
+    if (role == Qt::DecorationRole && column == name_column && icon_)
+        return *icon_;
+    if (role == Qt::TextAlignmentRole && column == size_column)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+    return QTreeWidgetItem::data(column, role);
+}
+
+int lvi::sort_column() const
+{
+    const QTreeWidget* view = treeWidget();
+    return view ? view->sortColumn() : name_column;
+}
+
+// Ascending order; the view reverses it for a descending sort, so folders then come last.
+bool lvi::operator<(const QTreeWidgetItem& other_row) const
+{
+    const auto& other = static_cast<const lvi&>(other_row);
+    switch (sort_column()) {
+    case modified_column:
+        // A row without a time (or with one the date classes cannot represent) comes first.
+        if (!modified_.isValid() || !other.modified_.isValid())
+            return !modified_.isValid() && other.modified_.isValid();
+        return modified_ < other.modified_;
+    case size_column:
+        return size_ < other.size_;
+    case name_column:
+        if (folder_ != other.folder_)
+            return folder_;
+        return name_.localeAwareCompare(other.name_) < 0;
+    default:
+        return QTreeWidgetItem::operator<(other_row);
+    }
+}

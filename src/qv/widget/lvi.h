@@ -1,0 +1,65 @@
+// One row of the explorer's tree: one qv::item with its name, size, time and icon.
+#pragma once
+
+#include <qv/item.h>
+
+#include <QDateTime>
+#include <QPixmap>
+#include <QString>
+#include <QTreeWidgetItem>
+
+#include <memory>
+#include <optional>
+
+class extent_index;
+class QTreeWidget;
+
+// A row reads its children from its item only when it is first opened (or when an operation hands
+// them over with set_children); closed folders cost nothing. Child rows are numbered in the order
+// the plug-in delivered them. The cell texts of "Size" and "Modified" are made when they are
+// shown, from the values the row keeps. UI thread only.
+class lvi : public QTreeWidgetItem {
+public:
+    // A top-level row, not yet in a list: the caller adds it. It shows neither size nor extents.
+    // sink (may be null) is the trace sink while the row reads its children; index is the
+    // widget's extent index, not owned. Throws when the item's time is not accepted.
+    lvi(qv::destroyable_ptr<qv::item> item, extent_index* index, qv::client_callbacks* sink);
+    ~lvi() override;
+
+    // Reads the enumerator to its end and appends one child row per item; the sort column
+    // then orders the new rows. Failures are traced; the rows made before stay.
+    void set_children(qv::destroyable_ptr<qv::enumerator<qv::item>> children);
+    // Deletes every child row, closes the row and marks its children unread.
+    void clear_children();
+    // Opening reads the children first if they are unread; then the row opens or closes.
+    void setOpen(bool open);
+
+    qv::item& item() const { return *item_; }
+    qv::item_flags flags() const { return item_->flags(); }
+    bool is_expandable() const;
+    bool children_unread() const { return children_unread_; }
+
+    QVariant data(int column, int role) const override;
+    bool operator<(const QTreeWidgetItem& other) const override;
+
+private:
+    // A child row of parent, with prefix before its name.
+    lvi(const lvi& parent, qv::destroyable_ptr<qv::item> item, const QString& prefix);
+
+    void read_modified();
+    void register_extents();
+    void unregister_extents() noexcept;
+    void set_expandable(bool expandable);
+    int sort_column() const;
+
+    qv::destroyable_ptr<qv::item> item_;
+    qv::client_callbacks* sink_;
+    std::shared_ptr<QPixmap> icon_;
+    bool children_unread_ = true;
+    bool folder_;
+    extent_index* extent_index_;
+    std::optional<qv::destroyable_ptr<qv::extents>> extents_;
+    QDateTime modified_; // UTC; null when the item has no time
+    unsigned long long size_ = 0; // qv::no_size: none (always so for top-level rows)
+    QString name_; // ordinal prefix and name, the "Name" cell and its sort key
+};

@@ -1,0 +1,14 @@
+// Matching a path against the rows, level by level, through the items' path patterns.
+#pragma once
+
+#include <QString>
+
+class lvi;
+
+// The row below parent that path leads to, or null. Each level consumes its item's pattern from
+// the front of the path: a plain prefix compared without regard to case, or "?RE?" and a regular
+// expression (case-insensitive) whose match must begin at the start. An item without a pattern
+// is a transparent level whose children are searched with the same path. No separator is implied
+// and there is no backtracking: the first sibling that matches decides. Rows on the way are
+// opened, which reads their children.
+lvi* match_path(lvi& parent, const QString& path);

@@ -1,0 +1,228 @@
+#include "qv/widget/widget_impl.h"
+
+#include "diagnostics/baselib.h"
+#include "diagnostics/log_sink.h"
+#include "qv/engine/engine_impl.h"
+#include "qv/widget/extent_index.h"
+#include "qv/widget/lvi.h"
+#include "qv/widget/path_matcher.h"
+#include "qv/widget/progr.h"
+#include "qv/widget/ui_loader.h"
+
+#include <boost/format.hpp>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QTranslator>
+#include <QVBoxLayout>
+
+namespace {
+
+enum column { name_column = 0, size_column = 1 };
+
+} // namespace
+
+widget_impl::widget_impl(QWidget* parent, bool multi_select, qv::client_callbacks* sink)
+    : sink_(sink), callbacks_(sink, this, QThread::currentThread()),
+      engine_(create_engine(&callbacks_)), roots_(engine_->roots()),
+      extents_(std::make_shared<extent_index>()), worker_(this)
+{
+    if (!InstallTranslator(QStringLiteral("qv_widget"), nullptr, &translator_))
+        translator_ = nullptr;
+    try {
+        build_view(parent, multi_select);
+        add_root_rows();
+        progress_ = new progr(view_);
+        load_ui(progress_, this, QStringLiteral("qv_progr.ui"));
+        view_->setFocus();
+    } catch (...) {
+        tear_down_view();
+        throw;
+    }
+}
+
+// The rows and the dialogs go before the worker handle; the items before the engine.
+widget_impl::~widget_impl()
+{
+    root_view_.clear();
+    dialogs_.clear();
+    if (translator_)
+        QApplication::removeTranslator(translator_);
+}
+
+void widget_impl::tear_down_view() noexcept
+{
+    if (view_) {
+        view_->detach();
+        delete view_;
+        view_ = nullptr;
+    }
+    if (translator_)
+        QApplication::removeTranslator(translator_);
+    translator_ = nullptr;
+}
+
+void widget_impl::build_view(QWidget* parent, bool multi_select)
+{
+    view_ = new list_view(parent);
+    view_->attach(this);
+    view_->setSelectionMode(multi_select ? QAbstractItemView::ExtendedSelection
+                                         : QAbstractItemView::SingleSelection);
+    view_->setRootIsDecorated(true);
+    if (parent) {
+        if (!parent->layout()) {
+            auto* layout = new QVBoxLayout(parent);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(0);
+        }
+        parent->layout()->addWidget(view_);
+    }
+    view_->setHeaderLabels({tr("Name"), tr("Size"), tr("Modified")});
+    view_->headerItem()->setTextAlignment(size_column, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+// A root item that cannot be shown (a malformed time, say) costs its own row only.
+void widget_impl::add_root_rows()
+{
+    while (qv::item* next = roots_->next()) {
+        qv::destroyable_ptr<qv::item> item(next);
+        try {
+            view_->addTopLevelItem(new lvi(item, extents_.get(), sink_));
+        } catch (const std::exception& e) {
+            QV_TRACE_EXCEPTION(e);
+        }
+    }
+    view_->sortItems(name_column, Qt::AscendingOrder);
+    view_->resizeColumnToContents(name_column);
+}
+
+bool widget_impl::select_at(unsigned int space, unsigned long long offset)
+{
+    lvi* row = extents_->find(space, offset);
+    if (!row)
+        return false;
+    view_->select_row(*row);
+    return true;
+}
+
+bool widget_impl::jump_to_path(const char* path, bool enter)
+{
+    if (!path)
+        return false;
+    if (sink_)
+        sink_->trace((boost::format("widget_impl::jump_to_path: %s\n") % path).str().c_str());
+    try {
+        root_view_.restore_root(*view_);
+        const QString wanted = QString::fromUtf8(path);
+        lvi* target = nullptr;
+        for (int i = 0; i < view_->topLevelItemCount() && !target; ++i) {
+            auto& top = static_cast<lvi&>(*view_->topLevelItem(i));
+            top.clear_children();
+            top.item().refresh();
+            if (top.is_expandable()) {
+                top.setOpen(true);
+                target = match_path(top, wanted);
+            }
+        }
+        if (!target) {
+            if (enter)
+                root_view_.stash_top_level(*view_);
+            return false;
+        }
+        view_->clearSelection();
+        target->setSelected(true);
+        view_->setCurrentItem(target, 0, QItemSelectionModel::NoUpdate);
+        if (!enter) {
+            view_->scrollToItem(target);
+            return true;
+        }
+        target->setOpen(true);
+        if (target->childCount() == 1)
+            static_cast<lvi*>(target->child(0))->setOpen(true);
+        root_view_.show_as_root(*view_, *target);
+        view_->resizeColumnToContents(name_column);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void widget_impl::reset()
+{
+    try {
+        root_view_.restore_root(*view_);
+        for (int i = 0; i < view_->topLevelItemCount(); ++i) {
+            auto& top = static_cast<lvi&>(*view_->topLevelItem(i));
+            top.clear_children();
+            top.item().refresh();
+        }
+    } catch (const std::exception&) {
+        // Rows already handled stay handled; the host gets no failure for a reset.
+    }
+}
+
+qv::item* widget_impl::selected_item() const
+{
+    const QList<QTreeWidgetItem*> selected = view_->selectedItems();
+    return selected.isEmpty() ? nullptr : &static_cast<lvi*>(selected.first())->item();
+}
+
+bool widget_impl::ask_ok_cancel(const QString& text)
+{
+    return QMessageBox::warning(view_, QObject::tr("Quarvel"), text,
+                                QMessageBox::Ok | QMessageBox::Cancel)
+        == QMessageBox::Ok;
+}
+
+qv::enumerator<qv::rwb>* widget_impl::browse(const QString& /*text*/)
+{
+    return nullptr;
+}
+
+void widget_impl::on_cancel()
+{
+    worker_.cancel();
+}
+
+void widget_impl::done()
+{
+    progress_->post_close_request();
+}
+
+widget_impl::list_view::list_view(QWidget* parent) : QTreeWidget(parent)
+{
+    // Six pixels of horizontal margin in every cell.
+    setStyleSheet(QStringLiteral("QTreeView::item { padding-left: 6px; padding-right: 6px; }"));
+    setUniformRowHeights(true);
+    header()->setSectionsClickable(true);
+    header()->setSortIndicatorShown(true);
+    header()->setSortIndicator(name_column, Qt::AscendingOrder);
+    // Sorting stays switched off in the view so that adding rows never re-sorts the whole tree;
+    // a click on a header sorts once, and each filled row sorts its new children.
+    connect(header(), &QHeaderView::sortIndicatorChanged, this,
+            [this](int column, Qt::SortOrder order) { sortItems(column, order); });
+    connect(this, &QTreeWidget::itemExpanded, this,
+            [](QTreeWidgetItem* row) { static_cast<lvi*>(row)->setOpen(true); });
+}
+
+void widget_impl::list_view::select_row(lvi& row)
+{
+    // A row set aside by the root view is not in the list; it keeps the flag until it returns.
+    const QModelIndex index = indexFromItem(&row);
+    if (!index.isValid()) {
+        row.setSelected(true);
+        return;
+    }
+    // The selection model does not know the view's selection mode: a single-selection list
+    // must drop the previous row itself.
+    const auto command = selectionMode() == SingleSelection ? QItemSelectionModel::ClearAndSelect
+                                                            : QItemSelectionModel::Select;
+    selectionModel()->select(index, command | QItemSelectionModel::Rows);
+}
+
+widget_impl::list_view::~list_view()
+{
+    clear();
+    delete owner_;
+}

@@ -1,0 +1,112 @@
+// The explorer: the tree of the plug-ins' items inside the host's window.
+#pragma once
+
+#include "qv/widget/root_view.h"
+#include "threading/bkg_thrd_use.h"
+
+#include <qv/widget.h>
+
+#include <QStack>
+#include <QString>
+#include <QThread>
+#include <QTreeWidget>
+
+#include <memory>
+
+class extent_index;
+class lvi;
+class progr;
+class QTranslator;
+
+// Made by create_widget (or by a browse dialog for its embedded tree). The list view owns the
+// widget object: deleting the host's window deletes the list view, which deletes the rows, then
+// this object, then its Qt children (the progress dialog). Everything runs on the UI thread.
+class widget_impl : public qv::widget, private bkg_op_cb {
+    Q_OBJECT
+
+public:
+    class list_view;
+
+    // What the engine and, through it, every plug-in call back: traces go to the host's sink
+    // (on the UI thread only: from the worker they are handed over to it), and the questions to
+    // the user are asked on the UI thread while the calling worker waits for the answer.
+    class serialized_callbacks final : public qv::callbacks {
+    public:
+        // host may be null; ui_thread is the thread that made the widget.
+        serialized_callbacks(qv::client_callbacks* host, widget_impl* widget, QThread* ui_thread);
+
+        long reserved0() override;
+        void reserved1() override;
+        void trace(const char* text) override;
+        bool ask_password(const char* caption, const char* label, char* buffer,
+                          std::size_t size) override;
+        qv::enumerator<qv::rwb>* browse(const char* text) override;
+        void* reserved5(void* arg) override;
+        bool ask_ok_cancel(const char* text) override;
+
+    private:
+        bool on_ui_thread() const { return QThread::currentThread() == ui_thread_; }
+
+        qv::client_callbacks* host_;
+        widget_impl* widget_;
+        QThread* ui_thread_;
+    };
+
+    // Throws when the engine, its root items or the progress form cannot be had; everything made
+    // so far is released again.
+    widget_impl(QWidget* parent, bool multi_select, qv::client_callbacks* sink);
+    ~widget_impl() override;
+
+    bool select_at(unsigned int space, unsigned long long offset) override;
+    bool jump_to_path(const char* path, bool enter) override;
+    void reset() override;
+
+    // The item of the selected row (owned by the row), or null.
+    qv::item* selected_item() const;
+    list_view* view() const { return view_; }
+    progr* progress_dialog() const { return progress_; }
+
+    // The UI-side answers to a plug-in's questions.
+    bool ask_ok_cancel(const QString& text);
+    // The readable blocks of an item picked in a browse dialog, owned by the caller; null while
+    // the component has no browse dialog.
+    qv::enumerator<qv::rwb>* browse(const QString& text);
+
+private slots:
+    void on_cancel();
+
+private:
+    void done() override;
+    void build_view(QWidget* parent, bool multi_select);
+    void add_root_rows();
+    void tear_down_view() noexcept;
+
+    list_view* view_ = nullptr;
+    qv::client_callbacks* sink_;
+    serialized_callbacks callbacks_;
+    qv::destroyable_ptr<qv::engine> engine_;
+    qv::destroyable_ptr<qv::enumerator<qv::item>> roots_;
+    std::shared_ptr<extent_index> extents_;
+    bkg_thrd_use worker_;
+    QTranslator* translator_ = nullptr;
+    progr* progress_ = nullptr;
+    QStack<QWidget*> dialogs_; // open browse dialogs, not owned; the top is the next one's parent
+    root_view root_view_;
+};
+
+// The visible tree. It routes every expansion of a row through lvi::setOpen, so that the
+// children are read before the row is painted open, and sorts by the column the user clicks.
+class widget_impl::list_view : public QTreeWidget {
+public:
+    explicit list_view(QWidget* parent);
+    // Deletes the rows, then the widget object (unless detached), then its Qt children.
+    ~list_view() override;
+
+    void attach(widget_impl* owner) { owner_ = owner; }
+    // Adds row to the selection; in single selection it replaces the selected row.
+    void select_row(lvi& row);
+    void detach() { owner_ = nullptr; }
+
+private:
+    widget_impl* owner_ = nullptr;
+};
