@@ -1,0 +1,138 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="en_US">
+<context>
+    <name>widget_impl</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Geändert</translation>
+    </message>
+    <message>
+        <source>Entering...</source>
+        <translation>Wird geöffnet...</translation>
+    </message>
+    <message>
+        <source>Rereading items...</source>
+        <translation>Elemente werden neu eingelesen...</translation>
+    </message>
+    <message>
+        <source>Exporting...</source>
+        <translation>Wird exportiert...</translation>
+    </message>
+    <message>
+        <source>Unable to enter the item.</source>
+        <translation>Das Element kann nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Enter operation failed.</source>
+        <translation>Das Öffnen ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Unable to get item's children.</source>
+        <translation>Der Inhalt des Elements kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The reread operation failed.</source>
+        <translation>Das erneute Einlesen ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Export operation failed.</source>
+        <translation>Der Export ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Extracting %1...</source>
+        <translation>%1 wird extrahiert...</translation>
+    </message>
+    <message>
+        <source>&amp;Export</source>
+        <translation>&amp;Exportieren</translation>
+    </message>
+    <message>
+        <source>&amp;Refresh</source>
+        <translation>&amp;Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Refresh operation failed.</source>
+        <translation>Das Aktualisieren ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Select a destination folder for the export operation</source>
+        <translation>Zielordner für den Export auswählen</translation>
+    </message>
+    <message>
+        <source>&amp;Overwrite</source>
+        <translation>&amp;Überschreiben</translation>
+    </message>
+    <message>
+        <source>&amp;Skip</source>
+        <translation>Übers&amp;pringen</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Quarvel</source>
+        <translation>Quarvel</translation>
+    </message>
+    <message>
+        <source>Are you shure you want to overwrite this file?</source>
+        <translation>Soll diese Datei wirklich überschrieben werden?</translation>
+    </message>
+</context>
+<context>
+    <name>browse_dlg</name>
+    <message>
+        <source>Select an item</source>
+        <translation>Element auswählen</translation>
+    </message>
+</context>
+<context>
+    <name>qv_progr</name>
+    <message>
+        <source>Please wait...</source>
+        <translation>Bitte warten...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>qv_open</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>baselib</name>
+    <message>
+        <source>Do not ask again</source>
+        <translation>Nicht mehr fragen</translation>
+    </message>
+    <message>
+        <source>1 byte</source>
+        <translation>1 Byte</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 Bytes</translation>
+    </message>
+</context>
+</TS>

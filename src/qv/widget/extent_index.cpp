@@ -1,0 +1,48 @@
+#include "qv/widget/extent_index.h"
+
+#include <iterator>
+#include <limits>
+
+namespace {
+
+constexpr std::uint64_t last_offset = std::numeric_limits<std::uint64_t>::max();
+
+// add and remove clamp alike, so that a range is removed under the key it was entered with.
+std::pair<std::uint64_t, std::uint64_t> clamped(std::uint64_t start, std::uint64_t length)
+{
+    return {start, length > last_offset - start ? last_offset - start : length};
+}
+
+} // namespace
+
+void extent_index::add(std::uint32_t space, std::uint64_t start, std::uint64_t length, lvi* row)
+{
+    const range key = clamped(start, length);
+    if (key.second == 0)
+        return;
+    spaces_[space].emplace(key, row);
+}
+
+void extent_index::remove(std::uint32_t space, std::uint64_t start, std::uint64_t length)
+{
+    const auto found = spaces_.find(space);
+    if (found == spaces_.end())
+        return;
+    found->second.erase(clamped(start, length));
+    if (found->second.empty())
+        spaces_.erase(found);
+}
+
+lvi* extent_index::find(std::uint32_t space, std::uint64_t offset) const
+{
+    const auto found = spaces_.find(space);
+    if (found == spaces_.end())
+        return nullptr;
+    const ranges& entries = found->second;
+    // The first range that starts after offset; the one before it starts last at or before it.
+    auto after = entries.upper_bound({offset, last_offset});
+    if (after == entries.begin())
+        return nullptr;
+    const auto& [key, row] = *std::prev(after);
+    return offset - key.first < key.second ? row : nullptr;
+}

@@ -1,0 +1,30 @@
+// The widget's map from storage positions back to the tree rows whose items occupy them.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <utility>
+
+class lvi;
+
+// Ranges (start, length) per numbered space, each naming the row that registered it. The index
+// does not own the rows. Ranges that would pass the end of the 64-bit offsets end there; ranges
+// of length zero are not entered (no offset lies in them). UI thread only.
+class extent_index {
+public:
+    // Enters the range for row, unless the space already has this range: the first row keeps it.
+    void add(std::uint32_t space, std::uint64_t start, std::uint64_t length, lvi* row);
+    // Deletes the range, whichever row registered it; nothing if it is not there.
+    void remove(std::uint32_t space, std::uint64_t start, std::uint64_t length);
+    // The row of the range that starts last at or before offset, if that range holds offset;
+    // otherwise null. With nested ranges the innermost one that starts last wins, and an outer
+    // range is not searched further.
+    lvi* find(std::uint32_t space, std::uint64_t offset) const;
+
+private:
+    // Ordered by start, then by length.
+    using range = std::pair<std::uint64_t, std::uint64_t>;
+    using ranges = std::map<range, lvi*>;
+
+    std::map<std::uint32_t, ranges> spaces_;
+};

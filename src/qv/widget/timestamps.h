@@ -1,0 +1,19 @@
+// Modification times: the RFC 3339 text that plug-ins report, and the "Modified" cell's text.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// The instant that text ("2010-05-17T10:20:30Z", "2010-05-17T10:20:30.25+02:00") denotes, in
+// UTC. Accepted: date and time with two-digit fields, an optional fraction of exactly two digits
+// (hundredths), and 'Z' or a "+hh:mm"/"-hh:mm" offset. Throws std::invalid_argument, with one of
+// "time is not RFC3339 compliant", "cannot parse time using sscanf", "cannot parse secfrac" or
+// "cannot parse time offset using sscanf", when text has another form. A text of the right form
+// whose numbers name no real date or time (month 13, second 60) gives the null QDateTime: such a
+// row shows no time and sorts with the rows that have none, before every valid time.
+QDateTime parse_rfc3339(const char* text);
+
+// The cell text of a UTC time: the locale's short date and time format, in the local standard
+// time (the zone's offset without daylight saving, in summer as in winter). Empty for an
+// invalid value.
+QString display_text(const QDateTime& utc);

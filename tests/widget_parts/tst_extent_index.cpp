@@ -1,0 +1,145 @@
+#include "qv/widget/extent_index.h"
+
+#include <QtTest>
+
+#include <cstdint>
+#include <limits>
+
+// The index only stores row pointers; these stand-ins are never dereferenced.
+namespace {
+lvi* const row_a = reinterpret_cast<lvi*>(0x1000);
+lvi* const row_b = reinterpret_cast<lvi*>(0x2000);
+lvi* const row_c = reinterpret_cast<lvi*>(0x3000);
+lvi* const no_row = nullptr;
+constexpr std::uint64_t max_offset = std::numeric_limits<std::uint64_t>::max();
+
+// Data tables cannot hold pointers to an incomplete type: rows go by their number here.
+lvi* const rows[] = {no_row, row_a, row_b, row_c};
+enum { none, a, b, c };
+} // namespace
+
+class tst_extent_index : public QObject {
+    Q_OBJECT
+
+private slots:
+    void finds_the_range_that_starts_last_data();
+    void finds_the_range_that_starts_last();
+    void unknown_space_finds_nothing();
+    void first_registration_wins_and_either_removes();
+    void spaces_are_separate();
+    void zero_length_is_not_entered_and_disturbs_nothing();
+    void range_past_the_end_is_clamped();
+};
+
+void tst_extent_index::finds_the_range_that_starts_last_data()
+{
+    QTest::addColumn<quint64>("offset");
+    QTest::addColumn<int>("expected");
+
+    // A range (1000, 9000) with (2000, 10) nested in it; (20000, 5) further on.
+    QTest::newRow("before every range") << quint64(999) << int(none);
+    QTest::newRow("start of the outer range") << quint64(1000) << int(a);
+    QTest::newRow("inside the outer only") << quint64(1500) << int(a);
+    QTest::newRow("start of the inner range") << quint64(2000) << int(b);
+    QTest::newRow("inside the inner range") << quint64(2005) << int(b);
+    QTest::newRow("inner range's end") << quint64(2010) << int(none);
+    QTest::newRow("outer range after the inner") << quint64(2500) << int(none);
+    QTest::newRow("last byte of the last range") << quint64(20004) << int(c);
+    QTest::newRow("end of the last range") << quint64(20005) << int(none);
+}
+
+void tst_extent_index::finds_the_range_that_starts_last()
+{
+    QFETCH(quint64, offset);
+    QFETCH(int, expected);
+
+    extent_index index;
+    index.add(0, 1000, 9000, row_a);
+    index.add(0, 2000, 10, row_b);
+    index.add(0, 20000, 5, row_c);
+    QCOMPARE(index.find(0, offset), rows[expected]);
+}
+
+void tst_extent_index::unknown_space_finds_nothing()
+{
+    extent_index index;
+    QCOMPARE(index.find(0, 0), no_row);
+    index.add(1, 0, 100, row_a);
+    QCOMPARE(index.find(2, 50), no_row);
+    // A space emptied by remove behaves like one never used.
+    index.remove(1, 0, 100);
+    QCOMPARE(index.find(1, 50), no_row);
+}
+
+void tst_extent_index::first_registration_wins_and_either_removes()
+{
+    extent_index index;
+    index.add(0, 100, 50, row_a);
+    index.add(0, 100, 50, row_b);
+    QCOMPARE(index.find(0, 120), row_a);
+
+    index.remove(0, 100, 50); // whichever row goes first, the range goes with it
+    QCOMPARE(index.find(0, 120), no_row);
+    index.remove(0, 100, 50); // the second row's removal finds nothing and harms nothing
+    QCOMPARE(index.find(0, 120), no_row);
+
+    // The same start with another length is another entry.
+    index.add(0, 100, 50, row_a);
+    index.add(0, 100, 80, row_b);
+    index.remove(0, 100, 50);
+    QCOMPARE(index.find(0, 120), row_b);
+}
+
+void tst_extent_index::spaces_are_separate()
+{
+    extent_index index;
+    index.add(0, 100, 50, row_a);
+    index.add(1, 100, 50, row_b);
+    QCOMPARE(index.find(0, 120), row_a);
+    QCOMPARE(index.find(1, 120), row_b);
+
+    index.remove(0, 100, 50);
+    QCOMPARE(index.find(0, 120), no_row);
+    QCOMPARE(index.find(1, 120), row_b);
+}
+
+void tst_extent_index::zero_length_is_not_entered_and_disturbs_nothing()
+{
+    extent_index index;
+    index.add(0, 1000, 9000, row_a);
+    index.add(0, 1500, 0, row_b); // inside the range: must not hide it
+    index.add(0, 1000, 0, row_c); // at the range's start: must not take its place
+    QCOMPARE(index.find(0, 1000), row_a);
+    QCOMPARE(index.find(0, 1500), row_a);
+    QCOMPARE(index.find(0, 1600), row_a);
+
+    index.remove(0, 1500, 0);
+    index.remove(0, 1000, 0);
+    QCOMPARE(index.find(0, 1000), row_a);
+    QCOMPARE(index.find(0, 1500), row_a);
+
+    index.add(1, 0, 0, row_b);
+    QCOMPARE(index.find(1, 0), no_row);
+}
+
+void tst_extent_index::range_past_the_end_is_clamped()
+{
+    extent_index index;
+    // start + length passes 2^64: the range ends at the last offset instead of wrapping to a
+    // range that would hold nothing or start over at 0.
+    index.add(0, max_offset - 10, 100, row_a);
+    QCOMPARE(index.find(0, max_offset - 10), row_a);
+    QCOMPARE(index.find(0, max_offset - 1), row_a);
+    QCOMPARE(index.find(0, 5), no_row);
+
+    // Removing with the same unclamped length finds the clamped entry.
+    index.remove(0, max_offset - 10, 100);
+    QCOMPARE(index.find(0, max_offset - 1), no_row);
+
+    // A range at the very last offset holds no offset: like an empty range, it is not entered.
+    index.add(0, max_offset, 5, row_b);
+    QCOMPARE(index.find(0, max_offset), no_row);
+}
+
+QTEST_APPLESS_MAIN(tst_extent_index)
+#include "tst_extent_index.moc"
