@@ -1,5 +1,7 @@
 #include "threading/bkg_thrd.h"
 
+#include "threading/handover_annotation.h"
+
 #include "platform/com.h"
 
 bkg_thrd& bkg_thrd::instance()
@@ -65,6 +67,7 @@ void bkg_thrd::stop_thread()
     // Waits for a running operation to end; it is not cancelled.
     request_stop();
     wait();
+    accept_handover(this);
 }
 
 void bkg_thrd::push(std::unique_ptr<impl::bkg_op> op)
@@ -117,4 +120,5 @@ void bkg_thrd::run()
     serve();
     if (com >= 0)
         CoUninitialize();
+    announce_handover(this); // to stop_thread(), which waits for the end of this thread
 }

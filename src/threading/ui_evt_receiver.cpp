@@ -1,6 +1,7 @@
 #include "threading/ui_evt_receiver.h"
 
 #include "threading/escaped_exception.h"
+#include "threading/handover_annotation.h"
 #include "threading/ui_proc.h"
 
 ui_evt_receiver& ui_evt_receiver::instance()
@@ -20,6 +21,7 @@ const ui_evt_receiver& built_at_load = ui_evt_receiver::instance();
 
 void ui_evt_receiver::customEvent(QEvent* e)
 {
+    accept_handover(e);
     try {
         static_cast<impl::ui_proc*>(e)->run();
     } catch (...) {

@@ -1,10 +1,12 @@
 #include "threading/ui_proc.h"
 
+#include "threading/handover_annotation.h"
 #include "threading/ui_evt_receiver.h"
 
 #include <QCoreApplication>
 
 void post(impl::ui_proc* e)
 {
+    announce_handover(e);
     QCoreApplication::postEvent(&ui_evt_receiver::instance(), e);
 }
