@@ -1,0 +1,21 @@
+// The options of `quarvel [--jump PATH [--enter]] [--select SPACE:OFFSET] [--verbose]`.
+#pragma once
+
+#include "position.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+struct command_line {
+    std::optional<QString> jump;    // path to open the tree along once the window is up
+    bool enter = false;             // with jump: show the target's contents as the whole tree
+    std::optional<position> select; // position whose row to select once the window is up
+    bool verbose = false;           // copy every trace line to standard error
+    bool print_tree = false;        // print the outcome and the tree to standard output, then quit
+};
+
+// The options in arguments (the program name first). Prints the help and exits for --help;
+// nothing, with the reason in *error, for arguments that make no sense.
+std::optional<command_line> parse_command_line(const QStringList& arguments, QString* error);

@@ -1,0 +1,61 @@
+#include "log_pane.h"
+
+#include <QPlainTextEdit>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+// Enough to see what happened recently without the log growing without bound.
+constexpr int max_lines = 20000;
+}
+
+log_pane::log_pane(bool copy_to_stderr, QWidget* parent)
+    : QDockWidget(tr("Log"), parent), view_(new QPlainTextEdit(this)),
+      copy_to_stderr_(copy_to_stderr)
+{
+    setObjectName("log_pane"); // the name under which QMainWindow::saveState keeps the dock
+    view_->setReadOnly(true);
+    view_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view_->setMaximumBlockCount(max_lines);
+    setWidget(view_);
+}
+
+void log_pane::trace(const char* text)
+{
+    // The explorer traces on the UI thread; should a piece ever come from another thread, it is
+    // queued to the pane's thread rather than touching the widget from there.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, piece = QByteArray(text)] { append(piece); }, Qt::QueuedConnection);
+        return;
+    }
+    append(QByteArray(text));
+}
+
+QString log_pane::text() const
+{
+    QString all = view_->toPlainText();
+    if (!unfinished_.isEmpty())
+        all += (all.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromUtf8(unfinished_);
+    return all;
+}
+
+void log_pane::append(const QByteArray& piece)
+{
+    unfinished_ += piece;
+    qsizetype end;
+    while ((end = unfinished_.indexOf('\n')) >= 0) {
+        add_line(unfinished_.left(end));
+        unfinished_.remove(0, end + 1);
+    }
+}
+
+void log_pane::add_line(const QByteArray& line)
+{
+    view_->appendPlainText(QString::fromUtf8(line));
+    if (copy_to_stderr_) {
+        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+        std::fputc('\n', stderr);
+    }
+}

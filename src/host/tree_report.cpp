@@ -1,0 +1,36 @@
+#include "tree_report.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+QString names_down_to(const QTreeWidgetItem* row)
+{
+    QStringList names;
+    for (; row; row = row->parent())
+        names.prepend(row->text(0));
+    return names.join('\t');
+}
+
+QString columns_of(const QTreeWidgetItem* row)
+{
+    QStringList texts;
+    for (int column = 0; column < row->columnCount(); ++column)
+        texts << row->text(column);
+    return texts.join('\t');
+}
+
+} // namespace
+
+QStringList tree_report(const QWidget* explorer_area)
+{
+    QStringList lines;
+    const auto* tree = explorer_area->findChild<const QTreeWidget*>();
+    if (!tree)
+        return lines;
+    for (const QTreeWidgetItem* row : tree->selectedItems())
+        lines << "selected\t" + names_down_to(row);
+    for (int index = 0; index < tree->topLevelItemCount(); ++index)
+        lines << "row\t" + columns_of(tree->topLevelItem(index));
+    return lines;
+}

@@ -1,0 +1,12 @@
+// A plain-text account of what the explorer shows, for scripts and tests (--print-tree).
+#pragma once
+
+#include <QStringList>
+
+class QWidget;
+
+// One line per selected row, "selected" followed by the names from the top level down to the
+// row, then one line per top-level row, "row" followed by its column texts; the fields are
+// separated by tabs. Reads the tree list that the explorer placed inside explorer_area; empty
+// when there is none.
+QStringList tree_report(const QWidget* explorer_area);
