@@ -29,8 +29,8 @@ BASELIB_API bool InstallTranslator(const QString& name, const char* dir, QTransl
 // folder, or an absolute path) as a child of parent, in parent's layout (a new one without
 // margins if parent has none), with the size policies h and v; *out receives the form, owned by
 // parent (by the caller when parent is null). The form's <connections> whose receiver is the
-// form's top widget are connected to receiver instead, by signal and slot signature; the others
-// are connected inside the form. False, with nothing created, when the file is missing or
+// form's top widget are connected to receiver instead (so a form that has such connections
+// needs one), by signal and slot signature; the others are connected inside the form. False, with nothing created, when the file is missing or
 // unreadable, is not a form, or one of its connections cannot be made.
 BASELIB_API bool LoadWidgetFromUIFile(QWidget* parent, QObject* receiver, const QString& file,
                                       QWidget** out, QSizePolicy::Policy h,

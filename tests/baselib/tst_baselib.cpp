@@ -179,6 +179,7 @@ void tst_baselib::failed_load_leaves_nothing_data()
 
     QTest::newRow("missing file") << QString();
     QTest::newRow("not XML") << "<ui version=\"4.0\"><widget";
+    QTest::newRow("XML, not a form") << "<html><body/></html>";
     QTest::newRow("no slot at the receiver")
         << form_start + "<connections>"
                + connection("check", "toggled(bool)", "form", "no_such_slot()")
