@@ -34,6 +34,7 @@ public:
     // Ends the innermost serving loop once it is idle.
     void request_stop();
 
+    // For tests and diagnostics.
     int user_count() const { return users.load(); }
     bool thread_running() const { return isRunning(); }
 

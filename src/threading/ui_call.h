@@ -39,7 +39,8 @@ private:
 
 // Runs call() on the UI thread and returns its result. The calling thread serves background
 // operations that the UI thread pushes meanwhile (so a dialog can run operations of its own), and
-// they end before this returns. Only inside a background operation, never on the UI thread.
+// they end before this returns. Meant for background operations; on the UI thread itself, which
+// would wait for itself, it calls call() directly.
 //
 // Returns a default-constructed R, without running call, while the worker's last handle is being
 // destroyed (the UI thread is then blocked until the operation ends and could not answer), and if
@@ -52,6 +53,8 @@ private:
 template <class R, class F>
 R ui_call(F call)
 {
+    if (on_ui_thread())
+        return call();
     R result{};
     const std::unique_ptr<bkg_thrd_use> waiting = bkg_thrd_use::join();
     if (!waiting)

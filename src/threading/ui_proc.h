@@ -19,3 +19,6 @@ public:
 // e from here on and deletes it, with everything the call carries, on the UI thread after it has
 // run. Calls run in the order in which they were posted.
 void post(impl::ui_proc* e);
+
+// True on the thread that runs the posted calls (the UI thread).
+bool on_ui_thread();

@@ -17,7 +17,7 @@
 // Generous: a failing wait fails the test, a passing one returns as soon as its condition holds.
 constexpr int timeout_ms = 60000;
 
-inline bool on_ui_thread()
+inline bool on_main_thread()
 {
     return QThread::currentThread() == QCoreApplication::instance()->thread();
 }
@@ -33,7 +33,7 @@ public:
     // An entry made by an operation: flags one that was made on the UI thread.
     void add_from_worker(const QString& entry)
     {
-        add(on_ui_thread() ? entry + " (on the UI thread)" : entry);
+        add(on_main_thread() ? entry + " (on the UI thread)" : entry);
     }
     QStringList take()
     {
@@ -55,7 +55,7 @@ public:
 
     void done() override
     {
-        log.add(on_ui_thread() ? name + " done" : name + " done off the UI thread");
+        log.add(on_main_thread() ? name + " done" : name + " done off the UI thread");
         ++count;
     }
 

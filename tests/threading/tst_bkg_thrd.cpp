@@ -42,6 +42,7 @@ private slots:
     void first_handle_starts_and_last_stops_the_thread();
     void handles_share_one_thread();
     void last_handle_waits_for_the_running_operation();
+    void last_handle_ending_on_the_worker_leaves_it_to_the_next();
     void cancel_reaches_the_innermost_operation();
 
 private:
@@ -116,6 +117,33 @@ void tst_bkg_thrd::last_handle_waits_for_the_running_operation()
 
     QVERIFY(run_events_until([&] { return rec.count == 1; }));
     QVERIFY(!call_ran);
+}
+
+// The widget's handle goes while its operation waits for the UI thread. The last handle is then
+// either the waiting thread's own, and the worker, which cannot wait for its own end, stays idle
+// for the next handle; or the one that releases the wait, which stops the worker as usual.
+// Neither may hang, and the next handle must find a working worker.
+void tst_bkg_thrd::last_handle_ending_on_the_worker_leaves_it_to_the_next()
+{
+    done_recorder rec(log, "op");
+    auto h = std::make_unique<bkg_thrd_use>(&rec);
+    h->launch([&](cancel_token&) {
+        const int answer = ui_call<int>([&h] {
+            h.reset();
+            return 5;
+        });
+        log.add_from_worker(QString("answer %1").arg(answer));
+    });
+    QVERIFY(run_events_until([&] { return rec.count == 1; }));
+    QCOMPARE(log.take(), (QStringList{"answer 5", "op done"}));
+    QCOMPARE(worker().user_count(), 0);
+
+    {
+        bkg_thrd_use next(&rec);
+        std::thread::id id;
+        QVERIFY(thread_of_operation(next, rec, id));
+    }
+    QVERIFY(!worker().thread_running());
 }
 
 // An outer operation waits for the UI thread, whose call launches an inner one that runs until it

@@ -152,7 +152,7 @@ void tst_ui_call::ui_call_returns_the_value_of_the_ui_thread()
     h.launch([&](cancel_token&) {
         bool ok = false; // written on the UI thread through the carried pointer
         const QString text = ui_call<QString>([ok_flag = &ok] {
-            *ok_flag = on_ui_thread();
+            *ok_flag = on_main_thread();
             return QString("secret");
         });
         log.add_from_worker(ok ? "answer " + text : "ran off the UI thread");
@@ -160,6 +160,9 @@ void tst_ui_call::ui_call_returns_the_value_of_the_ui_thread()
 
     QVERIFY(run_events_until([&] { return rec.count == 1; }));
     QCOMPARE(log.take(), (QStringList{"answer secret", "op done"}));
+
+    // On the UI thread itself, which would wait for itself, the call is made directly.
+    QCOMPARE(ui_call<int>([] { return 3; }), 3);
 }
 
 void tst_ui_call::nested_operations_end_before_the_outer_answer_data()
