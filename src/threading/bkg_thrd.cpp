@@ -21,7 +21,8 @@ bkg_thrd::bkg_thrd() = default;
 
 bkg_thrd::~bkg_thrd()
 {
-    // Still running only if its last handle ended on the worker thread itself (see remove_user).
+    // Still running if its last handle ended on the worker thread itself (see remove_user), or if
+    // a handle was never destroyed.
     if (isRunning())
         stop_thread();
 }

@@ -42,9 +42,9 @@ private:
 // they end before this returns. Meant for background operations; on the UI thread itself, which
 // would wait for itself, it calls call() directly.
 //
-// Returns a default-constructed R, without running call, while the worker's last handle is being
-// destroyed (the UI thread is then blocked until the operation ends and could not answer), and if
-// call throws (which is traced).
+// From another thread it returns a default-constructed R if call throws (which is traced), and
+// without running call while the worker's last handle is being destroyed (the UI thread is then
+// blocked until the operation ends and could not answer).
 //
 // call is copied here and destroyed on the UI thread; Qt 6 shares string and list storage with
 // atomic reference counts, so the values it carries need no deep copy to cross. Pointers it
