@@ -1,0 +1,127 @@
+#include "fs_item.h"
+
+#include "file_rwb.h"
+#include "folder_enum.h"
+#include "named_icon.h"
+#include "path_pattern.h"
+#include "rfc3339_utc.h"
+#include "single_enum.h"
+
+using kind_t = entry_info::kind_t;
+
+fs_item* fs_item::make_root(qv::callbacks* cb)
+{
+    auto above_root = std::make_shared<const parent_folder>(parent_folder{std::string(), cb});
+    return new fs_item(std::move(above_root), "/", std::nullopt);
+}
+
+fs_item::fs_item(std::shared_ptr<const parent_folder> folder, std::string name,
+                 std::optional<entry_info> info)
+    : folder_(std::move(folder)), name_(std::move(name)), info_(info)
+{
+}
+
+const char* fs_item::name()
+{
+    return name_.c_str();
+}
+
+qv::enumerator<qv::item>* fs_item::children()
+{
+    if (info().kind != kind_t::folder)
+        return nullptr;
+    return folder_enum::list(std::make_shared<const parent_folder>(parent_folder{path(), folder_->cb}));
+}
+
+qv::icon* fs_item::icon()
+{
+    return new named_icon(info().kind == kind_t::folder ? "folder.xpm" : "file.xpm");
+}
+
+qv::enumerator<qv::rwb>* fs_item::rwbs()
+{
+    if (info().kind != kind_t::file)
+        return nullptr;
+    return new single_enum<qv::rwb>(new file_rwb(folder_, name_));
+}
+
+const char* fs_item::open_with()
+{
+    return nullptr;
+}
+
+bool fs_item::is_folder()
+{
+    return info().kind == kind_t::folder;
+}
+
+unsigned long long fs_item::size()
+{
+    return info().kind == kind_t::file ? info().size : qv::no_size;
+}
+
+const char* fs_item::modified()
+{
+    if (info().kind == kind_t::unresolved)
+        return nullptr;
+    text_ = rfc3339_utc(info().modified);
+    return text_.empty() ? nullptr : text_.c_str();
+}
+
+qv::extents* fs_item::extents()
+{
+    // FIEMAP would need an open file for every listed row: the explorer asks each child row
+    // for its extents, and a large folder must open without touching its files.
+    return nullptr;
+}
+
+qv::item_flags fs_item::flags()
+{
+    const kind_t kind = info().kind;
+    const bool exportable = kind == kind_t::folder || kind == kind_t::file;
+    return (exportable ? qv::flag_exportable : 0) | qv::flag_plain_name;
+}
+
+qv::item* fs_item::find(qv::find_key key)
+{
+    if (!key || folder_->path.empty())
+        return nullptr;
+    const std::string sibling(key);
+    if (sibling.empty() || sibling == "." || sibling == ".." ||
+        sibling.find('/') != std::string::npos)
+        return nullptr;
+    std::optional<entry_info> found = entry_info::look_up(folder_->child_path(sibling));
+    if (!found)
+        return nullptr;
+    return new fs_item(folder_, sibling, found);
+}
+
+void fs_item::refresh()
+{
+    info_.reset();
+}
+
+const char* fs_item::path_pattern()
+{
+    if (folder_->path.empty())
+        return nullptr;
+    text_ = ::path_pattern(name_);
+    return text_.c_str();
+}
+
+void fs_item::destroy()
+{
+    delete this;
+}
+
+const entry_info& fs_item::info()
+{
+    if (!info_)
+        info_ = entry_info::look_up(path()).value_or(entry_info{});
+    return *info_;
+}
+
+std::string fs_item::path() const
+{
+    return folder_->child_path(name_);
+}
