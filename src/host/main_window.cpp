@@ -124,5 +124,7 @@ void main_window::restore_settings()
     QSettings settings;
     if (!restoreGeometry(settings.value("geometry").toByteArray()))
         resize(960, 640);
-    restoreState(settings.value("state").toByteArray());
+    // The first time, the tree gets most of the height and the log a strip below it.
+    if (!restoreState(settings.value("state").toByteArray()))
+        resizeDocks({log_}, {140}, Qt::Vertical);
 }
