@@ -12,10 +12,12 @@ QString names_down_to(const QTreeWidgetItem* row)
     return names.join('\t');
 }
 
-QString columns_of(const QTreeWidgetItem* row)
+// The view's columns: a row that computes its texts (as the explorer's do) stores none, so its own
+// columnCount() is 0.
+QString columns_of(const QTreeWidgetItem* row, int columns)
 {
     QStringList texts;
-    for (int column = 0; column < row->columnCount(); ++column)
+    for (int column = 0; column < columns; ++column)
         texts << row->text(column);
     return texts.join('\t');
 }
@@ -31,6 +33,6 @@ QStringList tree_report(const QWidget* explorer_area)
     for (const QTreeWidgetItem* row : tree->selectedItems())
         lines << "selected\t" + names_down_to(row);
     for (int index = 0; index < tree->topLevelItemCount(); ++index)
-        lines << "row\t" + columns_of(tree->topLevelItem(index));
+        lines << "row\t" + columns_of(tree->topLevelItem(index), tree->columnCount());
     return lines;
 }
