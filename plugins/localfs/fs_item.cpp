@@ -30,7 +30,8 @@ qv::enumerator<qv::item>* fs_item::children()
 {
     if (info().kind != kind_t::folder)
         return nullptr;
-    return folder_enum::list(std::make_shared<const parent_folder>(parent_folder{path(), folder_->cb}));
+    auto self = std::make_shared<const parent_folder>(parent_folder{path(), folder_->cb});
+    return folder_enum::list(std::move(self));
 }
 
 qv::icon* fs_item::icon()

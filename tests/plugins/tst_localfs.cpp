@@ -133,7 +133,8 @@ void write_file(const QString& path, const QByteArray& content)
 
 void make_link(const QString& target, const QString& link)
 {
-    QVERIFY2(symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0,
+    const QByteArray local_link = QFile::encodeName(link);
+    QVERIFY2(symlink(QFile::encodeName(target).constData(), local_link.constData()) == 0,
              qPrintable(link));
 }
 
@@ -304,7 +305,8 @@ void tst_localfs::entry_properties_data()
                                       << exportable << false;
     QTest::newRow("dangling link") << "dangling" << false << none << false << "file.xpm" << plain
                                    << false;
-    QTest::newRow("link loop") << "loop_a" << false << none << false << "file.xpm" << plain << false;
+    QTest::newRow("link loop") << "loop_a" << false << none << false << "file.xpm" << plain
+                               << false;
     // A pipe is never opened: that would wait for a writer.
     QTest::newRow("pipe") << "fifo" << false << none << true << "file.xpm" << plain << false;
 }
