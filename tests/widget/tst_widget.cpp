@@ -1,12 +1,16 @@
 // The explorer made through create_widget, as a host makes it: the tree, its life and its end.
+#include "../engine/common/plugin_folder.h"
 #include "../recording_sink.h"
+#include "qv/widget/lvi.h"
 #include "qv/widget/progr.h"
 #include "qv/widget/widget_impl.h"
 #include "threading/bkg_thrd.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QPointer>
+#include <QTimer>
 #include <QDeadlineTimer>
 #include <QtTest>
 
@@ -22,6 +26,49 @@ QString app_path(const QString& relative)
 {
     return QCoreApplication::applicationDirPath() + "/" + relative;
 }
+
+QStringList top_level_names(const QTreeWidget& view)
+{
+    QStringList names;
+    for (int i = 0; i < view.topLevelItemCount(); ++i)
+        names << view.topLevelItem(i)->text(0);
+    return names;
+}
+
+QStringList selected_names(const QTreeWidget& view)
+{
+    QStringList names;
+    for (const QTreeWidgetItem* row : view.selectedItems())
+        names << row->text(0);
+    return names;
+}
+
+// A disk whose items take part in paths: vol1/docs/a.txt (at 1000..1099 of space 0), vol1/b.txt
+// (space 0, 5000..5009) and a folder "one/" that holds only "single".
+const char* const disk_description = R"(
+item disk
+  folder
+  item vol1
+    folder
+    pattern vol1/
+    item docs
+      folder
+      pattern docs/
+      item a.txt
+        pattern a.txt
+        size 100
+        extent 0 0 1000 100
+    item b.txt
+      pattern b.txt
+      extent 0 0 5000 10
+  item one
+    folder
+    pattern one/
+    item single
+      folder
+      pattern single
+      item leaf
+)";
 
 QStringList header_titles(const QTreeWidget& view)
 {
@@ -47,14 +94,35 @@ private slots:
     void progress_dialog_closes_only_on_request();
     void teardown_order();
 
+    void root_rows_come_from_the_plugins();
+    void folder_rows_read_their_children_when_opened();
+    void jump_to_path_data();
+    void jump_to_path();
+    void jump_and_enter_then_reset();
+    void select_at_a_position();
+    void password_from_the_worker_is_asked_on_the_ui_thread();
+    void plugins_unload_with_the_last_widget();
+
 private:
+    // An explorer in window_ over the plug-in copies now in plugins_.
+    widget_impl* make_explorer(bool multi_select = false);
+
     recording_sink sink_;
+    std::unique_ptr<plugin_folder> plugins_;
+    std::unique_ptr<QWidget> window_;
 };
 
 void tst_widget::init()
 {
-    QDir(app_path("plugins")).removeRecursively();
+    window_.reset();
+    plugins_ = std::make_unique<plugin_folder>();
     sink_.calls.clear();
+}
+
+widget_impl* tst_widget::make_explorer(bool multi_select)
+{
+    window_ = std::make_unique<QWidget>();
+    return static_cast<widget_impl*>(create_widget(window_.get(), multi_select, &sink_));
 }
 
 void tst_widget::without_plugins_the_tree_is_empty()
@@ -179,6 +247,185 @@ void tst_widget::teardown_order()
     QCOMPARE(order, (QStringList{"widget", "dialog"}));
     // The last widget stopped the worker.
     QCOMPARE(bkg_thrd::instance().user_count(), 0);
+    QVERIFY(!bkg_thrd::instance().thread_running());
+}
+
+void tst_widget::root_rows_come_from_the_plugins()
+{
+    plugins_->add("b_root.so", "item Bee\n  folder\n");
+    plugins_->add("a_root.so", "item ant\n  modified 2010-05-17T10:20:30Z\n");
+    // One root item with a time the parser refuses costs only its own row.
+    plugins_->add("c_root.so", "item broken\n  modified yesterday\n");
+    widget_impl* explorer = make_explorer();
+    QVERIFY(explorer);
+    // Folders first, then by name.
+    QCOMPARE(top_level_names(*explorer->view()), (QStringList{"Bee", "ant"}));
+    QVERIFY(sink_.text().contains("time is not RFC3339 compliant\n"));
+    const QTreeWidgetItem* ant = explorer->view()->topLevelItem(1);
+    QVERIFY(!ant->text(2).isEmpty());
+    QCOMPARE(ant->text(1), QString());
+    window_.reset();
+    QCOMPARE(plugins_->unreleased(), QString());
+}
+
+void tst_widget::folder_rows_read_their_children_when_opened()
+{
+    plugins_->add("lazy.so", disk_description);
+    widget_impl* explorer = make_explorer();
+    QVERIFY(explorer);
+    const fixture_probe probe = plugins_->probe("lazy.so");
+    QVERIFY(!probe.log().contains("children disk"));
+    QTreeWidgetItem* disk = explorer->view()->topLevelItem(0);
+    explorer->view()->expandItem(disk); // as a click on the arrow does
+    QCOMPARE(probe.log().count("children disk"), 1);
+    QCOMPARE(disk->childCount(), 2);
+    explorer->view()->collapseItem(disk);
+    explorer->view()->expandItem(disk);
+    QCOMPARE(probe.log().count("children disk"), 1);
+    window_.reset();
+    QCOMPARE(plugins_->unreleased(), QString());
+}
+
+void tst_widget::jump_to_path_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("selected");
+
+    QTest::newRow("file, any case") << "VOL1/Docs/a.txt" << true << "1. a.txt";
+    QTest::newRow("folder") << "vol1/docs/" << true << "1. docs";
+    QTest::newRow("missing") << "vol1/nothing" << false << "";
+    QTest::newRow("past a file") << "vol1/b.txt/x" << false << "";
+}
+
+void tst_widget::jump_to_path()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, found);
+    QFETCH(QString, selected);
+    plugins_->add("jump.so", disk_description);
+    widget_impl* explorer = make_explorer();
+    QVERIFY(explorer);
+    QCOMPARE(explorer->jump_to_path(path.toUtf8().constData(), false), found);
+    QCOMPARE(selected_names(*explorer->view()),
+             selected.isEmpty() ? QStringList() : QStringList{selected});
+    // Without enter the normal top level stays.
+    QCOMPARE(top_level_names(*explorer->view()), QStringList{"disk"});
+    QCOMPARE(sink_.calls.count("widget_impl::jump_to_path: " + path + "\n"), 1);
+}
+
+void tst_widget::jump_and_enter_then_reset()
+{
+    plugins_->add("enter.so", disk_description);
+    widget_impl* explorer = make_explorer();
+    QVERIFY(explorer);
+    QTreeWidget& view = *explorer->view();
+    const fixture_probe probe = plugins_->probe("enter.so");
+
+    // A target with exactly one child: both are opened, the target's children become the top.
+    QVERIFY(explorer->jump_to_path("one/", true));
+    QCOMPARE(top_level_names(view), QStringList{"1. single"});
+    QVERIFY(view.topLevelItem(0)->isExpanded());
+    QVERIFY(!view.rootIsDecorated());
+
+    // A path that leads nowhere leaves an empty list.
+    QVERIFY(!explorer->jump_to_path("nowhere", true));
+    QCOMPARE(view.topLevelItemCount(), 0);
+
+    // A file as the target: it has no children, the list shows none, and the jump succeeds.
+    QVERIFY(explorer->jump_to_path("vol1/b.txt", true));
+    QCOMPARE(view.topLevelItemCount(), 0);
+
+    // reset brings the normal top level back, closed, emptied and refreshed.
+    const int refreshes = probe.log().count("refresh disk");
+    explorer->reset();
+    QCOMPARE(top_level_names(view), QStringList{"disk"});
+    QVERIFY(view.rootIsDecorated());
+    auto* disk = static_cast<lvi*>(view.topLevelItem(0));
+    QVERIFY(!disk->isExpanded());
+    QCOMPARE(disk->childCount(), 0);
+    QVERIFY(disk->children_unread());
+    QCOMPARE(probe.log().count("refresh disk"), refreshes + 1);
+    window_.reset();
+    QCOMPARE(plugins_->unreleased(), QString());
+}
+
+void tst_widget::select_at_a_position()
+{
+    plugins_->add("select.so", disk_description);
+    widget_impl* explorer = make_explorer(true);
+    QVERIFY(explorer);
+    QVERIFY(!explorer->select_at(0, 1000)); // rows that were never read register nothing
+    QVERIFY(explorer->jump_to_path("vol1/docs/a.txt", false));
+    explorer->view()->clearSelection();
+    QVERIFY(explorer->select_at(0, 1000));
+    QVERIFY(explorer->select_at(0, 5009));
+    QCOMPARE(selected_names(*explorer->view()).size(), 2); // extended selection adds
+    QVERIFY(!explorer->select_at(0, 1100));
+    QVERIFY(!explorer->select_at(1, 1000));
+    QCOMPARE(explorer->selected_item()->name(), std::string("a.txt"));
+}
+
+void tst_widget::password_from_the_worker_is_asked_on_the_ui_thread()
+{
+    plugins_->add("locked.so", R"(
+item locked
+  folder
+  on children trace "asking\n"
+  on children ask_password Caption Label
+  item inside
+)");
+    widget_impl* explorer = make_explorer();
+    QVERIFY(explorer);
+    auto& locked = static_cast<lvi&>(*explorer->view()->topLevelItem(0));
+    const fixture_probe probe = plugins_->probe("locked.so");
+
+    // The user answers the prompt that appears on the UI thread.
+    QThread* ui_thread = QThread::currentThread();
+    QThread* prompt_thread = nullptr;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        if (auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+            prompt_thread = QThread::currentThread();
+            QCOMPARE(prompt->windowTitle(), QString("Caption"));
+            QCOMPARE(prompt->textEchoMode(), QLineEdit::Password);
+            prompt->setTextValue(QString::fromUtf8("pässwörd"));
+            prompt->accept();
+        }
+    });
+    answer.start(20);
+
+    std::atomic<bool> finished{false};
+    bkg_thrd_use worker;
+    worker.launch([&](cancel_token&) {
+        qv::enumerator<qv::item>* children = locked.item().children();
+        if (children)
+            children->destroy();
+        finished = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(finished, 20000);
+    QCOMPARE(prompt_thread, ui_thread);
+    QVERIFY(probe.log().contains(QString::fromUtf8("ask_password 1 pässwörd")));
+    // The trace written on the worker reaches the host, on the UI thread, with its prefix.
+    const QString line = plugins_->prefix_of("locked.so") + "asking\n";
+    QTRY_VERIFY(sink_.text().contains(line));
+    QVERIFY(!sink_.text().contains(QString::fromUtf8("pässwörd")));
+}
+
+void tst_widget::plugins_unload_with_the_last_widget()
+{
+    const QString path = plugins_->add("unload.so");
+    QVERIFY(make_explorer());
+    auto second_window = std::make_unique<QWidget>();
+    QVERIFY(create_widget(second_window.get(), false, &sink_));
+    QCOMPARE(sink_.calls.count("loaded plugin " + path + "\n"), 1); // one loading for both
+
+    window_.reset();
+    QVERIFY(!sink_.text().contains("unloaded plugin "));
+    QVERIFY(bkg_thrd::instance().thread_running());
+
+    second_window.reset();
+    QCOMPARE(sink_.calls.count("unloaded plugin " + path + "\n"), 1);
     QVERIFY(!bkg_thrd::instance().thread_running());
 }
 

@@ -29,5 +29,6 @@ public:
 private:
     lvi* shown_row_ = nullptr;
     QList<QTreeWidgetItem*> stash_; // owning while set aside
+    QList<QTreeWidgetItem*> stash_open_; // the rows among them that were open
     bool saved_root_decoration_ = true;
 };
