@@ -13,7 +13,26 @@
 
 #include <stdexcept>
 
+#include <dlfcn.h>
+
 namespace {
+
+// The address of the export name of library, or null. dlsym also searches the libraries that a
+// plug-in depends on, so a plug-in without an "open" export would hand over the C library's
+// open(2): an export counts only when it lies in the plug-in's own file.
+template <class F>
+F resolve_own(QLibrary& library, const QString& own_file, const char* name)
+{
+    const QFunctionPointer address = library.resolve(name);
+    if (!address)
+        return nullptr;
+    Dl_info where{};
+    if (!dladdr(reinterpret_cast<void*>(address), &where) || !where.dli_fname)
+        return nullptr;
+    if (QFileInfo(QString::fromLocal8Bit(where.dli_fname)).canonicalFilePath() != own_file)
+        return nullptr;
+    return reinterpret_cast<F>(address);
+}
 
 // Never unloaded: Qt 6's QLibrary keeps the library mapped when it is destroyed, and nothing
 // here calls unload(), so code that a plug-in left behind (atexit handlers, threads) stays valid.
@@ -24,13 +43,15 @@ plugin load_plugin(const QFileInfo& file)
     loaded.library = std::make_unique<QLibrary>(loaded.path);
     if (!loaded.library->load())
         throw std::runtime_error("cannot load library");
-    auto load = reinterpret_cast<qv_load_fn>(loaded.library->resolve("load"));
+    QLibrary& library = *loaded.library;
+    const QString own_file = file.canonicalFilePath();
+    auto load = resolve_own<qv_load_fn>(library, own_file, "load");
     if (!load || !load())
         throw std::runtime_error("'load' failed");
-    loaded.root = reinterpret_cast<qv_root_fn>(loaded.library->resolve("root"));
-    loaded.open = reinterpret_cast<qv_open_fn>(loaded.library->resolve("open"));
-    loaded.unload = reinterpret_cast<qv_unload_fn>(loaded.library->resolve("unload"));
-    if (auto id = reinterpret_cast<qv_id_fn>(loaded.library->resolve("id")))
+    loaded.root = resolve_own<qv_root_fn>(library, own_file, "root");
+    loaded.open = resolve_own<qv_open_fn>(library, own_file, "open");
+    loaded.unload = resolve_own<qv_unload_fn>(library, own_file, "unload");
+    if (auto id = resolve_own<qv_id_fn>(library, own_file, "id"))
         loaded.id = QString::fromUtf8(id());
     return loaded;
 }
