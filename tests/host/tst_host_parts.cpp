@@ -2,7 +2,14 @@
 // explorer's trace pieces into lines.
 #include "command_line.h"
 #include "log_pane.h"
+#include "path_dialog.h"
 #include "position.h"
+#include "position_dialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -21,6 +28,8 @@ private slots:
     void command_lines();
     void bad_command_lines_data();
     void bad_command_lines();
+    void position_dialog_takes_only_positions();
+    void path_dialog_needs_a_path();
     void log_pane_joins_pieces_into_lines();
     void log_pane_takes_pieces_from_other_threads();
 };
@@ -30,6 +39,23 @@ namespace {
 std::optional<position> at(unsigned int space, unsigned long long offset)
 {
     return position{space, offset};
+}
+
+QPushButton* ok_button(const QDialog& dialog)
+{
+    return dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+}
+
+// The dialog's line edits in the order of the form.
+QList<QLineEdit*> fields(const QDialog& dialog)
+{
+    return dialog.findChildren<QLineEdit*>();
+}
+
+void retype(QLineEdit* field, const QString& text)
+{
+    field->selectAll();
+    QTest::keyClicks(field, text);
 }
 
 } // namespace
@@ -126,6 +152,38 @@ void tst_host_parts::bad_command_lines()
     QString error;
     QVERIFY(!parse_command_line(QStringList{"quarvel"} + arguments, &error));
     QVERIFY(!error.isEmpty());
+}
+
+void tst_host_parts::position_dialog_takes_only_positions()
+{
+    position_dialog dialog(position{2, 512}, nullptr);
+    const QList<QLineEdit*> edits = fields(dialog);
+    QCOMPARE(edits.size(), 2);
+    QCOMPARE(edits[0]->text(), QString("2"));
+    QCOMPARE(edits[1]->text(), QString("512"));
+
+    retype(edits[1], "0x1g");
+    QVERIFY(!ok_button(dialog)->isEnabled());
+    retype(edits[1], "0x1f");
+    QVERIFY(ok_button(dialog)->isEnabled());
+    retype(edits[0], "4294967296");
+    QVERIFY(!ok_button(dialog)->isEnabled());
+    retype(edits[0], "7");
+    QVERIFY(ok_button(dialog)->isEnabled());
+    QCOMPARE(dialog.value().space, 7u);
+    QCOMPARE(dialog.value().offset, 31ull);
+}
+
+void tst_host_parts::path_dialog_needs_a_path()
+{
+    path_dialog dialog(QString(), true, nullptr);
+    QVERIFY(!ok_button(dialog)->isEnabled());
+    QTest::keyClicks(fields(dialog)[0], "/usr/share");
+    QVERIFY(ok_button(dialog)->isEnabled());
+    QCOMPARE(dialog.path(), QString("/usr/share"));
+    QVERIFY(dialog.enter());
+    dialog.findChild<QCheckBox*>()->click();
+    QVERIFY(!dialog.enter());
 }
 
 void tst_host_parts::log_pane_joins_pieces_into_lines()
