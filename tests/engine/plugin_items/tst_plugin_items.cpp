@@ -1,0 +1,471 @@
+// The engine's wrappers of plug-in objects: forwarding, the fallbacks of children(), find, the
+// callbacks bridge with its trace prefix, readable blocks listed as items, and plug-in operations
+// that throw.
+#include "../common/engine_test.h"
+#include "../common/plugin_folder.h"
+#include "../common/recording_client.h"
+#include "diagnostics/log_sink.h"
+#include "qv/engine/engine_impl.h"
+#include "qv/engine/plugin_callbacks.h"
+#include "qv/engine/plugin_list.h"
+
+#include <QtTest>
+
+#include <optional>
+
+class tst_plugin_items : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void item_slots_are_forwarded();
+    void children_fallbacks_data();
+    void children_fallbacks();
+    void readable_blocks_listed_as_items();
+    void opened_items_carry_the_opener_prefix();
+    void find_wraps_and_passes_null();
+    void each_plugin_traces_with_its_prefix();
+    void line_split_over_calls_gets_prefix_once();
+    void callbacks_reach_the_client_data();
+    void callbacks_reach_the_client();
+    void callbacks_without_client();
+    void throwing_operations_data();
+    void throwing_operations();
+
+private:
+    // Makes the test's engine and returns the first root item, or null.
+    owned<qv::item> first_root();
+    void add_tree();
+
+    std::optional<plugin_folder> folder_;
+    std::optional<recording_client> client_;
+    owned<qv::engine> engine_; // destroyed after the test's own objects, in cleanup()
+};
+
+void tst_plugin_items::init()
+{
+    folder_.emplace();
+    client_.emplace();
+}
+
+void tst_plugin_items::cleanup()
+{
+    engine_.reset();
+    const QString left = folder_->unreleased();
+    const int users = process_plugins().users;
+    folder_.reset();
+    QVERIFY2(left.isEmpty(), qPrintable(left));
+    QCOMPARE(users, 0);
+}
+
+owned<qv::item> tst_plugin_items::first_root()
+{
+    engine_.reset(create_engine(&*client_));
+    if (!engine_)
+        return nullptr;
+    owned<qv::enumerator<qv::item>> roots(engine_->roots());
+    return owned<qv::item>(roots ? roots->next() : nullptr);
+}
+
+// tree.so holds one child of each kind that children() treats differently; opener.so opens
+// items whose data begins with "ZIP".
+void tst_plugin_items::add_tree()
+{
+    folder_->add(QStringLiteral("tree.so"), QStringLiteral(R"(
+item r
+  folder
+  item sub
+    folder
+    item leaf
+  item inner.zip
+    block data ZIPinner
+  item two_blocks
+    block a 0123456789
+    block b x none
+  item empty
+)"));
+    folder_->add(QStringLiteral("opener.so"), QStringLiteral(R"(
+open ZIP
+  item "in opener"
+    folder
+    item deep
+)"));
+}
+
+void tst_plugin_items::item_slots_are_forwarded()
+{
+    const QString name = QStringLiteral("slots.so");
+    folder_->add(name, QStringLiteral(R"(
+item r
+  folder
+  item file
+    size 10
+    modified "not a time"
+    flags 5
+    pattern "?RE?fi.*"
+    open_with zip
+    icon_name file.png
+    extent 1 2 100 200
+    extent 3 4 300 400
+    block data 0123456789
+  item bare
+    icon_data GIF89a
+)"));
+    owned<qv::item> r = first_root();
+    QVERIFY(r);
+    QVERIFY(r->is_folder());
+    QCOMPARE(r->size(), qv::no_size);
+    QVERIFY(!r->modified() && !r->path_pattern() && !r->open_with());
+    QCOMPARE(r->flags(), 0u);
+    QVERIFY(!owned<qv::icon>(r->icon()));
+    QVERIFY(!owned<qv::extents>(r->extents()));
+    QVERIFY(!owned<qv::enumerator<qv::rwb>>(r->rwbs()));
+
+    owned<qv::item> file = child_named(*r, QStringLiteral("file"));
+    QVERIFY(file);
+    QVERIFY(!file->is_folder());
+    QCOMPARE(file->size(), 10ull);
+    QCOMPARE(file->modified(), "not a time");
+    QCOMPARE(file->flags(), 5u);
+    QCOMPARE(file->path_pattern(), "?RE?fi.*");
+    QCOMPARE(file->open_with(), "zip");
+    owned<qv::icon> icon(file->icon());
+    QVERIFY(icon);
+    QCOMPARE(icon->name(), "file.png");
+
+    owned<qv::extents> extents(file->extents());
+    QVERIFY(extents);
+    QCOMPARE(extents->count(), 2ull);
+    unsigned int key = 0, aux = 0;
+    unsigned long long first = 0, second = 0;
+    extents->get(1, &key, &aux, &first, &second);
+    QCOMPARE((QList<unsigned long long>{key, aux, first, second}),
+             (QList<unsigned long long>{3, 4, 300, 400}));
+
+    owned<qv::enumerator<qv::rwb>> blocks(file->rwbs());
+    QVERIFY(blocks);
+    owned<qv::rwb> block(blocks->next());
+    QVERIFY(block);
+    QCOMPARE(block->name(), "data");
+    QCOMPARE(block->size(), 10ull);
+    char content[10];
+    QVERIFY(block->read(0, content, sizeof content));
+    QCOMPARE(QByteArray(content, sizeof content), QByteArray("0123456789"));
+    QVERIFY(!owned<qv::rwb>(blocks->next()));
+
+    file->refresh();
+    QVERIFY(folder_->probe(name).log().contains(QStringLiteral("refresh file")));
+
+    owned<qv::item> bare = child_named(*r, QStringLiteral("bare"));
+    owned<qv::icon> data_icon(bare->icon());
+    QVERIFY(data_icon);
+    QVERIFY(!data_icon->name());
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(data_icon->data()), int(data_icon->size())),
+             QByteArray("GIF89a"));
+}
+
+void tst_plugin_items::children_fallbacks_data()
+{
+    QTest::addColumn<QString>("child");
+    QTest::addColumn<QString>("trace"); // the wrapper's own trace, after tree.so's prefix
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("fails"); // children() returns null after an exception trace
+
+    QTest::newRow("folder") << "sub" << "plugin_item::children: item returns children"
+                            << QStringList{"leaf"} << false;
+    QTest::newRow("openable file") << "inner.zip"
+                                   << "plugin_item::children: enter operation succeeded"
+                                   << QStringList{"in opener"} << false;
+    QTest::newRow("readable blocks") << "two_blocks"
+                                     << "plugin_item::children: returning item's rwbs"
+                                     << QStringList{"a", "b"} << false;
+    QTest::newRow("nothing") << "empty" << "plugin_item::children: returning item's rwbs"
+                             << QStringList{} << true;
+}
+
+void tst_plugin_items::children_fallbacks()
+{
+    QFETCH(QString, child);
+    QFETCH(QString, trace);
+    QFETCH(QStringList, names);
+    QFETCH(bool, fails);
+
+    add_tree();
+    owned<qv::item> r = first_root();
+    QVERIFY(r);
+    owned<qv::item> target = child_named(*r, child);
+    QVERIFY(target);
+    client_->traces.clear();
+    {
+        // As a tree row does while it reads its children.
+        scoped_sink sink(&*client_);
+        owned<qv::enumerator<qv::item>> children(target->children());
+        QCOMPARE(!children, fails);
+        QCOMPARE(drain_names(children.release()), names);
+    }
+    const QStringList lines = client_->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.value(0), plugin_folder::prefix_of(QStringLiteral("tree.so")) + trace);
+    QCOMPARE(lines.size(), fails ? 2 : 1);
+    if (fails) {
+        QVERIFY2(exception_line("qv/engine/plugins.cpp", "qv pointer is null")
+                     .match(lines[1]).hasMatch(),
+                 qPrintable(lines[1]));
+    }
+}
+
+void tst_plugin_items::readable_blocks_listed_as_items()
+{
+    add_tree();
+    owned<qv::item> r = first_root();
+    QVERIFY(r);
+    owned<qv::item> target = child_named(*r, QStringLiteral("two_blocks"));
+    owned<qv::enumerator<qv::item>> children(target->children());
+    QVERIFY(children);
+    owned<qv::item> a(children->next());
+    owned<qv::item> b(children->next());
+    QVERIFY(a && b);
+    QVERIFY(!owned<qv::item>(children->next()));
+    // The items keep their blocks alive without the enumerator.
+    children.reset();
+
+    QCOMPARE(a->name(), "a");
+    QCOMPARE(a->size(), 10ull);
+    QCOMPARE(b->name(), "b");
+    QCOMPARE(b->size(), qv::no_size);
+    for (qv::item* block : {a.get(), b.get()}) {
+        QVERIFY(!owned<qv::enumerator<qv::item>>(block->children()));
+        QVERIFY(!owned<qv::icon>(block->icon()));
+        QVERIFY(!owned<qv::enumerator<qv::rwb>>(block->rwbs()));
+        QVERIFY(!owned<qv::extents>(block->extents()));
+        QVERIFY(!owned<qv::item>(block->find("a")));
+        QVERIFY(!block->open_with() && !block->modified() && !block->path_pattern());
+        QVERIFY(!block->is_folder());
+        QCOMPARE(block->flags(), 0u);
+        block->refresh();
+    }
+}
+
+void tst_plugin_items::opened_items_carry_the_opener_prefix()
+{
+    add_tree();
+    owned<qv::item> r = first_root();
+    QVERIFY(r);
+    // inner must outlive what was opened from it.
+    owned<qv::item> inner = child_named(*r, QStringLiteral("inner.zip"));
+    owned<qv::item> opened = child_named(*inner, QStringLiteral("in opener"));
+    QVERIFY(opened);
+    client_->traces.clear();
+
+    QCOMPARE(drain_names(opened->children()), QStringList{"deep"});
+    QCOMPARE(client_->text(), plugin_folder::prefix_of(QStringLiteral("opener.so")) +
+                                  "plugin_item::children: item returns children\n");
+}
+
+void tst_plugin_items::find_wraps_and_passes_null()
+{
+    const QString name = QStringLiteral("finder.so");
+    folder_->add(name, QStringLiteral("item r\n  folder\n  item a\n  item b\n    folder\n"
+                                      "    item b1\n"));
+    owned<qv::item> r = first_root();
+    QVERIFY(r);
+    owned<qv::item> a = child_named(*r, QStringLiteral("a"));
+    QVERIFY(a);
+
+    owned<qv::item> found(a->find("b"));
+    QVERIFY(found);
+    QCOMPARE(found->name(), "b");
+    // Wrapped like every other item of the call: children() traces with the same prefix.
+    client_->traces.clear();
+    QCOMPARE(drain_names(found->children()), QStringList{"b1"});
+    QCOMPARE(client_->text(), plugin_folder::prefix_of(name) +
+                                  "plugin_item::children: item returns children\n");
+
+    QVERIFY(!owned<qv::item>(a->find("zzz")));
+    QCOMPARE(a->name(), "a");
+    const QStringList log = folder_->probe(name).log();
+    QVERIFY(log.contains(QStringLiteral("find a b")) && log.contains(QStringLiteral("find a zzz")));
+}
+
+void tst_plugin_items::each_plugin_traces_with_its_prefix()
+{
+    const QString desc = QStringLiteral("on root trace \"hello\\nworld\\n\"\nitem r\n");
+    folder_->add(QStringLiteral("p.so"), desc);
+    folder_->add(QStringLiteral("q.so"), desc);
+    engine_.reset(create_engine(&*client_));
+    client_->traces.clear();
+
+    QCOMPARE(drain_names(engine_->roots()), (QStringList{"r", "r"}));
+    const QString p = plugin_folder::prefix_of(QStringLiteral("p.so"));
+    const QString q = plugin_folder::prefix_of(QStringLiteral("q.so"));
+    QCOMPARE(client_->traces, (QStringList{p, "hello\n", p, "world\n", q, "hello\n", q, "world\n"}));
+}
+
+// The root call writes "ab" (and an empty text); the root item's children() finishes the line
+// and starts another, which the engine's own trace then finishes: all share one line state.
+void tst_plugin_items::line_split_over_calls_gets_prefix_once()
+{
+    folder_->add(QStringLiteral("split.so"), QStringLiteral(R"(
+on root trace ab
+on root trace ""
+item r
+  folder
+  on children trace "cd\nef"
+)"));
+    engine_.reset(create_engine(&*client_));
+    client_->traces.clear();
+    owned<qv::enumerator<qv::item>> roots(engine_->roots());
+    owned<qv::item> r(roots->next());
+    QVERIFY(r);
+    const QString prefix = plugin_folder::prefix_of(QStringLiteral("split.so"));
+    QCOMPARE(client_->traces, (QStringList{prefix, "ab"}));
+
+    QCOMPARE(drain_names(r->children()), QStringList{});
+    QCOMPARE(client_->traces, (QStringList{prefix, "ab", "cd\n", prefix, "ef",
+                                           "plugin_item::children: item returns children\n"}));
+}
+
+void tst_plugin_items::callbacks_reach_the_client_data()
+{
+    QTest::addColumn<bool>("agree");
+    QTest::addColumn<QStringList>("logged"); // what the plug-in got back, in call order
+    QTest::addColumn<int>("released");       // destroy() calls on what browse handed out
+
+    QTest::newRow("user agrees") << true
+                                 << QStringList{"ask_password 1 s3cret", "ask_ok_cancel 1",
+                                                "browse picked=p", "reserved5 5678",
+                                                "reserved0 42", "reserved1"}
+                                 << 2;
+    QTest::newRow("user cancels") << false
+                                  << QStringList{"ask_password 0 ", "ask_ok_cancel 0",
+                                                 "browse null", "reserved5 5678", "reserved0 42",
+                                                 "reserved1"}
+                                  << 0;
+}
+
+void tst_plugin_items::callbacks_reach_the_client()
+{
+    QFETCH(bool, agree);
+    QFETCH(QStringList, logged);
+    QFETCH(int, released);
+
+    client_->password_given = client_->ok = client_->browse_picks = agree;
+    const QString name = QStringLiteral("asks.so");
+    folder_->add(name, QStringLiteral(R"(
+on root ask_password Unlock "Password:"
+on root ask_ok_cancel "Overwrite?"
+on root browse "Pick the next part"
+on root reserved5 1234
+on root reserved0
+on root reserved1
+item r
+)"));
+    QVERIFY(first_root());
+
+    const QStringList log = folder_->probe(name).log();
+    QCOMPARE(log.mid(log.indexOf(QStringLiteral("root")) + 1), logged);
+    QCOMPARE(client_->questions,
+             (QStringList{"ask_password Unlock|Password:|64", "ask_ok_cancel Overwrite?",
+                          "browse Pick the next part", "reserved5 1234"}));
+    QCOMPARE(client_->reserved1_calls, 1);
+    QCOMPARE(client_->picked_released, released);
+}
+
+void tst_plugin_items::callbacks_without_client()
+{
+    plugin_callbacks callbacks(QStringLiteral("/p.so"), nullptr);
+    QCOMPARE(callbacks.reserved0(), 0L);
+    callbacks.trace("nowhere to go\n");
+}
+
+// thrower.so's root r holds the item t that the row describes; the test reads t's children (or
+// calls find on it) with a sink installed, as a tree row does. Exceptions that the engine does
+// not catch must leave the call with the plug-in's text, and nothing may leak either way.
+void tst_plugin_items::throwing_operations_data()
+{
+    QTest::addColumn<QString>("item_lines"); // the lines of t
+    QTest::addColumn<QString>("plugin_lines");
+    QTest::addColumn<bool>("find");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("thrown");
+    QTest::addColumn<QString>("file"); // of the exception trace, empty for none
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("prefixed");
+
+    QTest::newRow("children") << "folder\non children throw \"children failed\"" << "" << false
+                              << QStringList{} << "children failed" << "" << "" << false;
+    QTest::newRow("next at the end") << "folder\nitem t1\non next throw \"next failed\"" << ""
+                                     << false << QStringList{"t1"} << "next failed" << "" << ""
+                                     << false;
+    QTest::newRow("find") << "on find throw \"find failed\"" << "" << true << QStringList{}
+                          << "find failed" << "" << "" << false;
+    QTest::newRow("rwbs") << "on rwbs throw \"rwbs failed\"" << "" << false << QStringList{} << ""
+                          << "qv/engine/plugins.cpp" << "rwbs failed" << false;
+    QTest::newRow("blocks' next") << "block a x\non blocks_next throw \"read failed\"" << ""
+                                  << false << QStringList{"a"} << "" << "qv/engine/enum_rwbs.cpp"
+                                  << "read failed" << true;
+    QTest::newRow("open") << "block data x" << "open *\n  throw \"open failed\"" << false
+                          << QStringList{"data"} << "" << "qv/engine/engine_impl.cpp"
+                          << "open failed" << false;
+}
+
+void tst_plugin_items::throwing_operations()
+{
+    QFETCH(QString, item_lines);
+    QFETCH(QString, plugin_lines);
+    QFETCH(bool, find);
+    QFETCH(QStringList, names);
+    QFETCH(QString, thrown);
+    QFETCH(QString, file);
+    QFETCH(QString, what);
+    QFETCH(bool, prefixed);
+
+    const QString name = QStringLiteral("thrower.so");
+    QString desc = QStringLiteral("item r\n  folder\n  item t\n");
+    for (const QString& line : item_lines.split(QLatin1Char('\n')))
+        desc += QStringLiteral("    ") + line + QLatin1Char('\n');
+    folder_->add(name, desc + plugin_lines);
+    owned<qv::item> r = first_root();
+    QVERIFY(r);
+    owned<qv::item> t = child_named(*r, QStringLiteral("t"));
+    QVERIFY(t);
+    client_->traces.clear();
+
+    QString caught;
+    QStringList listed;
+    {
+        scoped_sink sink(&*client_);
+        try {
+            if (find) {
+                owned<qv::item> found(t->find("r"));
+            } else {
+                owned<qv::enumerator<qv::item>> children(t->children());
+                while (children) {
+                    owned<qv::item> child(children->next());
+                    if (!child)
+                        break;
+                    listed << QString::fromUtf8(child->name());
+                }
+            }
+        } catch (const std::exception& e) {
+            caught = QString::fromUtf8(e.what());
+        }
+    }
+    QCOMPARE(caught, thrown);
+    QCOMPARE(listed, names);
+    const QStringList exceptions = client_->exception_lines();
+    if (file.isEmpty()) {
+        QCOMPARE(exceptions, QStringList{});
+    } else {
+        QCOMPARE(exceptions.size(), 1);
+        const QString prefix = prefixed ? plugin_folder::prefix_of(name) : QString();
+        QVERIFY2(exception_line(file, what, prefix).match(exceptions[0]).hasMatch(),
+                 qPrintable(exceptions[0]));
+    }
+    // The plug-in's objects are still sound after the failure.
+    QCOMPARE(t->name(), "t");
+}
+
+QTEST_GUILESS_MAIN(tst_plugin_items)
+#include "tst_plugin_items.moc"
