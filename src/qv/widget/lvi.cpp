@@ -74,6 +74,19 @@ void lvi::read_modified()
         modified_ = parse_rfc3339(text);
 }
 
+// Calls visit(space, start, length) for each of the item's extents.
+template <class F>
+void for_each_extent(qv::extents& extents, F visit)
+{
+    const unsigned long long count = extents.count();
+    for (unsigned long long i = 0; i < count; ++i) {
+        unsigned int space = 0, aux = 0;
+        unsigned long long start = 0, length = 0;
+        extents.get(i, &space, &aux, &start, &length);
+        visit(space, start, length);
+    }
+}
+
 void lvi::register_extents()
 {
     qv::extents* raw = item_->extents();
@@ -81,13 +94,10 @@ void lvi::register_extents()
         return;
     extents_.emplace(raw);
     try {
-        const unsigned long long count = (*extents_)->count();
-        for (unsigned long long i = 0; i < count; ++i) {
-            unsigned int space = 0, aux = 0;
-            unsigned long long start = 0, length = 0;
-            (*extents_)->get(i, &space, &aux, &start, &length);
+        for_each_extent(**extents_, [this](unsigned int space, unsigned long long start,
+                                           unsigned long long length) {
             extent_index_->add(space, start, length, this);
-        }
+        });
     } catch (...) {
         // The row is not made: it must not stay in the index.
         unregister_extents();
@@ -100,13 +110,10 @@ void lvi::unregister_extents() noexcept
     if (!extents_)
         return;
     try {
-        const unsigned long long count = (*extents_)->count();
-        for (unsigned long long i = 0; i < count; ++i) {
-            unsigned int space = 0, aux = 0;
-            unsigned long long start = 0, length = 0;
-            (*extents_)->get(i, &space, &aux, &start, &length);
+        for_each_extent(**extents_, [this](unsigned int space, unsigned long long start,
+                                           unsigned long long length) {
             extent_index_->remove(space, start, length);
-        }
+        });
     } catch (const std::exception&) {
         // A plug-in that fails here cannot be helped; the row goes all the same.
     }
