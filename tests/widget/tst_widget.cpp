@@ -279,6 +279,10 @@ void tst_widget::folder_rows_read_their_children_when_opened()
     explorer->view()->expandItem(disk); // as a click on the arrow does
     QCOMPARE(probe.log().count("children disk"), 1);
     QCOMPARE(disk->childCount(), 2);
+    // The columns widen to the new rows' texts.
+    for (int column = 0; column < 3; ++column)
+        QVERIFY(explorer->view()->columnWidth(column)
+                >= explorer->view()->sizeHintForColumn(column));
     explorer->view()->collapseItem(disk);
     explorer->view()->expandItem(disk);
     QCOMPARE(probe.log().count("children disk"), 1);

@@ -94,7 +94,7 @@ void widget_impl::add_root_rows()
         }
     }
     view_->sortItems(name_column, Qt::AscendingOrder);
-    view_->resizeColumnToContents(name_column);
+    view_->fit_columns();
 }
 
 bool widget_impl::select_at(unsigned int space, unsigned long long offset)
@@ -135,6 +135,7 @@ bool widget_impl::jump_to_path(const char* path, bool enter)
         view_->setCurrentItem(target, 0, QItemSelectionModel::NoUpdate);
         if (!enter) {
             view_->scrollToItem(target);
+            view_->fit_columns();
             return true;
         }
         target->setOpen(true);
@@ -202,8 +203,19 @@ widget_impl::list_view::list_view(QWidget* parent) : QTreeWidget(parent)
     // a click on a header sorts once, and each filled row sorts its new children.
     connect(header(), &QHeaderView::sortIndicatorChanged, this,
             [this](int column, Qt::SortOrder order) { sortItems(column, order); });
-    connect(this, &QTreeWidget::itemExpanded, this,
-            [](QTreeWidgetItem* row) { static_cast<lvi*>(row)->setOpen(true); });
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* row) {
+        static_cast<lvi*>(row)->setOpen(true);
+        fit_columns();
+    });
+}
+
+void widget_impl::list_view::fit_columns()
+{
+    for (int column = 0; column < columnCount(); ++column) {
+        const int wanted = qMax(sizeHintForColumn(column), header()->sectionSizeHint(column));
+        if (wanted > columnWidth(column))
+            setColumnWidth(column, wanted);
+    }
 }
 
 void widget_impl::list_view::select_row(lvi& row)

@@ -105,6 +105,9 @@ public:
     void attach(widget_impl* owner) { owner_ = owner; }
     // Adds row to the selection; in single selection it replaces the selected row.
     void select_row(lvi& row);
+    // Widens the columns to their texts after rows were added; columns never narrow by
+    // themselves. Measuring is bounded (the header looks at a limited number of rows).
+    void fit_columns();
     void detach() { owner_ = nullptr; }
 
 private:
