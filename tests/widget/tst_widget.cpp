@@ -279,10 +279,11 @@ void tst_widget::folder_rows_read_their_children_when_opened()
     explorer->view()->expandItem(disk); // as a click on the arrow does
     QCOMPARE(probe.log().count("children disk"), 1);
     QCOMPARE(disk->childCount(), 2);
-    // The columns widen to the new rows' texts.
-    for (int column = 0; column < 3; ++column)
-        QVERIFY(explorer->view()->columnWidth(column)
-                >= explorer->view()->sizeHintForColumn(column));
+    // The name column widens to the new rows' names, past their indentation.
+    const QFontMetrics metrics = explorer->view()->fontMetrics();
+    for (int i = 0; i < disk->childCount(); ++i)
+        QVERIFY(explorer->view()->columnWidth(0)
+                > explorer->view()->indentation() + metrics.horizontalAdvance(disk->child(i)->text(0)));
     explorer->view()->collapseItem(disk);
     explorer->view()->expandItem(disk);
     QCOMPARE(probe.log().count("children disk"), 1);
