@@ -314,8 +314,17 @@ void tst_widget::jump_to_path()
     QCOMPARE(explorer->jump_to_path(path.toUtf8().constData(), false), found);
     QCOMPARE(selected_names(*explorer->view()),
              selected.isEmpty() ? QStringList() : QStringList{selected});
-    // Without enter the normal top level stays.
+    // Without enter the normal top level stays, and the name column makes room for the row.
     QCOMPARE(top_level_names(*explorer->view()), QStringList{"disk"});
+    if (found) {
+        const QTreeWidgetItem* row = explorer->view()->selectedItems().first();
+        int depth = 1;
+        for (const QTreeWidgetItem* up = row->parent(); up; up = up->parent())
+            ++depth;
+        QVERIFY(explorer->view()->columnWidth(0)
+                > depth * explorer->view()->indentation()
+                      + explorer->view()->fontMetrics().horizontalAdvance(row->text(0)));
+    }
     QCOMPARE(sink_.calls.count("widget_impl::jump_to_path: " + path + "\n"), 1);
 }
 
