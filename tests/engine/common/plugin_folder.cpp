@@ -58,11 +58,6 @@ F resolve(const QString& path, const char* symbol)
 
 } // namespace
 
-QStringList fixture_probe::log() const
-{
-    return QString::fromUtf8(call_log()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 plugin_folder::plugin_folder()
 {
     QDir(path()).removeRecursively();

@@ -2,23 +2,12 @@
 // each test with copies of the fixture plug-in and the descriptions beside them.
 #pragma once
 
+#include "fixture_probe.h"
+
 #include <QString>
 #include <QStringList>
 
 enum class fixture_variant { full, no_load, no_id, no_root, no_open };
-
-// The test exports of one fixture copy, resolved on the library the engine loads from the same
-// path (the process never unloads it).
-struct fixture_probe {
-    long (*live_objects)();
-    long (*destroy_count)();
-    const char* (*counts)();
-    const char* (*call_log)();
-    void (*reset)();
-
-    // The calls the copy received since it was added, one entry each.
-    QStringList log() const;
-};
 
 class plugin_folder {
 public:

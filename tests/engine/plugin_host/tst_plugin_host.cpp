@@ -270,14 +270,14 @@ void tst_plugin_host::open_asks_hinted_plugins_first()
     QFETCH(QString, opener);
     QFETCH(QStringList, asked);
 
-    const auto opener_desc = [](const char* id, bool opens) {
+    const auto opener_desc = [](const char* name, const char* id, bool opens) {
         QString desc = QStringLiteral("id %1\non open trace \"asked\\n\"\n").arg(id);
         if (opens)
-            desc += QStringLiteral("open ZIP\n  item \"opened by %1\"\n").arg(id);
+            desc += QStringLiteral("open ZIP\n  item \"opened by %1\"\n").arg(name);
         return desc;
     };
-    folder_->add(QStringLiteral("p1.so"), opener_desc("one", p1_opens));
-    folder_->add(QStringLiteral("p2.so"), opener_desc("two", p2_opens));
+    folder_->add(QStringLiteral("p1.so"), opener_desc("p1", "one", p1_opens));
+    folder_->add(QStringLiteral("p2.so"), opener_desc("p2", "two", p2_opens));
     QString src = QStringLiteral("id two\nitem archive\n  block data ZIPdata\n");
     if (!hint.isEmpty())
         src += QStringLiteral("  open_with ") + hint + QLatin1Char('\n');
@@ -290,17 +290,18 @@ void tst_plugin_host::open_asks_hinted_plugins_first()
     client_->traces.clear();
 
     owned<qv::enumerator<qv::item>> contents(engine->open(archive.get()));
+    // Each line is "<library path>> asked": the order in which the plug-ins were asked.
+    const QLatin1String suffix("> asked");
     QStringList who;
     for (const QString& line : client_->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        QVERIFY2(line.endsWith(QLatin1String(".so> asked")), qPrintable(line));
-        who << QFileInfo(line.chopped(int(strlen("> asked")))).baseName();
+        QVERIFY2(line.endsWith(suffix), qPrintable(line));
+        who << QFileInfo(line.chopped(suffix.size())).baseName();
     }
     QCOMPARE(who, asked);
     if (opener.isEmpty())
         QVERIFY(!contents);
     else
-        QCOMPARE(drain_names(contents.release()), QStringList{"opened by " + QString(
-                                                      opener == "p1" ? "one" : "two")});
+        QCOMPARE(drain_names(contents.release()), QStringList{"opened by " + opener});
 }
 
 // Plug-ins oa and ob are asked in that order to open src's item (flags 5, one block "abc") with
@@ -399,7 +400,8 @@ item r
   item c
 )");
     if (find_throws)
-        src.replace(QStringLiteral("ZIPa\n"), QStringLiteral("ZIPa\n    on find throw \"find failed\"\n"));
+        src.replace(QStringLiteral("ZIPa\n"),
+                    QStringLiteral("ZIPa\n    on find throw \"find failed\"\n"));
     folder_->add(QStringLiteral("src_noopen.so"), src, fixture_variant::no_open);
     folder_->add(QStringLiteral("opener.so"), QStringLiteral("open ZIP\n  find_rwbs ") + key);
 

@@ -282,9 +282,13 @@ void tst_plugin_items::find_wraps_and_passes_null()
     QCOMPARE(client_->text(), plugin_folder::prefix_of(name) +
                                   "plugin_item::children: item returns children\n");
 
+    // Nothing found: the plug-in's item is neither released nor replaced.
+    const fixture_probe finder = folder_->probe(name);
+    const long destroyed = finder.destroy_count();
     QVERIFY(!owned<qv::item>(a->find("zzz")));
+    QCOMPARE(finder.destroy_count(), destroyed);
     QCOMPARE(a->name(), "a");
-    const QStringList log = folder_->probe(name).log();
+    const QStringList log = finder.log();
     QVERIFY(log.contains(QStringLiteral("find a b")) && log.contains(QStringLiteral("find a zzz")));
 }
 
@@ -299,7 +303,8 @@ void tst_plugin_items::each_plugin_traces_with_its_prefix()
     QCOMPARE(drain_names(engine_->roots()), (QStringList{"r", "r"}));
     const QString p = plugin_folder::prefix_of(QStringLiteral("p.so"));
     const QString q = plugin_folder::prefix_of(QStringLiteral("q.so"));
-    QCOMPARE(client_->traces, (QStringList{p, "hello\n", p, "world\n", q, "hello\n", q, "world\n"}));
+    QCOMPARE(client_->traces,
+             (QStringList{p, "hello\n", p, "world\n", q, "hello\n", q, "world\n"}));
 }
 
 // The root call writes "ab" (and an empty text); the root item's children() finishes the line
