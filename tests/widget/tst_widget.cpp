@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QDeadlineTimer>
@@ -101,6 +102,8 @@ private slots:
     void jump_and_enter_then_reset();
     void select_at_a_position();
     void password_from_the_worker_is_asked_on_the_ui_thread();
+    void questions_asked_while_a_folder_opens_data();
+    void questions_asked_while_a_folder_opens();
     void plugins_unload_with_the_last_widget();
 
 private:
@@ -424,6 +427,59 @@ item locked
     const QString line = plugins_->prefix_of("locked.so") + "asking\n";
     QTRY_VERIFY(sink_.text().contains(line));
     QVERIFY(!sink_.text().contains(QString::fromUtf8("pässwörd")));
+}
+
+void tst_widget::questions_asked_while_a_folder_opens_data()
+{
+    QTest::addColumn<QString>("question"); // the fixture's action
+    QTest::addColumn<QString>("answer");   // what the user does
+    QTest::addColumn<QString>("logged");   // what the plug-in got
+
+    const QString long_answer = QString(40, QChar(0xE4)); // 80 bytes of UTF-8
+    QTest::newRow("password typed") << "ask_password Title Label" << "type:x y" << "ask_password 1 x y";
+    QTest::newRow("password empty") << "ask_password Title Label" << "type:" << "ask_password 1 ";
+    QTest::newRow("password cancelled") << "ask_password Title Label" << "cancel" << "ask_password 0 ";
+    // The plug-in's buffer holds 64 bytes: the answer is cut before a character that would not
+    // fit with the terminating zero.
+    QTest::newRow("password too long") << "ask_password Title Label" << "type:" + long_answer
+                                       << "ask_password 1 " + QString(31, QChar(0xE4));
+    QTest::newRow("ok") << "ask_ok_cancel Sure?" << "ok" << "ask_ok_cancel 1";
+    QTest::newRow("cancel") << "ask_ok_cancel Sure?" << "cancel" << "ask_ok_cancel 0";
+    QTest::newRow("escape") << "ask_ok_cancel Sure?" << "escape" << "ask_ok_cancel 0";
+}
+
+// The question comes while the UI thread itself is inside the plug-in: it is asked directly.
+void tst_widget::questions_asked_while_a_folder_opens()
+{
+    QFETCH(QString, question);
+    QFETCH(QString, answer);
+    QFETCH(QString, logged);
+    const QString name = QString("ask_%1.so").arg(QTest::currentDataTag()).replace(' ', '_');
+    plugins_->add(name, "item asking\n  folder\n  on children " + question + "\n");
+    widget_impl* explorer = make_explorer();
+    QVERIFY(explorer);
+
+    QTimer user;
+    connect(&user, &QTimer::timeout, this, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (auto* prompt = qobject_cast<QInputDialog*>(box)) {
+            if (answer.startsWith("type:")) {
+                prompt->setTextValue(answer.mid(5));
+                prompt->accept();
+            } else {
+                prompt->reject();
+            }
+        } else if (auto* message = qobject_cast<QMessageBox*>(box)) {
+            QCOMPARE(message->windowTitle(), QString("Quarvel"));
+            if (answer == "escape")
+                QTest::keyClick(message, Qt::Key_Escape);
+            else
+                message->button(answer == "ok" ? QMessageBox::Ok : QMessageBox::Cancel)->click();
+        }
+    });
+    user.start(20);
+    explorer->view()->expandItem(explorer->view()->topLevelItem(0));
+    QCOMPARE(plugins_->probe(name).log().filter(QRegularExpression("^ask_")), QStringList{logged});
 }
 
 void tst_widget::plugins_unload_with_the_last_widget()
