@@ -1,12 +1,13 @@
-// Opening a folder row of 100,000 children: lvi::set_children (reading the items, making the
-// rows, one sort) against inserting 100,000 plain QTreeWidgetItems with the same texts and
-// sorting them once. Each side runs in a child process of its own so that its peak memory is its
-// own; the parent prints both and their ratios.
+// Opening a folder row of 100,000 children in the explorer's list (reading the items, making the
+// rows, one sort, fitting the columns) against inserting 100,000 plain QTreeWidgetItems with the
+// same texts and sorting them once. Each side runs in a child process of its own so that its peak
+// memory is its own; the parent prints both and their ratios.
 #include "diagnostics/baselib.h"
 #include "qv/widget/extent_index.h"
 #include "qv/widget/icon_cache.h"
 #include "qv/widget/lvi.h"
 #include "qv/widget/timestamps.h"
+#include "qv/widget/widget_impl.h"
 #include "memory_items.h"
 
 #include <QApplication>
@@ -52,7 +53,7 @@ void run_rows(QTreeWidget& view, const item_spec& spec)
     extent_index index;
     auto* folder = new lvi(qv::destroyable_ptr<qv::item>(make_item(spec)), &index, nullptr);
     view.addTopLevelItem(folder);
-    folder->setOpen(true);
+    view.expandItem(folder); // as the user opens it: the view reads the children, then fits
     std::fprintf(stderr, "icon file loads: %d\n", icon_file_loads());
 }
 
@@ -80,13 +81,16 @@ void run_plain(QTreeWidget& view, const item_spec& spec)
 int run_side(const QString& side)
 {
     const item_spec folder = big_folder();
-    QTreeWidget view;
+    // The explorer's own list view for the rows, a plain one for the baseline.
+    const bool rows = side == QLatin1String("rows");
+    std::unique_ptr<QTreeWidget> list(rows ? new widget_impl::list_view(nullptr) : new QTreeWidget);
+    QTreeWidget& view = *list;
     view.setColumnCount(3);
     view.sortItems(0, Qt::AscendingOrder);
     const long rss_before = peak_rss_kib();
     QElapsedTimer timer;
     timer.start();
-    if (side == QLatin1String("rows"))
+    if (rows)
         run_rows(view, folder);
     else
         run_plain(view, folder);
