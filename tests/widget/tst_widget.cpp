@@ -137,6 +137,9 @@ void tst_widget::without_plugins_the_tree_is_empty()
     QCOMPARE(explorer->view()->parentWidget(), &window);
     QCOMPARE(header_titles(*explorer->view()), (QStringList{"Name", "Size", "Modified"}));
     QCOMPARE(explorer->view()->topLevelItemCount(), 0);
+    // Casts by class name reach both parts of the object.
+    QCOMPARE(made->qt_metacast("widget_impl"), static_cast<void*>(explorer));
+    QCOMPARE(made->qt_metacast("bkg_op_cb"), static_cast<void*>(static_cast<bkg_op_cb*>(explorer)));
     QVERIFY(!explorer->select_at(0, 0));
     QVERIFY(!explorer->jump_to_path("/anything", false));
     QCOMPARE(sink_.calls, QStringList{"widget_impl::jump_to_path: /anything\n"});

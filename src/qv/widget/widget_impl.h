@@ -21,7 +21,9 @@ class QTranslator;
 // Made by create_widget (or by a browse dialog for its embedded tree). The list view owns the
 // widget object: deleting the host's window deletes the list view, which deletes the rows, then
 // this object, then its Qt children (the progress dialog). Everything runs on the UI thread.
-class widget_impl : public qv::widget, private bkg_op_cb {
+// bkg_op_cb is a public base so that moc answers a cast by the name "bkg_op_cb" with it; done()
+// itself stays private.
+class widget_impl : public qv::widget, public bkg_op_cb {
     Q_OBJECT
 
 public:
