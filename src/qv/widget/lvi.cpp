@@ -14,8 +14,6 @@
 
 namespace {
 
-enum column { name_column = 0, size_column = 1, modified_column = 2 };
-
 // "01. " for the first of twelve: the 1-based position zero-padded to the width of the count.
 QString ordinal_prefix(std::size_t position, int width)
 {
@@ -32,6 +30,19 @@ void read_all(qv::enumerator<qv::item>& children,
 {
     while (qv::item* next = children.next())
         items.emplace_back(next);
+}
+
+// Calls visit(space, start, length) for each of the item's extents.
+template <class F>
+void for_each_extent(qv::extents& extents, F visit)
+{
+    const unsigned long long count = extents.count();
+    for (unsigned long long i = 0; i < count; ++i) {
+        unsigned int space = 0, aux = 0;
+        unsigned long long start = 0, length = 0;
+        extents.get(i, &space, &aux, &start, &length);
+        visit(space, start, length);
+    }
 }
 
 } // namespace
@@ -72,19 +83,6 @@ void lvi::read_modified()
 {
     if (const char* text = item_->modified())
         modified_ = parse_rfc3339(text);
-}
-
-// Calls visit(space, start, length) for each of the item's extents.
-template <class F>
-void for_each_extent(qv::extents& extents, F visit)
-{
-    const unsigned long long count = extents.count();
-    for (unsigned long long i = 0; i < count; ++i) {
-        unsigned int space = 0, aux = 0;
-        unsigned long long start = 0, length = 0;
-        extents.get(i, &space, &aux, &start, &length);
-        visit(space, start, length);
-    }
 }
 
 void lvi::register_extents()

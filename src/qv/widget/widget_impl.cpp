@@ -17,12 +17,6 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
-namespace {
-
-enum column { name_column = 0, size_column = 1 };
-
-} // namespace
-
 widget_impl::widget_impl(QWidget* parent, bool multi_select, qv::client_callbacks* sink)
     : sink_(sink), callbacks_(sink, this, QThread::currentThread()),
       engine_(create_engine(&callbacks_)), roots_(engine_->roots()),
