@@ -85,15 +85,17 @@ void lvi::read_modified()
         modified_ = parse_rfc3339(text);
 }
 
+// The plug-in's extents object is needed only while they are read.
 void lvi::register_extents()
 {
     qv::extents* raw = item_->extents();
     if (!raw)
         return;
-    extents_.emplace(raw);
+    const qv::destroyable_ptr<qv::extents> extents(raw);
     try {
-        for_each_extent(**extents_, [this](unsigned int space, unsigned long long start,
-                                           unsigned long long length) {
+        for_each_extent(*extents, [this](unsigned int space, unsigned long long start,
+                                         unsigned long long length) {
+            extents_.push_back({space, start, length});
             extent_index_->add(space, start, length, this);
         });
     } catch (...) {
@@ -105,16 +107,9 @@ void lvi::register_extents()
 
 void lvi::unregister_extents() noexcept
 {
-    if (!extents_)
-        return;
-    try {
-        for_each_extent(**extents_, [this](unsigned int space, unsigned long long start,
-                                           unsigned long long length) {
-            extent_index_->remove(space, start, length);
-        });
-    } catch (const std::exception&) {
-        // A plug-in that fails here cannot be helped; the row goes all the same.
-    }
+    for (const extent& entry : extents_)
+        extent_index_->remove(entry.space, entry.start, entry.length);
+    extents_.clear();
 }
 
 void lvi::set_expandable(bool expandable)
@@ -170,6 +165,7 @@ void lvi::setOpen(bool open)
             QV_TRACE_EXCEPTION(e);
         }
     }
+    open_ = open;
     setExpanded(open);
 }
 

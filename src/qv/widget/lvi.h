@@ -8,8 +8,9 @@
 #include <QString>
 #include <QTreeWidgetItem>
 
+#include <cstdint>
 #include <memory>
-#include <optional>
+#include <vector>
 
 class extent_index;
 class QTreeWidget;
@@ -34,8 +35,16 @@ public:
     void set_children(qv::destroyable_ptr<qv::enumerator<qv::item>> children);
     // Deletes every child row, closes the row and marks its children unread.
     void clear_children();
-    // Opening reads the children first if they are unread; then the row opens or closes.
+    // Opening reads the children first if they are unread; then the row opens or closes. The
+    // row keeps the state itself: the view forgets it for a row that leaves the list, and a row
+    // outside a list cannot show it (see is_open).
     void setOpen(bool open);
+    // The state of the last setOpen, in or out of a list; the view must show it again when the
+    // row returns to a list.
+    bool is_open() const { return open_; }
+    // A selection given to the row while it is outside the list, to be shown when it returns.
+    bool keeps_selection() const { return keeps_selection_; }
+    void keep_selection(bool keep) { keeps_selection_ = keep; }
 
     qv::item& item() const { return *item_; }
     qv::item_flags flags() const { return item_->flags(); }
@@ -59,9 +68,17 @@ private:
     qv::client_callbacks* sink_;
     std::shared_ptr<QPixmap> icon_;
     bool children_unread_ = true;
+    bool open_ = false;
+    bool keeps_selection_ = false;
     bool folder_;
     extent_index* extent_index_;
-    std::optional<qv::destroyable_ptr<qv::extents>> extents_;
+    // What the row entered in the extent index, so that it removes exactly that whatever the
+    // plug-in's extents would answer later.
+    struct extent {
+        std::uint32_t space;
+        std::uint64_t start, length;
+    };
+    std::vector<extent> extents_;
     QDateTime modified_; // UTC; null when the item has no time
     unsigned long long size_ = 0; // qv::no_size: none (always so for top-level rows)
     QString name_; // ordinal prefix and name, the "Name" cell and its sort key

@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
+#include <vector>
+
 namespace {
 
 // The list keeps its rows ordered by the current sort column whatever the order of insertion.
@@ -13,33 +15,33 @@ void sort_top_level(QTreeWidget& view)
     view.sortItems(view.sortColumn(), view.header()->sortIndicatorOrder());
 }
 
-QList<QTreeWidgetItem*> children_of(const QTreeWidgetItem& row)
+// Calls visit(row) for every row of rows and their descendants, parents first. Iterative: a tree
+// may be deep.
+template <class F>
+void for_each_row(const QList<QTreeWidgetItem*>& rows, F visit)
 {
-    QList<QTreeWidgetItem*> children;
-    children.reserve(row.childCount());
-    for (int i = 0; i < row.childCount(); ++i)
-        children << row.child(i);
-    return children;
-}
-
-// The open rows among rows and their descendants, parents before children. The view keeps the
-// open state, not the row: rows taken out and put back come back closed unless reopened.
-QList<QTreeWidgetItem*> open_rows(const QList<QTreeWidgetItem*>& rows)
-{
-    QList<QTreeWidgetItem*> open;
-    for (QTreeWidgetItem* row : rows) {
-        if (!row->isExpanded())
-            continue;
-        open << row;
-        open += open_rows(children_of(*row));
+    std::vector<QTreeWidgetItem*> pending(rows.rbegin(), rows.rend());
+    while (!pending.empty()) {
+        QTreeWidgetItem* row = pending.back();
+        pending.pop_back();
+        visit(static_cast<lvi&>(*row));
+        for (int i = row->childCount() - 1; i >= 0; --i)
+            pending.push_back(row->child(i));
     }
-    return open;
 }
 
-void reopen(const QList<QTreeWidgetItem*>& rows)
+// rows have just been put into the list: the view shows again what the rows kept. Only the
+// rows' own state is read; asking the view (isExpanded) searches the sibling list per row.
+void show_kept_state(const QList<QTreeWidgetItem*>& rows)
 {
-    for (QTreeWidgetItem* row : rows)
-        row->setExpanded(true);
+    for_each_row(rows, [](lvi& row) {
+        if (row.is_open())
+            row.setExpanded(true);
+        if (row.keeps_selection()) {
+            row.keep_selection(false);
+            row.setSelected(true);
+        }
+    });
 }
 
 } // namespace
@@ -53,26 +55,22 @@ void root_view::clear()
 {
     qDeleteAll(stash_);
     stash_.clear();
-    stash_open_.clear();
 }
 
 void root_view::stash_top_level(QTreeWidget& view)
 {
-    QTreeWidgetItem* top = view.invisibleRootItem();
-    stash_open_ = open_rows(children_of(*top));
-    stash_ += top->takeChildren();
+    stash_ += view.invisibleRootItem()->takeChildren();
     saved_root_decoration_ = view.rootIsDecorated();
 }
 
 void root_view::show_as_root(QTreeWidget& view, lvi& row)
 {
-    const QList<QTreeWidgetItem*> open = open_rows(children_of(row));
     const QList<QTreeWidgetItem*> children = row.takeChildren();
     shown_row_ = &row;
     stash_top_level(view);
     view.setRootIsDecorated(false);
     view.addTopLevelItems(children);
-    reopen(open);
+    show_kept_state(children);
     sort_top_level(view);
     if (QTreeWidgetItem* first = view.topLevelItem(0))
         view.scrollToItem(first);
@@ -82,18 +80,26 @@ void root_view::restore_root(QTreeWidget& view)
 {
     if (stash_.isEmpty())
         return;
-    QTreeWidgetItem* top = view.invisibleRootItem();
-    const QList<QTreeWidgetItem*> shown_open = open_rows(children_of(*top));
-    const QList<QTreeWidgetItem*> shown = top->takeChildren();
-    view.addTopLevelItems(stash_);
+    const QList<QTreeWidgetItem*> shown = view.invisibleRootItem()->takeChildren();
+    const QList<QTreeWidgetItem*> stashed = std::move(stash_);
     stash_.clear();
+    view.addTopLevelItems(stashed);
     // After a failed jump nothing was shown and the list was empty.
     if (shown_row_)
         shown_row_->addChildren(shown);
     shown_row_ = nullptr;
-    reopen(stash_open_);
-    reopen(shown_open);
-    stash_open_.clear();
+    // The shown rows are among the stashed rows' descendants again.
+    show_kept_state(stashed);
     view.setRootIsDecorated(saved_root_decoration_);
     sort_top_level(view);
+}
+
+void root_view::keep_selection(lvi& row)
+{
+    row.keep_selection(true);
+}
+
+void root_view::forget_kept_selection()
+{
+    for_each_row(stash_, [](lvi& row) { row.keep_selection(false); });
 }

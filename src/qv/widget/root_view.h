@@ -8,6 +8,9 @@ class lvi;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+// Rows that leave the list lose what the view kept for them (open state, selection); rows keep
+// their own open state and a selection given while they are set aside, and the root view shows
+// both again when they return. Each operation walks the moved rows once.
 class root_view {
 public:
     root_view() = default;
@@ -23,12 +26,15 @@ public:
     void show_as_root(QTreeWidget& view, lvi& row);
     // Back to the normal top level: the shown rows return under their row.
     void restore_root(QTreeWidget& view);
+    // Selects row, which is set aside, once it returns to the list.
+    void keep_selection(lvi& row);
+    // Drops the selections kept for set-aside rows (a single selection replaces them).
+    void forget_kept_selection();
     // Deletes the rows set aside and forgets them.
     void clear();
 
 private:
     lvi* shown_row_ = nullptr;
     QList<QTreeWidgetItem*> stash_; // owning while set aside
-    QList<QTreeWidgetItem*> stash_open_; // the rows among them that were open
     bool saved_root_decoration_ = true;
 };

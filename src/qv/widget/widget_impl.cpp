@@ -201,6 +201,9 @@ widget_impl::list_view::list_view(QWidget* parent) : QTreeWidget(parent)
         static_cast<lvi*>(row)->setOpen(true);
         fit_columns();
     });
+    // The row keeps its open state for the times it is out of the list.
+    connect(this, &QTreeWidget::itemCollapsed, this,
+            [](QTreeWidgetItem* row) { static_cast<lvi*>(row)->setOpen(false); });
 }
 
 void widget_impl::list_view::fit_columns()
@@ -214,17 +217,23 @@ void widget_impl::list_view::fit_columns()
 
 void widget_impl::list_view::select_row(lvi& row)
 {
-    // A row set aside by the root view is not in the list; it keeps the flag until it returns.
-    const QModelIndex index = indexFromItem(&row);
-    if (!index.isValid()) {
-        row.setSelected(true);
+    // The selection model does not know the view's selection mode: a single-selection list
+    // must drop the previous row itself, also one that the root view has set aside.
+    const bool single = selectionMode() == SingleSelection;
+    if (single && owner_)
+        owner_->root_view_.forget_kept_selection();
+    if (row.treeWidget() == this) {
+        const auto command = single ? QItemSelectionModel::ClearAndSelect
+                                    : QItemSelectionModel::Select;
+        selectionModel()->select(indexFromItem(&row), command | QItemSelectionModel::Rows);
         return;
     }
-    // The selection model does not know the view's selection mode: a single-selection list
-    // must drop the previous row itself.
-    const auto command = selectionMode() == SingleSelection ? QItemSelectionModel::ClearAndSelect
-                                                            : QItemSelectionModel::Select;
-    selectionModel()->select(index, command | QItemSelectionModel::Rows);
+    // A row set aside by the root view is not in the list, where Qt ignores a selection; the
+    // root view gives it back when the row returns.
+    if (single)
+        clearSelection();
+    if (owner_)
+        owner_->root_view_.keep_selection(row);
 }
 
 widget_impl::list_view::~list_view()
