@@ -35,3 +35,15 @@ void trace_lines(qv::client_callbacks* sink, const char* prefix, const char* tex
 
 // The exception trace of a catch site, naming the site's own source file and line.
 #define QV_TRACE_EXCEPTION(e) ::trace_exception(__FILE__, __LINE__, (e).what())
+
+// The exception trace of a catch site that the host's log knows by the name of its module (site,
+// one of catch_site's names) rather than by the file that holds the handler: hosts and their
+// users read these names, and they stay when code moves between files.
+#define QV_TRACE_EXCEPTION_AS(site, e) ::trace_exception(site, __LINE__, (e).what())
+
+namespace catch_site {
+// The explorer widget: its creation, entry points and operations.
+inline constexpr char widget[] = "qv/widget/widget.cpp";
+// The plug-in host, the wrappers of the plug-ins' items included.
+inline constexpr char plugins[] = "qv/engine/plugins.cpp";
+} // namespace catch_site

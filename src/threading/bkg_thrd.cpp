@@ -4,6 +4,10 @@
 
 #include "platform/com.h"
 
+#include <QDeadlineTimer>
+
+#include <algorithm>
+
 bkg_thrd& bkg_thrd::instance()
 {
     // Built on first use, so that no other file's static initialisation can meet it unbuilt, and
@@ -21,10 +25,10 @@ bkg_thrd::bkg_thrd() = default;
 
 bkg_thrd::~bkg_thrd()
 {
-    // Still running if its last handle ended on the worker thread itself (see remove_user), or if
-    // a handle was never destroyed.
+    // Still running if its last handle ended on the worker thread itself (see remove_user), if a
+    // handle was never destroyed, or if an operation still waits for a UI thread that has gone.
     if (isRunning())
-        stop_thread();
+        end_every_loop();
 }
 
 void bkg_thrd::add_user()
@@ -71,12 +75,38 @@ void bkg_thrd::stop_thread()
     accept_handover(this);
 }
 
-void bkg_thrd::push(std::unique_ptr<impl::bkg_op> op)
+// At unload nobody answers a wait any more: the waits are ended from the innermost out, each
+// letting its operation run to its end, and then the idle thread is stopped.
+void bkg_thrd::end_every_loop()
+{
+    std::unique_lock<std::mutex> lock(ops_lock);
+    ++answers_withheld;
+    lock.unlock();
+    while (!wait(QDeadlineTimer(10))) {
+        lock.lock();
+        const bool idle = ops.empty();
+        const std::shared_ptr<impl::ui_wait> waiting = idle ? nullptr : ops.back().waiting;
+        lock.unlock();
+        if (waiting && !waiting->released()) {
+            waiting->release();
+        } else if (idle && ready.try_take()) {
+            // The outer loop is idle and asleep on wake.
+            stop = true;
+            wake.give();
+        }
+    }
+    accept_handover(this);
+}
+
+void bkg_thrd::push(std::unique_ptr<impl::bkg_op> op, const void* owner)
 {
     ready.take();
-    // The loop is idle and touches ops only after it takes wake, so no lock is needed here;
-    // cancel_top(), the only other user of the lock besides the loop, runs on this thread too.
-    ops.push_back(std::move(op));
+    // The loop is idle and touches ops only after it takes wake; every other user of ops runs
+    // on this thread or is ordered after the take. The lock keeps the worker's ui waits out.
+    {
+        std::lock_guard<std::mutex> lock(ops_lock);
+        ops.push_back({std::move(op), owner, nullptr});
+    }
     wake.give();
 }
 
@@ -84,7 +114,54 @@ void bkg_thrd::cancel_top()
 {
     std::lock_guard<std::mutex> lock(ops_lock);
     if (!ops.empty())
-        ops.back()->cancel();
+        ops.back().op->cancel();
+}
+
+bool bkg_thrd::owns_a_level(const void* owner) const
+{
+    return std::any_of(ops.begin(), ops.end(),
+                       [owner](const level& running) { return running.owner == owner; });
+}
+
+void bkg_thrd::end_ops_of(const void* owner)
+{
+    std::unique_lock<std::mutex> lock(ops_lock);
+    if (!owner || !owns_a_level(owner))
+        return;
+    // From here on no new wait is recorded: every wait seen below was recorded before.
+    ++answers_withheld;
+    while (owns_a_level(owner)) {
+        const std::size_t depth = ops.size();
+        level& top = ops.back();
+        top.op->cancel();
+        const std::shared_ptr<impl::ui_wait> waiting = top.waiting;
+        if (waiting && !waiting->released()) {
+            // The release takes ready, which the waiting loop gives: not under the lock.
+            lock.unlock();
+            waiting->release();
+            lock.lock();
+        }
+        ops_changed.wait(lock, [&] { return ops.size() < depth; });
+    }
+    --answers_withheld;
+}
+
+bool bkg_thrd::begin_ui_wait(std::shared_ptr<impl::ui_wait> wait)
+{
+    std::lock_guard<std::mutex> lock(ops_lock);
+    if (answers_withheld > 0)
+        return false;
+    // Nothing to record for a thread that waits outside any operation.
+    if (!ops.empty())
+        ops.back().waiting = std::move(wait);
+    return true;
+}
+
+void bkg_thrd::end_ui_wait()
+{
+    std::lock_guard<std::mutex> lock(ops_lock);
+    if (!ops.empty())
+        ops.back().waiting.reset();
 }
 
 void bkg_thrd::serve()
@@ -94,12 +171,13 @@ void bkg_thrd::serve()
     while (!stop) {
         // A plain pointer, not a reference into ops: an operation pushed while this one waits
         // for the UI thread may reallocate the vector.
-        impl::bkg_op* top = ops.back().get();
+        impl::bkg_op* top = ops.back().op.get();
         top->run();
         {
             std::lock_guard<std::mutex> lock(ops_lock);
             ops.pop_back();
         }
+        ops_changed.notify_all();
         ready.give();
         wake.take();
     }

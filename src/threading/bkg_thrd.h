@@ -5,10 +5,12 @@
 
 #include "threading/binary_semaphore.h"
 #include "threading/bkg_op.h"
+#include "threading/ui_wait.h"
 
 #include <QThread>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -25,10 +27,22 @@ public:
     // Uncounts a handle; the count going from 1 to 0 stops the thread and waits for its end.
     void remove_user();
 
-    // Takes ownership of op and hands it to the idle serving loop. UI thread only.
-    void push(std::unique_ptr<impl::bkg_op> op);
+    // Takes ownership of op and hands it to the idle serving loop. owner (may be null) names who
+    // launched it, for end_ops_of. UI thread only.
+    void push(std::unique_ptr<impl::bkg_op> op, const void* owner);
     // Asks the innermost running operation, if any, to stop. UI thread only.
     void cancel_top();
+    // Ends every operation that owner launched, and every operation nested inside one of them:
+    // from the innermost down, each is cancelled, a wait of its for the UI thread is ended with
+    // the default result, and it is waited for until it has been removed. Meanwhile ui_call
+    // returns its default result at once. UI thread only, which is blocked until then.
+    void end_ops_of(const void* owner);
+
+    // Called by ui_call on the serving thread: the innermost running operation waits for the UI
+    // thread until wait ends. False while operations are being ended, when nobody would answer.
+    bool begin_ui_wait(std::shared_ptr<impl::ui_wait> wait);
+    // The innermost running operation no longer waits.
+    void end_ui_wait();
     // Runs operations on the calling thread until a stop request ends this loop.
     void serve();
     // Ends the innermost serving loop once it is idle.
@@ -42,16 +56,29 @@ private:
     bkg_thrd();
     ~bkg_thrd() override;
 
+    // One running operation, with who launched it and its wait for the UI thread, if any.
+    struct level {
+        std::unique_ptr<impl::bkg_op> op;
+        const void* owner;
+        std::shared_ptr<impl::ui_wait> waiting; // guarded by ops_lock
+    };
+
     void run() override;
     void start_thread();
     void stop_thread();
+    void end_every_loop();
+    bool owns_a_level(const void* owner) const;
 
     // The top is the operation that runs now, the innermost one when operations nest. Pushed
     // only while the serving loop is idle; the serving thread removes (and deletes) the top.
-    std::vector<std::unique_ptr<impl::bkg_op>> ops;
-    // Held while the top is removed and while it is asked to cancel, so that an operation is
-    // never deleted during its cancel().
+    std::vector<level> ops;
+    // Held while the top is removed, while it is asked to cancel (so that an operation is never
+    // deleted during its cancel()) and while a level's wait is recorded or read.
     std::mutex ops_lock;
+    // Signalled under ops_lock when the top is removed or starts to wait for the UI thread.
+    std::condition_variable ops_changed;
+    // While positive, nobody answers a ui_call (guarded by ops_lock).
+    int answers_withheld = 0;
     // The serving loop sleeps by taking wake; a push or a stop request gives it.
     binary_semaphore wake{false};
     // The serving loop gives ready when it is idle; whoever pushes or requests a stop takes it.

@@ -2,15 +2,16 @@
 
 #include "threading/bkg_thrd.h"
 
-bkg_thrd_use::bkg_thrd_use(bkg_op_cb* callback) : op_cb(callback)
+bkg_thrd_use::bkg_thrd_use(bkg_op_cb* callback) : state(std::make_shared<launcher>(launcher{callback}))
 {
     bkg_thrd::instance().add_user();
 }
 
-bkg_thrd_use::bkg_thrd_use(counted_tag) : op_cb(nullptr) {}
+bkg_thrd_use::bkg_thrd_use(counted_tag) : state(std::make_shared<launcher>(launcher{nullptr})) {}
 
 bkg_thrd_use::~bkg_thrd_use()
 {
+    state->alive = false;
     bkg_thrd::instance().remove_user();
 }
 
@@ -23,12 +24,17 @@ std::unique_ptr<bkg_thrd_use> bkg_thrd_use::join()
 
 void bkg_thrd_use::push(std::unique_ptr<impl::bkg_op> op)
 {
-    bkg_thrd::instance().push(std::move(op));
+    bkg_thrd::instance().push(std::move(op), state.get());
 }
 
 void bkg_thrd_use::cancel()
 {
     bkg_thrd::instance().cancel_top();
+}
+
+void bkg_thrd_use::end_operations()
+{
+    bkg_thrd::instance().end_ops_of(state.get());
 }
 
 void bkg_thrd_use::wait()

@@ -4,6 +4,9 @@
 // thread; destroying the last one waits for the running operation to end and then for the thread.
 // An operation that waits for the UI thread (ui_call) keeps serving operations that the UI thread
 // pushes meanwhile, so operations nest; cancel() reaches the innermost one.
+//
+// A handle outlives none of its operations' effects: end_operations() ends what it launched, and
+// an end notice that arrives after the handle has gone is dropped.
 #pragma once
 
 #include "threading/bkg_op.h"
@@ -18,7 +21,7 @@
 class bkg_thrd_use {
 public:
     // op_cb, if not null, is told on the UI thread of the end of every operation that this handle
-    // launches. Not owned; it must outlive those operations.
+    // launches, while the handle lives. Not owned; it must outlive the handle.
     explicit bkg_thrd_use(bkg_op_cb* op_cb = nullptr);
     ~bkg_thrd_use();
     bkg_thrd_use(const bkg_thrd_use&) = delete;
@@ -33,7 +36,8 @@ public:
     template <class F>
     void launch(F call)
     {
-        push(std::make_unique<bkg_opT<F>>(std::move(call), op_cb));
+        ++state->in_flight;
+        push(std::make_unique<bkg_opT<F>>(std::move(call), state));
     }
 
     // Hands op to the worker, which owns it from here on. Blocks while an operation runs that is
@@ -41,6 +45,13 @@ public:
     void push(std::unique_ptr<impl::bkg_op> op);
     // Asks the innermost running operation to stop; does nothing when none runs. UI thread only.
     void cancel();
+    // True from a launch until the end notice of every launched operation has been delivered on
+    // the UI thread: while it is true, what the operations posted may still arrive. UI thread.
+    bool busy() const { return state->in_flight > 0; }
+    // Ends the operations that this handle launched (and whatever runs nested inside them):
+    // each is cancelled and waited for, and a wait of theirs for the UI thread is answered with
+    // its default result. Blocks the UI thread until then. UI thread only.
+    void end_operations();
     // Serves operations on the calling thread until release() is called. Never on the UI thread,
     // which would wait for itself.
     void wait();
@@ -53,17 +64,24 @@ public:
     static std::unique_ptr<bkg_thrd_use> join();
 
 private:
+    // What the operations of a handle share with it; UI thread only.
+    struct launcher {
+        bkg_op_cb* op_cb;
+        int in_flight = 0; // launched, end notice not yet delivered
+        bool alive = true; // false once the handle has gone
+    };
+
     struct counted_tag {};
     explicit bkg_thrd_use(counted_tag);
 
-    bkg_op_cb* op_cb;
+    std::shared_ptr<launcher> state;
 };
 
 template <class F>
 class bkg_thrd_use::bkg_opT : public impl::bkg_op {
 public:
-    bkg_opT(F bound_call, bkg_op_cb* callback)
-        : call(std::move(bound_call)), op_cb(callback)
+    bkg_opT(F bound_call, std::shared_ptr<launcher> launched_by)
+        : call(std::move(bound_call)), origin(std::move(launched_by))
     {
     }
 
@@ -75,8 +93,13 @@ public:
             // Calls catch their own failures; one that does not still ends its operation.
             QV_TRACE_ESCAPED_EXCEPTION();
         }
-        if (op_cb)
-            ui_post([cb = op_cb] { cb->done(); });
+        ui_post([origin = origin] {
+            if (!origin->alive)
+                return;
+            --origin->in_flight;
+            if (origin->op_cb)
+                origin->op_cb->done();
+        });
     }
 
     // The token stays set until the operation is deleted; a call that has already returned
@@ -86,5 +109,5 @@ public:
 private:
     F call;
     ::cancel_token cancel_token;
-    bkg_op_cb* op_cb;
+    std::shared_ptr<launcher> origin; // the launching handle's state, touched on the UI thread
 };

@@ -10,5 +10,6 @@ struct msgbox_warn {
     QString text;
 
     // Shows text in a modal warning box captioned "Quarvel" with a single, default OK button.
+    // parent may be destroyed while the box is up; the box then goes with it.
     void operator()() const;
 };

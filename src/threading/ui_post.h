@@ -3,6 +3,9 @@
 
 #include "threading/ui_proc.h"
 
+#include <QObject>
+#include <QPointer>
+
 #include <utility>
 
 namespace impl {
@@ -27,4 +30,15 @@ template <class F>
 void ui_post(F call)
 {
     post(new impl::ui_procT<F>(std::move(call)));
+}
+
+// ui_post for a call that needs target (a widget, a dialog): dropped if target has been destroyed
+// by the time the call would run. target must be alive when this is called.
+template <class F>
+void ui_post_for(QObject* target, F call)
+{
+    ui_post([target = QPointer<QObject>(target), call = std::move(call)]() mutable {
+        if (target)
+            call();
+    });
 }

@@ -9,8 +9,13 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cstdio>
+#include <cstring>
 #include <future>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +37,26 @@ bool thread_of_operation(bkg_thrd_use& h, const done_recorder& rec, std::thread:
     return true;
 }
 
+// True while the thread tid of this process sleeps in the kernel (state S), as a thread blocked on
+// a semaphore does. Reads with plain system calls: an allocation here could meet the other
+// thread in the allocator and make it sleep there instead.
+bool sleeping(pid_t tid)
+{
+    char path[64], stat[512];
+    std::snprintf(path, sizeof path, "/proc/self/task/%d/stat", static_cast<int>(tid));
+    const int fd = ::open(path, O_RDONLY);
+    if (fd < 0)
+        return false;
+    const ssize_t length = ::read(fd, stat, sizeof stat - 1);
+    ::close(fd);
+    if (length <= 0)
+        return false;
+    stat[length] = '\0';
+    // "<tid> (<name>) <state> ...": the name may hold blanks and parentheses.
+    const char* name_end = std::strrchr(stat, ')');
+    return name_end && name_end[1] == ' ' && name_end[2] == 'S';
+}
+
 } // namespace
 
 class tst_bkg_thrd : public QObject {
@@ -42,6 +67,7 @@ private slots:
     void first_handle_starts_and_last_stops_the_thread();
     void handles_share_one_thread();
     void last_handle_waits_for_the_running_operation();
+    void second_launch_waits_for_the_running_operation();
     void last_handle_ending_on_the_worker_leaves_it_to_the_next();
     void cancel_reaches_the_innermost_operation();
 
@@ -94,6 +120,7 @@ void tst_bkg_thrd::handles_share_one_thread()
 
 // The UI thread, blocked in the destructor, cannot answer a ui_call of the running operation:
 // the call returns its default at once instead of waiting forever, and the operation ends.
+// Nobody hears of its end: the handle that launched it has gone.
 void tst_bkg_thrd::last_handle_waits_for_the_running_operation()
 {
     done_recorder rec(log, "op");
@@ -115,17 +142,52 @@ void tst_bkg_thrd::last_handle_waits_for_the_running_operation()
     QVERIFY(!worker().thread_running());
     QCOMPARE(answer.load(), 0);
 
-    QVERIFY(run_events_until([&] { return rec.count == 1; }));
+    // Everything the operation posted is queued by now; the end notice of a gone handle is dropped.
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(rec.count, 0);
     QVERIFY(!call_ran);
+}
+
+// The first operation may end only once the UI thread is seen asleep in the second launch (or
+// has come back from it, which it must not): the second launch returns after the first operation
+// has ended, and the second operation runs once, after it.
+void tst_bkg_thrd::second_launch_waits_for_the_running_operation()
+{
+    event_log done_log;
+    done_recorder rec(done_log, "op");
+    bkg_thrd_use h(&rec);
+    const pid_t ui_thread = gettid();
+    std::promise<void> first_may_end;
+    std::atomic<bool> launching{false}, launched{false};
+    h.launch([&](cancel_token&) {
+        log.add_from_worker("first starts");
+        first_may_end.get_future().wait();
+        log.add_from_worker("first ends");
+    });
+    std::thread gate([&] {
+        spin_until([&] { return launching && (launched || sleeping(ui_thread)); });
+        first_may_end.set_value();
+    });
+
+    launching = true;
+    h.launch([&](cancel_token&) { log.add_from_worker("second runs"); });
+    launched = true;
+    const QStringList at_return = log.take();
+    gate.join();
+    QVERIFY(run_events_until([&] { return rec.count == 2; }));
+    QCOMPARE(at_return.mid(0, 2), (QStringList{"first starts", "first ends"}));
+    QCOMPARE(at_return + log.take(), (QStringList{"first starts", "first ends", "second runs"}));
 }
 
 // The widget's handle goes while its operation waits for the UI thread. The last handle is then
 // either the waiting thread's own, and the worker, which cannot wait for its own end, stays idle
 // for the next handle; or the one that releases the wait, which stops the worker as usual.
-// Neither may hang, and the next handle must find a working worker.
+// Neither may hang, the end notice of the handle that has gone is dropped, and the next handle
+// must find a working worker.
 void tst_bkg_thrd::last_handle_ending_on_the_worker_leaves_it_to_the_next()
 {
     done_recorder rec(log, "op");
+    std::atomic<bool> answered{false};
     auto h = std::make_unique<bkg_thrd_use>(&rec);
     h->launch([&](cancel_token&) {
         const int answer = ui_call<int>([&h] {
@@ -133,16 +195,18 @@ void tst_bkg_thrd::last_handle_ending_on_the_worker_leaves_it_to_the_next()
             return 5;
         });
         log.add_from_worker(QString("answer %1").arg(answer));
+        answered = true;
     });
-    QVERIFY(run_events_until([&] { return rec.count == 1; }));
-    QCOMPARE(log.take(), (QStringList{"answer 5", "op done"}));
-    QCOMPARE(worker().user_count(), 0);
+    QVERIFY(run_events_until([&] { return answered.load(); }));
 
     {
         bkg_thrd_use next(&rec);
         std::thread::id id;
+        // Its end notice comes after any that the first operation posted.
         QVERIFY(thread_of_operation(next, rec, id));
     }
+    QCOMPARE(log.take(), (QStringList{"answer 5", "op done"}));
+    QCOMPARE(rec.count, 1);
     QVERIFY(!worker().thread_running());
 }
 

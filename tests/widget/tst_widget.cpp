@@ -174,7 +174,7 @@ void tst_widget::missing_progress_form_gives_no_widget()
 
     QCOMPARE(made, nullptr);
     QCOMPARE(sink_.calls.size(), 1);
-    QVERIFY2(QRegularExpression(R"(^Exception in qv/widget/create_widget\.cpp\(\d+\): )"
+    QVERIFY2(QRegularExpression(R"(^Exception in qv/widget/widget\.cpp\(\d+\): )"
                                 R"(Error loading widget from qv_progr\.ui\n$)")
                  .match(sink_.calls[0])
                  .hasMatch(),

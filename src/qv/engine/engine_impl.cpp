@@ -4,6 +4,8 @@
 #include "qv/engine/enum_plugins.h"
 #include "qv/engine/open_info_impl.h"
 
+#include <stdexcept>
+
 qv::engine* create_engine(qv::callbacks* client)
 {
     scoped_sink sink(client);
@@ -11,6 +13,10 @@ qv::engine* create_engine(qv::callbacks* client)
         return new engine_impl(client);
     } catch (const std::exception& e) {
         QV_TRACE_EXCEPTION(e);
+        return nullptr;
+    } catch (...) {
+        // Whatever a plug-in or a sink threw during discovery, the caller sees no engine.
+        QV_TRACE_EXCEPTION(std::runtime_error("unknown exception"));
         return nullptr;
     }
 }

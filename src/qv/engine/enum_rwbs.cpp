@@ -4,8 +4,8 @@
 #include "qv/engine/rwb_item.h"
 
 enum_rwbs::enum_rwbs(qv::destroyable_ptr<qv::enumerator<qv::rwb>> blocks,
-                     qv::callbacks* callbacks)
-    : blocks_(std::move(blocks)), callbacks_(callbacks)
+                     std::shared_ptr<qv::callbacks> callbacks)
+    : blocks_(std::move(blocks)), callbacks_(std::move(callbacks))
 {
 }
 
@@ -17,7 +17,7 @@ void enum_rwbs::destroy()
 qv::item* enum_rwbs::next()
 {
     // Whatever is written meanwhile carries the plug-in's prefix.
-    scoped_sink sink(callbacks_);
+    scoped_sink sink(callbacks_.get());
     try {
         qv::destroyable_ptr<qv::rwb> block(blocks_->next());
         return new rwb_item(block, callbacks_);

@@ -4,11 +4,14 @@
 
 #include <qv/item.h>
 
+#include <memory>
+
 class enum_rwbs final : public qv::enumerator<qv::item> {
 public:
-    // callbacks is the making wrapper's callbacks object (not owned; a wrapper of the same call
-    // outlives this enumerator): the trace sink while the blocks are read.
-    enum_rwbs(qv::destroyable_ptr<qv::enumerator<qv::rwb>> blocks, qv::callbacks* callbacks);
+    // callbacks is a share of the making wrapper's callbacks object, the trace sink while the
+    // blocks are read: the enumerator may outlive the item that made it.
+    enum_rwbs(qv::destroyable_ptr<qv::enumerator<qv::rwb>> blocks,
+              std::shared_ptr<qv::callbacks> callbacks);
 
     void destroy() override;
     // An rwb_item for the next block, owned by the caller; null at the end or on failure.
@@ -18,5 +21,5 @@ private:
     ~enum_rwbs() = default;
 
     qv::destroyable_ptr<qv::enumerator<qv::rwb>> blocks_;
-    qv::callbacks* callbacks_;
+    std::shared_ptr<qv::callbacks> callbacks_;
 };

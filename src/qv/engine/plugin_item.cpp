@@ -40,9 +40,9 @@ qv::enumerator<qv::item>* plugin_item::children()
     try {
         trace("plugin_item::children: returning item's rwbs\n");
         qv::destroyable_ptr<qv::enumerator<qv::rwb>> blocks(item_->rwbs());
-        return new enum_rwbs(blocks, callbacks());
+        return new enum_rwbs(blocks, context_.callbacks);
     } catch (const std::exception& e) {
-        QV_TRACE_EXCEPTION(e);
+        QV_TRACE_EXCEPTION_AS(catch_site::plugins, e);
         return nullptr;
     }
 }

@@ -81,6 +81,9 @@ void scan_folder(const QDir& folder, plugin_list& list, QSet<QString>& visited)
                 trace(("loaded plugin " + entry.absoluteFilePath().toUtf8() + "\n").constData());
             } catch (const std::exception& e) {
                 QV_TRACE_EXCEPTION(e);
+            } catch (...) {
+                // A plug-in that throws something else costs only its own place in the list.
+                QV_TRACE_EXCEPTION(std::runtime_error("'load' threw an unknown exception"));
             }
         }
     }
@@ -115,6 +118,8 @@ void unload_plugins(plugin_list& list)
                 loaded.unload();
         } catch (const std::exception& e) {
             QV_TRACE_EXCEPTION(e);
+        } catch (...) {
+            QV_TRACE_EXCEPTION(std::runtime_error("'unload' threw an unknown exception"));
         }
         trace(("unloaded plugin " + loaded.path.toUtf8() + "\n").constData());
     }
@@ -124,10 +129,24 @@ void unload_plugins(plugin_list& list)
 plugins::plugins(qv::engine* engine, qv::callbacks* client) : engine_(engine), client_(client)
 {
     plugin_list& list = process_plugins();
-    if (list.users++ == 0) {
-        scoped_sink sink(client_);
-        discover_plugins(list);
+    if (list.users > 0) {
+        ++list.users;
+        return;
     }
+    scoped_sink sink(client_);
+    try {
+        discover_plugins(list);
+    } catch (...) {
+        // Discovery did not finish (memory ran out, a sink threw): what was loaded so far is let
+        // go, and the next first use starts afresh.
+        try {
+            unload_plugins(list);
+        } catch (...) {
+            list.loaded.clear();
+        }
+        throw;
+    }
+    list.users = 1;
 }
 
 plugins::plugins(const plugins& other) : engine_(other.engine_), client_(other.client_)

@@ -1,7 +1,7 @@
 #include "qv/engine/rwb_item.h"
 
-rwb_item::rwb_item(qv::destroyable_ptr<qv::rwb> block, qv::callbacks* callbacks)
-    : block_(std::move(block)), callbacks_(callbacks)
+rwb_item::rwb_item(qv::destroyable_ptr<qv::rwb> block, std::shared_ptr<qv::callbacks> callbacks)
+    : block_(std::move(block)), callbacks_(std::move(callbacks))
 {
 }
 

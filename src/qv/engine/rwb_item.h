@@ -3,11 +3,13 @@
 
 #include <qv/item.h>
 
+#include <memory>
+
 class rwb_item final : public qv::item {
 public:
-    // Shares the block, which stays alive while this item lives. callbacks is kept for the
-    // call it came from and is used by no operation.
-    rwb_item(qv::destroyable_ptr<qv::rwb> block, qv::callbacks* callbacks);
+    // Shares the block, which stays alive while this item lives. callbacks, the callbacks object
+    // of the call it came from, is kept (shared) and used by no operation.
+    rwb_item(qv::destroyable_ptr<qv::rwb> block, std::shared_ptr<qv::callbacks> callbacks);
 
     void destroy() override;
     const char* name() override;
@@ -28,5 +30,5 @@ private:
     ~rwb_item() = default;
 
     qv::destroyable_ptr<qv::rwb> block_;
-    qv::callbacks* callbacks_;
+    std::shared_ptr<qv::callbacks> callbacks_;
 };

@@ -9,7 +9,7 @@ create_widget(QWidget* parent, bool multi_select, qv::client_callbacks* sink)
     try {
         return new widget_impl(parent, multi_select, sink);
     } catch (const std::exception& e) {
-        QV_TRACE_EXCEPTION(e);
+        QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
         return nullptr;
     }
 }

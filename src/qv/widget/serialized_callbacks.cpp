@@ -5,18 +5,24 @@
 #include <QByteArray>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QPointer>
 
 #include <cstring>
+#include <optional>
 
 using callbacks = widget_impl::serialized_callbacks;
 
 namespace {
 
-// The password prompt; the answer and the ok flag come back to the caller's frame.
-QString ask_password_on_ui(const QString& caption, const QString& label, bool* ok)
+// The password prompt: the text typed, or nothing when the user cancelled. The answer comes back
+// as a value: a worker that waits for it may have gone on by the time the prompt closes.
+std::optional<QString> ask_password_on_ui(const QString& caption, const QString& label)
 {
-    return QInputDialog::getText(nullptr, caption, label, QLineEdit::Password, QString(), ok);
+    bool ok = false;
+    QString answer =
+        QInputDialog::getText(nullptr, caption, label, QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return answer;
 }
 
 // Copies answer into buffer with strncpy's zero fill, cut so that a terminating zero always
@@ -70,10 +76,8 @@ void callbacks::trace(const char* text)
     if (!on_ui_thread()) {
         // The host is only ever called on the UI thread: hand it a copy, in order, without
         // waiting. The widget may be gone when the call runs; then the text is dropped.
-        QPointer<widget_impl> widget(widget_);
-        ui_post([widget, copy = QByteArray(text)] {
-            if (widget)
-                widget->callbacks_.trace(copy.constData());
+        ui_post_for(widget_, [widget = widget_, copy = QByteArray(text)] {
+            widget->callbacks_.trace(copy.constData());
         });
         return;
     }
@@ -90,16 +94,17 @@ bool callbacks::ask_password(const char* caption, const char* label, char* buffe
     try {
         const QString caption_text = QString::fromUtf8(caption);
         const QString label_text = QString::fromUtf8(label);
-        bool ok = false;
-        QString answer = on_ui_thread()
-            ? ask_password_on_ui(caption_text, label_text, &ok)
-            : ui_call<QString>([&] { return ask_password_on_ui(caption_text, label_text, &ok); });
-        if (!ok)
+        std::optional<QString> answer = on_ui_thread()
+            ? ask_password_on_ui(caption_text, label_text)
+            : ui_call<std::optional<QString>>([caption_text, label_text] {
+                  return ask_password_on_ui(caption_text, label_text);
+              });
+        if (!answer)
             return false;
-        QByteArray bytes = answer.toUtf8();
+        QByteArray bytes = answer->toUtf8();
         copy_password(bytes, buffer, size);
         wipe(bytes);
-        wipe(answer);
+        wipe(*answer);
         return true;
     } catch (const std::exception&) {
         return false;
@@ -112,7 +117,8 @@ qv::enumerator<qv::rwb>* callbacks::browse(const char* text)
         const QString prompt = QString::fromUtf8(text);
         if (on_ui_thread())
             return widget_->browse(prompt);
-        return ui_call<qv::enumerator<qv::rwb>*>([&] { return widget_->browse(prompt); });
+        return ui_call_for<qv::enumerator<qv::rwb>*>(
+            widget_, [widget = widget_, prompt] { return widget->browse(prompt); });
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -129,7 +135,8 @@ bool callbacks::ask_ok_cancel(const char* text)
         const QString question = QString::fromUtf8(text);
         if (on_ui_thread())
             return widget_->ask_ok_cancel(question);
-        return ui_call<bool>([&] { return widget_->ask_ok_cancel(question); });
+        return ui_call_for<bool>(widget_,
+                                 [widget = widget_, question] { return widget->ask_ok_cancel(question); });
     } catch (const std::exception&) {
         return false;
     }

@@ -8,6 +8,7 @@
 #include "qv/widget/path_matcher.h"
 #include "qv/widget/progr.h"
 #include "qv/widget/ui_loader.h"
+#include "threading/modal_exec.h"
 
 #include <boost/format.hpp>
 
@@ -84,15 +85,39 @@ void widget_impl::add_root_rows()
         try {
             view_->addTopLevelItem(new lvi(item, extents_.get(), sink_));
         } catch (const std::exception& e) {
-            QV_TRACE_EXCEPTION(e);
+            QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
         }
     }
     view_->sortItems(name_column, Qt::AscendingOrder);
     view_->fit_columns();
 }
 
+bool widget_impl::refused_while_busy(const char* call) const
+{
+    if (!worker_.busy())
+        return false;
+    // The operation's results are still to arrive in these rows.
+    if (sink_) {
+        try {
+            sink_->trace((std::string("widget_impl::") + call
+                          + ": refused while an operation of the explorer runs\n")
+                             .c_str());
+        } catch (const std::exception&) {
+            // The refusal stands without its trace.
+        }
+    }
+    return true;
+}
+
+void widget_impl::end_operations()
+{
+    worker_.end_operations();
+}
+
 bool widget_impl::select_at(unsigned int space, unsigned long long offset)
 {
+    if (refused_while_busy("select_at"))
+        return false;
     lvi* row = extents_->find(space, offset);
     if (!row)
         return false;
@@ -102,11 +127,12 @@ bool widget_impl::select_at(unsigned int space, unsigned long long offset)
 
 bool widget_impl::jump_to_path(const char* path, bool enter)
 {
-    if (!path)
+    if (!path || refused_while_busy("jump_to_path"))
         return false;
-    if (sink_)
-        sink_->trace((boost::format("widget_impl::jump_to_path: %s\n") % path).str().c_str());
+    scoped_sink sink(sink_);
     try {
+        if (sink_)
+            sink_->trace((boost::format("widget_impl::jump_to_path: %s\n") % path).str().c_str());
         root_view_.restore_root(*view_);
         const QString wanted = QString::fromUtf8(path);
         lvi* target = nullptr;
@@ -145,6 +171,9 @@ bool widget_impl::jump_to_path(const char* path, bool enter)
 
 void widget_impl::reset()
 {
+    if (refused_while_busy("reset"))
+        return;
+    scoped_sink sink(sink_);
     try {
         root_view_.restore_root(*view_);
         for (int i = 0; i < view_->topLevelItemCount(); ++i) {
@@ -165,9 +194,9 @@ qv::item* widget_impl::selected_item() const
 
 bool widget_impl::ask_ok_cancel(const QString& text)
 {
-    return QMessageBox::warning(view_, QObject::tr("Quarvel"), text,
-                                QMessageBox::Ok | QMessageBox::Cancel)
-        == QMessageBox::Ok;
+    auto* box = new QMessageBox(QMessageBox::Warning, QObject::tr("Quarvel"), text,
+                                QMessageBox::Ok | QMessageBox::Cancel, view_);
+    return exec_and_delete(box) == QMessageBox::Ok;
 }
 
 qv::enumerator<qv::rwb>* widget_impl::browse(const QString& /*text*/)
@@ -238,6 +267,9 @@ void widget_impl::list_view::select_row(lvi& row)
 
 widget_impl::list_view::~list_view()
 {
+    // The widget's operations hold its rows: they end before the rows go.
+    if (owner_)
+        owner_->end_operations();
     clear();
     delete owner_;
 }

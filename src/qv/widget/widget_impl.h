@@ -77,8 +77,15 @@ public:
 private slots:
     void on_cancel();
 
+    // Cancels the widget's own operations and waits for their end; the list view calls it
+    // before it deletes the rows. UI thread.
+    void end_operations();
+
 private:
     void done() override;
+    // True, with a trace naming call, while an operation of this widget is under way: the host's
+    // calls then leave the rows alone.
+    bool refused_while_busy(const char* call) const;
     void build_view(QWidget* parent, bool multi_select);
     void add_root_rows();
     void tear_down_view() noexcept;

@@ -209,7 +209,7 @@ void tst_plugin_items::children_fallbacks()
     QCOMPARE(lines.value(0), plugin_folder::prefix_of(QStringLiteral("tree.so")) + trace);
     QCOMPARE(lines.size(), fails ? 2 : 1);
     if (fails) {
-        QVERIFY2(exception_line("qv/engine/plugin_item.cpp", "qv pointer is null")
+        QVERIFY2(exception_line("qv/engine/plugins.cpp", "qv pointer is null")
                      .match(lines[1]).hasMatch(),
                  qPrintable(lines[1]));
     }
@@ -406,7 +406,7 @@ void tst_plugin_items::throwing_operations_data()
     QTest::newRow("find") << "on find throw \"find failed\"" << "" << true << QStringList{}
                           << "find failed" << "" << "" << false;
     QTest::newRow("rwbs") << "on rwbs throw \"rwbs failed\"" << "" << false << QStringList{} << ""
-                          << "qv/engine/plugin_item.cpp" << "rwbs failed" << false;
+                          << "qv/engine/plugins.cpp" << "rwbs failed" << false;
     QTest::newRow("blocks' next") << "block a x\non blocks_next throw \"read failed\"" << ""
                                   << false << QStringList{"a"} << "" << "qv/engine/enum_rwbs.cpp"
                                   << "read failed" << true;
