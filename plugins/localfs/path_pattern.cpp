@@ -25,5 +25,5 @@ std::string regex_escaped(const std::string& name)
 
 std::string path_pattern(const std::string& name)
 {
-    return "?RE?(?-i)/" + regex_escaped(name) + "(?:/?\\z|(?=/))";
+    return "?RE?(?-i)/" + regex_escaped(name) + "(?:/\\z)?(?![^/])";
 }
