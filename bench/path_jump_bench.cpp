@@ -1,7 +1,7 @@
 // Jumps to a path on a folder of 100,000 entries, through create_widget as a host makes the
 // explorer: a jump to the middle file of the open folder, and a jump with enter to the folder,
 // each printed as a ratio to the time of opening that folder (as the user does, by expanding its
-// row) in the same process. Once over the fixture plug-in with literal patterns, once over the
+// row) in the same process, the median of three rounds. Once over the fixture plug-in with literal patterns, once over the
 // local files plug-in on a real folder of empty files in a temporary directory.
 #include "../tests/engine/common/plugin_folder.h"
 #include "qv/widget/widget_impl.h"
@@ -11,8 +11,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
                                      qv::client_callbacks* sink);
@@ -62,10 +64,14 @@ bool jump(qv::widget& explorer, const QString& path, bool enter)
     return explorer.jump_to_path(path.toUtf8().constData(), enter);
 }
 
-// folder is the path that leads to the big folder (with its trailing separator, if the
-// plug-in's patterns need one), file_path the one to its middle file.
-void measure(widget_impl& explorer, const char* label, const QString& folder,
-             const QString& file_path)
+struct ratios {
+    double open_ms, into, enter;
+};
+
+// One round: folder is the path that leads to the big folder (with its trailing separator, if
+// the plug-in's patterns need one), file_path the one to its middle file.
+ratios measure_once(widget_impl& explorer, const char* label, const QString& folder,
+                    const QString& file_path)
 {
     // The jump reads the levels above the folder and selects its row; opening it is the base.
     if (!jump(explorer, folder, false))
@@ -83,7 +89,26 @@ void measure(widget_impl& explorer, const char* label, const QString& folder,
         if (!jump(explorer, folder, true) || explorer.view()->topLevelItemCount() != entry_count)
             qFatal("%s: entering %s failed", label, qPrintable(folder));
     });
-    std::printf("%-12s %9.0f %19.3f %17.3f\n", label, open, into / open, enter / open);
+    return {open, into / open, enter / open};
+}
+
+// The median of each figure over a few rounds, against the noise of a shared machine.
+void measure(widget_impl& explorer, const char* label, const QString& folder,
+             const QString& file_path)
+{
+    constexpr int rounds = 3;
+    std::vector<ratios> runs;
+    for (int i = 0; i < rounds; ++i)
+        runs.push_back(measure_once(explorer, label, folder, file_path));
+    const auto median = [&runs](double ratios::*figure) {
+        std::vector<double> values;
+        for (const ratios& run : runs)
+            values.push_back(run.*figure);
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    std::printf("%-12s %9.0f %19.3f %17.3f\n", label, median(&ratios::open_ms),
+                median(&ratios::into), median(&ratios::enter));
 }
 
 } // namespace

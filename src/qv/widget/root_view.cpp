@@ -9,10 +9,33 @@
 
 namespace {
 
-// The list keeps its rows ordered by the current sort column whatever the order of insertion.
-void sort_top_level(QTreeWidget& view)
+// Whether every sibling list of the view is in the order of its sort column. The view keeps its
+// rows' children sorted, but not those of rows outside it: filled there, or passed over by a sort.
+// Checking costs one comparison per row, sorting again many.
+bool in_sort_order(QTreeWidget& view)
 {
-    view.sortItems(view.sortColumn(), view.header()->sortIndicatorOrder());
+    const bool ascending = view.header()->sortIndicatorOrder() == Qt::AscendingOrder;
+    std::vector<const QTreeWidgetItem*> pending{view.invisibleRootItem()};
+    while (!pending.empty()) {
+        const QTreeWidgetItem& parent = *pending.back();
+        pending.pop_back();
+        for (int i = 0; i < parent.childCount(); ++i) {
+            const QTreeWidgetItem& row = *parent.child(i);
+            if (i > 0) {
+                const QTreeWidgetItem& before = *parent.child(i - 1);
+                if (ascending ? row < before : before < row)
+                    return false;
+            }
+            pending.push_back(&row);
+        }
+    }
+    return true;
+}
+
+void sort_if_needed(QTreeWidget& view)
+{
+    if (!in_sort_order(view))
+        view.sortItems(view.sortColumn(), view.header()->sortIndicatorOrder());
 }
 
 // Calls visit(row) for every row of rows and their descendants, parents first. Iterative: a tree
@@ -65,13 +88,16 @@ void root_view::stash_top_level(QTreeWidget& view)
 
 void root_view::show_as_root(QTreeWidget& view, lvi& row)
 {
+    const bool in_view = row.treeWidget() == &view;
     const QList<QTreeWidgetItem*> children = row.takeChildren();
     shown_row_ = &row;
     stash_top_level(view);
     view.setRootIsDecorated(false);
     view.addTopLevelItems(children);
     show_kept_state(children);
-    sort_top_level(view);
+    // Children of a row in the view come in its order already.
+    if (!in_view)
+        sort_if_needed(view);
     if (QTreeWidgetItem* first = view.topLevelItem(0))
         view.scrollToItem(first);
 }
@@ -91,7 +117,7 @@ void root_view::restore_root(QTreeWidget& view)
     // The shown rows are among the stashed rows' descendants again.
     show_kept_state(stashed);
     view.setRootIsDecorated(saved_root_decoration_);
-    sort_top_level(view);
+    sort_if_needed(view);
 }
 
 void root_view::keep_selection(lvi& row)
