@@ -148,9 +148,9 @@ void tst_bkg_thrd::last_handle_waits_for_the_running_operation()
     QVERIFY(!call_ran);
 }
 
-// The first operation may end only once the UI thread is seen asleep in the second launch (or
-// has come back from it, which it must not): the second launch returns after the first operation
-// has ended, and the second operation runs once, after it.
+// The first operation, once it runs, may end only when the UI thread is seen asleep in the second
+// launch or has come back from it, which it must not do before that operation has ended. The
+// second operation then runs once, after the first.
 void tst_bkg_thrd::second_launch_waits_for_the_running_operation()
 {
     event_log done_log;
@@ -158,25 +158,25 @@ void tst_bkg_thrd::second_launch_waits_for_the_running_operation()
     bkg_thrd_use h(&rec);
     const pid_t ui_thread = gettid();
     std::promise<void> first_may_end;
-    std::atomic<bool> launching{false}, launched{false};
+    std::atomic<bool> first_runs{false}, returned{false};
     h.launch([&](cancel_token&) {
-        log.add_from_worker("first starts");
+        first_runs = true;
         first_may_end.get_future().wait();
         log.add_from_worker("first ends");
     });
+    QVERIFY(spin_until([&] { return first_runs.load(); }));
     std::thread gate([&] {
-        spin_until([&] { return launching && (launched || sleeping(ui_thread)); });
+        spin_until([&] { return returned || sleeping(ui_thread); });
         first_may_end.set_value();
     });
 
-    launching = true;
     h.launch([&](cancel_token&) { log.add_from_worker("second runs"); });
-    launched = true;
     const QStringList at_return = log.take();
+    returned = true;
     gate.join();
+    QCOMPARE(at_return.value(0), QString("first ends"));
     QVERIFY(run_events_until([&] { return rec.count == 2; }));
-    QCOMPARE(at_return.mid(0, 2), (QStringList{"first starts", "first ends"}));
-    QCOMPARE(at_return + log.take(), (QStringList{"first starts", "first ends", "second runs"}));
+    QCOMPARE(at_return + log.take(), (QStringList{"first ends", "second runs"}));
 }
 
 // The widget's handle goes while its operation waits for the UI thread. The last handle is then
