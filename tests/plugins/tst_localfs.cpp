@@ -580,6 +580,8 @@ void tst_localfs::path_patterns_lead_to_entries_data()
     QTest::newRow("no such name") << "/docsx" << "";
     QTest::newRow("part of a name") << "/do" << "";
     QTest::newRow("into a file") << "/plain.txt/more" << "";
+    QTest::newRow("file with a final slash") << "/plain.txt/" << "plain.txt";
+    QTest::newRow("double slash") << "/sub//inner.txt" << "";
     QTest::newRow("two levels") << "/sub/inner.txt" << "sub/inner.txt";
     QTest::newRow("through a link") << "/link_to_sub/inner.txt" << "link_to_sub/inner.txt";
     QTest::newRow("blank") << "/with space.txt" << "with space.txt";

@@ -335,6 +335,16 @@ void tst_rows::path_matching_data()
     QTest::newRow("transparent level") << "deep" << "deep";
     QTest::newRow("no backtracking") << "twin/second" << "";
     QTest::newRow("path not used up at a file") << "vol1/docs/a.txt/more" << "";
+    // Expressions are passed over by their leading literal characters only where they cannot
+    // match: none of these may be refused early.
+    QTest::newRow("literal made optional") << "COLOR" << "optional";
+    QTest::newRow("literal repeated") << "ztop" << "starred";
+    QTest::newRow("alternation") << "alpha" << "either";
+    QTest::newRow("escaped punctuation") << "p.q" << "escaped";
+    QTest::newRow("escaped punctuation is no wildcard") << "pxq" << "";
+    QTest::newRow("case-sensitive option") << "Exact" << "exact";
+    QTest::newRow("case-sensitive option refuses") << "exact" << "";
+    QTest::newRow("sign beyond ASCII matches k") << QString(QChar(0x212A)) + "elvin" << "kelvin";
 }
 
 void tst_rows::path_matching()
@@ -356,7 +366,13 @@ void tst_rows::path_matching()
     item_spec first_twin = with_pattern(folder_spec("twin1", {}), "twin/");
     item_spec second = with_pattern(file_spec("second"), "second");
     item_spec second_twin = with_pattern(folder_spec("twin2", {second}), "twin/");
-    lvi& top = add_folder({vol1, numbered, transparent, first_twin, second_twin});
+    lvi& top = add_folder({vol1, numbered, transparent, first_twin, second_twin,
+                           with_pattern(file_spec("optional"), "?RE?colou?r"),
+                           with_pattern(file_spec("starred"), "?RE?zz*top"),
+                           with_pattern(file_spec("either"), "?RE?beta|alpha"),
+                           with_pattern(file_spec("escaped"), "?RE?p\\.q"),
+                           with_pattern(file_spec("exact"), "?RE?(?-i)Exact"),
+                           with_pattern(file_spec("kelvin"), "?RE?(?i)kelvin")});
     top.setOpen(true);
 
     lvi* found = match_path(top, path);
