@@ -406,7 +406,7 @@ item locked
     QTimer answer;
     connect(&answer, &QTimer::timeout, this, [&] {
         if (auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
-            prompt_thread = QThread::currentThread();
+            prompt_thread = prompt->thread(); // where the prompt was made
             QCOMPARE(prompt->windowTitle(), QString("Caption"));
             QCOMPARE(prompt->textEchoMode(), QLineEdit::Password);
             prompt->setTextValue(QString::fromUtf8("pässwörd"));

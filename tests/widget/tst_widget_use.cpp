@@ -272,7 +272,7 @@ void tst_widget_use::ok_cancel_from_the_worker_is_asked_on_the_ui_thread()
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || box_thread)
             return;
-        box_thread = QThread::currentThread();
+        box_thread = box->thread(); // where the box was made
         box_text = box->windowTitle() + ": " + box->text();
         box->button(ok ? QMessageBox::Ok : QMessageBox::Cancel)->click();
     });
