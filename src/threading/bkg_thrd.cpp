@@ -157,6 +157,12 @@ bool bkg_thrd::begin_ui_wait(std::shared_ptr<impl::ui_wait> wait)
     return true;
 }
 
+bool bkg_thrd::innermost_waits()
+{
+    std::lock_guard<std::mutex> lock(ops_lock);
+    return !ops.empty() && ops.back().waiting;
+}
+
 void bkg_thrd::end_ui_wait()
 {
     std::lock_guard<std::mutex> lock(ops_lock);

@@ -51,6 +51,8 @@ public:
     // For tests and diagnostics.
     int user_count() const { return users.load(); }
     bool thread_running() const { return isRunning(); }
+    // True while the innermost running operation waits for the UI thread.
+    bool innermost_waits();
 
 private:
     bkg_thrd();

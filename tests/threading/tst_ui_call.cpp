@@ -4,13 +4,16 @@
 #include "threading_fixture.h"
 
 #include "diagnostics/log_sink.h"
+#include "threading/bkg_thrd.h"
 #include "threading/bkg_thrd_use.h"
 #include "threading/msgbox_warn.h"
 #include "threading/ui_call.h"
+#include "threading/ui_evt_receiver.h"
 #include "threading/ui_post.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
@@ -121,6 +124,10 @@ private slots:
     void escaped_exception_is_traced_and_nothing_hangs_data();
     void escaped_exception_is_traced_and_nothing_hangs();
     void msgbox_warn_shows_one_default_ok_button();
+    void discarded_call_releases_its_thread();
+    void ending_operations_gives_up_their_waits_data();
+    void ending_operations_gives_up_their_waits();
+    void application_ending_while_an_operation_waits();
 };
 
 // ui_post returns before its call runs; the calls run on the UI thread in posting order, before
@@ -260,5 +267,113 @@ void tst_ui_call::msgbox_warn_shows_one_default_ok_button()
     QVERIFY(answerer.default_is_ok);
 }
 
-QTEST_MAIN(tst_ui_call)
+// A call that Qt deletes undelivered (posted events removed, the application ending) lets its
+// waiting thread go on with the default result.
+void tst_ui_call::discarded_call_releases_its_thread()
+{
+    event_log log;
+    done_recorder rec(log, "op");
+    bkg_thrd_use h(&rec);
+    h.launch([&](cancel_token&) {
+        const int answer = ui_call<int>([] { return 7; });
+        log.add_from_worker(QString("answer %1").arg(answer));
+    });
+    QVERIFY(spin_until([] { return bkg_thrd::instance().innermost_waits(); }));
+    QCoreApplication::removePostedEvents(&ui_evt_receiver::instance());
+    QVERIFY(run_events_until([&] { return rec.count == 1; }));
+    QCOMPARE(log.take(), (QStringList{"answer 0", "op done"}));
+}
+
+void tst_ui_call::ending_operations_gives_up_their_waits_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("before the call is delivered") << "queued" << QStringList{"answer 0", "op done"};
+    QTest::newRow("while the call runs")
+        << "in the call" << QStringList{"answer 0", "call returns", "op done"};
+    QTest::newRow("while a nested operation runs")
+        << "nested" << QStringList{"inner cancelled", "answer 0", "call returns", "inner done", "op done"};
+}
+
+// A handle's end_operations gives up the waits of its operations: from the innermost operation
+// down, each is cancelled and waited for, a wait for the UI thread ends with the default result,
+// and a call delivered later does not run.
+void tst_ui_call::ending_operations_gives_up_their_waits()
+{
+    QFETCH(QString, when);
+    QFETCH(QStringList, expected);
+    event_log log;
+    done_recorder rec(log, "op"), inner_rec(log, "inner");
+    bkg_thrd_use outer(&rec), inner(&inner_rec);
+    std::atomic<bool> inner_started{false};
+    const auto inner_op = [&](cancel_token& token) {
+        inner_started = true;
+        if (spin_until([&token] { return token.is_cancelled(); }))
+            log.add_from_worker("inner cancelled");
+    };
+    outer.launch([&](cancel_token&) {
+        const int answer = ui_call<int>([&] {
+            if (when == QLatin1String("queued")) {
+                log.add("call ran");
+                return 7;
+            }
+            if (when == QLatin1String("nested")) {
+                inner.launch(inner_op);
+                spin_until([&] { return inner_started.load(); });
+            }
+            outer.end_operations();
+            log.add("call returns");
+            return 7;
+        });
+        log.add_from_worker(QString("answer %1").arg(answer));
+    });
+    if (when == QLatin1String("queued")) {
+        QVERIFY(spin_until([] { return bkg_thrd::instance().innermost_waits(); }));
+        outer.end_operations();
+    }
+    QVERIFY(run_events_until([&] { return rec.count == 1; }));
+    QCOMPARE(log.take(), expected);
+}
+
+namespace {
+
+// The application ends while an operation waits for a call that is never delivered.
+int end_while_waiting(int argc, char** argv)
+{
+    auto app = std::make_unique<QApplication>(argc, argv);
+    bkg_thrd_use h;
+    h.launch([](cancel_token&) { ui_call<int>([] { return 1; }); });
+    if (!spin_until([] { return bkg_thrd::instance().innermost_waits(); }))
+        return 2;
+    app.reset();
+    return 0;
+}
+
+} // namespace
+
+// The process must end: the deleted call releases the operation, and the worker stops.
+void tst_ui_call::application_ending_while_an_operation_waits()
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QV_END_WHILE_WAITING"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForStarted());
+    const bool ended = child.waitForFinished(timeout_ms / 2);
+    if (!ended)
+        child.kill();
+    QVERIFY2(ended, "the process hangs at its end");
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet("QV_END_WHILE_WAITING"))
+        return end_while_waiting(argc, argv);
+    QApplication app(argc, argv);
+    tst_ui_call test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_ui_call.moc"

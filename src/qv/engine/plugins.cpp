@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <stdexcept>
+#include <string>
 
 #include <dlfcn.h>
 
@@ -34,6 +35,20 @@ F resolve_own(QLibrary& library, const QString& own_file, const char* name)
     return reinterpret_cast<F>(address);
 }
 
+// Calls the export name of a plug-in. What it throws that is no std::exception becomes one that
+// names the export, so that such a plug-in costs only its own place in the list.
+template <class F>
+auto call_export(const char* name, F function) -> decltype(function())
+{
+    try {
+        return function();
+    } catch (const std::exception&) {
+        throw;
+    } catch (...) {
+        throw std::runtime_error(std::string("'") + name + "' threw an unknown exception");
+    }
+}
+
 // Never unloaded: Qt 6's QLibrary keeps the library mapped when it is destroyed, and nothing
 // here calls unload(), so code that a plug-in left behind (atexit handlers, threads) stays valid.
 plugin load_plugin(const QFileInfo& file)
@@ -46,13 +61,13 @@ plugin load_plugin(const QFileInfo& file)
     QLibrary& library = *loaded.library;
     const QString own_file = file.canonicalFilePath();
     auto load = resolve_own<qv_load_fn>(library, own_file, "load");
-    if (!load || !load())
+    if (!load || !call_export("load", load))
         throw std::runtime_error("'load' failed");
     loaded.root = resolve_own<qv_root_fn>(library, own_file, "root");
     loaded.open = resolve_own<qv_open_fn>(library, own_file, "open");
     loaded.unload = resolve_own<qv_unload_fn>(library, own_file, "unload");
     if (auto id = resolve_own<qv_id_fn>(library, own_file, "id"))
-        loaded.id = QString::fromUtf8(id());
+        loaded.id = QString::fromUtf8(call_export("id", id));
     return loaded;
 }
 
@@ -81,9 +96,6 @@ void scan_folder(const QDir& folder, plugin_list& list, QSet<QString>& visited)
                 trace(("loaded plugin " + entry.absoluteFilePath().toUtf8() + "\n").constData());
             } catch (const std::exception& e) {
                 QV_TRACE_EXCEPTION(e);
-            } catch (...) {
-                // A plug-in that throws something else costs only its own place in the list.
-                QV_TRACE_EXCEPTION(std::runtime_error("'load' threw an unknown exception"));
             }
         }
     }

@@ -1,6 +1,8 @@
 // The explorer: the tree of the plug-ins' items inside the host's window.
 #pragma once
 
+#include "diagnostics/log_sink.h"
+#include "qv/widget/progr.h"
 #include "qv/widget/root_view.h"
 #include "threading/bkg_thrd_use.h"
 
@@ -15,7 +17,6 @@
 
 class extent_index;
 class lvi;
-class progr;
 class QTranslator;
 
 // Made by create_widget (or by a browse dialog for its embedded tree). The list view owns the
@@ -74,12 +75,27 @@ public:
     // the component has no browse dialog.
     qv::enumerator<qv::rwb>* browse(const QString& text);
 
-private slots:
-    void on_cancel();
-
+    // Runs call(cancel_token&) on the worker, with the widget's callbacks object as the worker's
+    // trace sink, while the modal progress dialog is up; done() closes the dialog. call reaches
+    // the widget, its rows and dialogs only through ui_post_for and ui_call_for with the widget
+    // (or the dialog) as target, so that what arrives after the widget has gone is dropped.
+    // UI thread.
+    template <class F>
+    void launch(F call)
+    {
+        progress_->show();
+        worker_.launch([sink = &callbacks_, call = std::move(call)](cancel_token& token) mutable {
+            scoped_sink installed(sink);
+            call(token);
+        });
+    }
     // Cancels the widget's own operations and waits for their end; the list view calls it
     // before it deletes the rows. UI thread.
     void end_operations();
+
+private slots:
+    void on_cancel();
+
 
 private:
     void done() override;

@@ -22,6 +22,7 @@ private slots:
     void load_failures_are_traced_and_skipped_data();
     void load_failures_are_traced_and_skipped();
     void engines_share_one_loading();
+    void failed_discovery_leaves_no_use();
     void root_enumerator_keeps_plugins_loaded();
     void root_enumeration_skips_and_survives_failures();
     void open_asks_hinted_plugins_first_data();
@@ -123,6 +124,9 @@ void tst_plugin_host::load_failures_are_traced_and_skipped_data()
                                     << "'load' failed";
     QTest::newRow("load returns false") << "refuses.so" << fixture_variant::full << "load false"
                                         << "'load' failed";
+    QTest::newRow("load throws no std::exception")
+        << "thrower.so" << fixture_variant::full << "load throws"
+        << "'load' threw an unknown exception";
 }
 
 void tst_plugin_host::load_failures_are_traced_and_skipped()
@@ -180,6 +184,63 @@ void tst_plugin_host::engines_share_one_loading()
     owned<qv::engine> three = make_engine(first);
     QCOMPARE(first.traces.size(), 2);
     QCOMPARE(folder_->probe(name).log(), (QStringList{"load", "id", "unload", "load", "id"}));
+}
+
+namespace {
+
+// A client whose trace throws something that is no std::exception, once, at a text that begins
+// with trigger; it records the rest.
+class throwing_client final : public qv::callbacks {
+public:
+    explicit throwing_client(const QString& trigger) : trigger_(trigger) {}
+
+    long reserved0() override { return 0; }
+    void reserved1() override {}
+    void trace(const char* text) override
+    {
+        const QString line = QString::fromUtf8(text);
+        if (!thrown_ && line.startsWith(trigger_)) {
+            thrown_ = true;
+            throw 42;
+        }
+        traces << line;
+    }
+    bool ask_password(const char*, const char*, char*, std::size_t) override { return false; }
+    qv::enumerator<qv::rwb>* browse(const char*) override { return nullptr; }
+    void* reserved5(void* arg) override { return arg; }
+    bool ask_ok_cancel(const char*) override { return false; }
+
+    QStringList traces;
+
+private:
+    QString trigger_;
+    bool thrown_ = false;
+};
+
+} // namespace
+
+// Discovery that fails half-way gives no engine, lets go of what it had loaded and leaves the use
+// count as it found it, so that the next engine discovers afresh.
+void tst_plugin_host::failed_discovery_leaves_no_use()
+{
+    folder_->add(QStringLiteral("a.so"));
+    folder_->add(QStringLiteral("b.so"));
+    throwing_client failing(QStringLiteral("loaded plugin"));
+
+    QVERIFY(!owned<qv::engine>(create_engine(&failing)));
+    QCOMPARE(process_plugins().users, 0);
+    QVERIFY(process_plugins().loaded.empty());
+    QCOMPARE(failing.traces.size(), 2);
+    QCOMPARE(failing.traces[0], unloaded_trace(QStringLiteral("a.so")));
+    QVERIFY2(exception_line("qv/engine/engine_impl.cpp", "unknown exception")
+                 .match(failing.traces[1].chopped(1)).hasMatch(),
+             qPrintable(failing.traces[1]));
+    QCOMPARE(folder_->probe(QStringLiteral("a.so")).log(), (QStringList{"load", "id", "unload"}));
+
+    owned<qv::engine> engine = make_engine(*client_);
+    QCOMPARE(client_->traces,
+             (QStringList{loaded_trace(QStringLiteral("a.so")), loaded_trace(QStringLiteral("b.so"))}));
+    QCOMPARE(drain_names(engine->roots()), (QStringList{"a.so", "b.so"}));
 }
 
 void tst_plugin_host::root_enumerator_keeps_plugins_loaded()

@@ -24,6 +24,7 @@ private slots:
     void children_fallbacks_data();
     void children_fallbacks();
     void readable_blocks_listed_as_items();
+    void block_list_outlives_its_item();
     void opened_items_carry_the_opener_prefix();
     void find_wraps_and_passes_null();
     void each_plugin_traces_with_its_prefix();
@@ -245,6 +246,32 @@ void tst_plugin_items::readable_blocks_listed_as_items()
         QCOMPARE(block->flags(), 0u);
         block->refresh();
     }
+}
+
+// The block list of an item may outlive the item and every other object of its call: it keeps
+// the call's callbacks object, through which the plug-in still traces.
+void tst_plugin_items::block_list_outlives_its_item()
+{
+    const QString name = QStringLiteral("late.so");
+    folder_->add(name, QStringLiteral(R"(
+item r
+  folder
+  item two
+    block a 0123
+    on blocks_next trace "blocks end\n"
+)"));
+    owned<qv::enumerator<qv::item>> children;
+    {
+        owned<qv::item> r = first_root();
+        QVERIFY(r);
+        owned<qv::item> two = child_named(*r, QStringLiteral("two"));
+        QVERIFY(two);
+        children.reset(two->children());
+    }
+    QVERIFY(children);
+    client_->traces.clear();
+    QCOMPARE(drain_names(children.release()), QStringList{"a"});
+    QCOMPARE(client_->text(), plugin_folder::prefix_of(name) + QStringLiteral("blocks end\n"));
 }
 
 void tst_plugin_items::opened_items_carry_the_opener_prefix()

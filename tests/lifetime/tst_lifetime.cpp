@@ -1,0 +1,259 @@
+// A widget never outlives, nor is outlived by, its own background work.
+#include "../engine/common/fixture_probe.h"
+#include "../engine/common/plugin_folder.h"
+#include "../recording_sink.h"
+#include "qv/widget/lvi.h"
+#include "qv/widget/progr.h"
+#include "qv/widget/widget_impl.h"
+#include "threading/bkg_thrd.h"
+#include "threading/ui_post.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+#include <atomic>
+#include <future>
+#include <memory>
+
+extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
+                                     qv::client_callbacks* sink);
+
+namespace {
+
+// vol/ holds a.txt at 1000..1099 of space 0; "ask" asks the user before it lists its children.
+const char* const tree_description = R"(
+item disk
+  folder
+  item vol
+    folder
+    flags 4
+    pattern vol/
+    item a.txt
+      flags 4
+      pattern a.txt
+      extent 0 0 1000 100
+  item ask
+    folder
+    flags 4
+    pattern ask/
+    on children ask_ok_cancel "Go on?"
+    item behind
+)";
+
+constexpr int timeout_ms = 60000;
+
+bool spin_until(const std::function<bool()>& condition)
+{
+    QDeadlineTimer deadline(timeout_ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::yieldCurrentThread();
+    }
+    return true;
+}
+
+lvi& top_row(widget_impl& explorer)
+{
+    return static_cast<lvi&>(*explorer.view()->topLevelItem(0));
+}
+
+lvi* child_named(lvi& parent, const QString& name)
+{
+    for (int i = 0; i < parent.childCount(); ++i) {
+        if (parent.child(i)->text(0) == name)
+            return static_cast<lvi*>(parent.child(i));
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class tst_lifetime : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void window_deleted_while_an_operation_runs();
+    void window_deleted_while_an_operation_waits_for_an_answer_data();
+    void window_deleted_while_an_operation_waits_for_an_answer();
+    void widget_ends_its_operations_while_another_keeps_the_worker();
+    void host_calls_wait_for_the_operation_data();
+    void host_calls_wait_for_the_operation();
+
+private:
+    widget_impl* make_explorer(std::unique_ptr<QWidget>& window);
+
+    recording_sink sink_;
+    std::unique_ptr<plugin_folder> plugins_;
+};
+
+void tst_lifetime::init()
+{
+    plugins_ = std::make_unique<plugin_folder>();
+    plugins_->add(QStringLiteral("tree.so"), QString::fromLatin1(tree_description));
+    sink_.calls.clear();
+}
+
+void tst_lifetime::cleanup()
+{
+    QCOMPARE(bkg_thrd::instance().user_count(), 0);
+    QVERIFY(!bkg_thrd::instance().thread_running());
+    plugins_.reset();
+}
+
+widget_impl* tst_lifetime::make_explorer(std::unique_ptr<QWidget>& window)
+{
+    window = std::make_unique<QWidget>();
+    return static_cast<widget_impl*>(create_widget(window.get(), false, &sink_));
+}
+
+// Deleting the window cancels the running operation and waits for it before the rows go; what
+// the operation posts to the widget afterwards, and its end notice, are dropped.
+void tst_lifetime::window_deleted_while_an_operation_runs()
+{
+    std::unique_ptr<QWidget> window;
+    widget_impl* explorer = make_explorer(window);
+    QVERIFY(explorer);
+    lvi* row = &top_row(*explorer);
+    std::atomic<bool> started{false}, saw_cancel{false};
+    explorer->launch([&, explorer, row](cancel_token& token) {
+        started = true;
+        saw_cancel = spin_until([&token] { return token.is_cancelled(); });
+        ui_post_for(explorer, [row] { row->setOpen(true); });
+    });
+    QVERIFY(spin_until([&] { return started.load(); }));
+
+    window.reset();
+    QVERIFY(saw_cancel);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!bkg_thrd::instance().thread_running());
+}
+
+void tst_lifetime::window_deleted_while_an_operation_waits_for_an_answer_data()
+{
+    QTest::addColumn<bool>("question_shown");
+    QTest::newRow("question not yet shown") << false;
+    QTest::newRow("question on the screen") << true;
+}
+
+// The operation waits for the user's answer to a plug-in's question when the host deletes its
+// window: the wait ends with the default answer (Cancel), the operation ends, and the question
+// either never shows or goes with the window.
+void tst_lifetime::window_deleted_while_an_operation_waits_for_an_answer()
+{
+    QFETCH(bool, question_shown);
+    std::unique_ptr<QWidget> window;
+    widget_impl* explorer = make_explorer(window);
+    QVERIFY(explorer);
+    top_row(*explorer).setOpen(true);
+    lvi* ask = child_named(top_row(*explorer), QStringLiteral("ask"));
+    QVERIFY(ask);
+    qv::item* item = &ask->item();
+    std::atomic<bool> ended{false};
+    explorer->launch([&, item](cancel_token&) {
+        qv::destroyable_ptr<qv::enumerator<qv::item>> children(item->children());
+        ended = true;
+    });
+    QVERIFY(spin_until([] { return bkg_thrd::instance().innermost_waits(); }));
+
+    bool box_seen = false;
+    QTimer poll;
+    if (question_shown) {
+        connect(&poll, &QTimer::timeout, [&] {
+            if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                box_seen = true;
+                window.reset();
+            }
+        });
+        poll.start(10);
+        QTRY_VERIFY_WITH_TIMEOUT(!window, timeout_ms);
+    } else {
+        window.reset();
+        // The question is still queued: it must not show now.
+        QCoreApplication::sendPostedEvents();
+    }
+    QVERIFY(ended);
+    QCOMPARE(box_seen, question_shown);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(plugins_->probe(QStringLiteral("tree.so")).log().filter("ask_ok_cancel"),
+             QStringList{"ask_ok_cancel 0"});
+}
+
+// A second widget keeps the worker running: the first one still ends its own operation before
+// its rows go, and the second one's operations run as before.
+void tst_lifetime::widget_ends_its_operations_while_another_keeps_the_worker()
+{
+    std::unique_ptr<QWidget> first_window, second_window;
+    widget_impl* first = make_explorer(first_window);
+    widget_impl* second = make_explorer(second_window);
+    QVERIFY(first && second);
+    lvi* row = &top_row(*first);
+    std::atomic<bool> started{false}, saw_cancel{false};
+    first->launch([&, first, row](cancel_token& token) {
+        started = true;
+        saw_cancel = spin_until([&token] { return token.is_cancelled(); });
+        ui_post_for(first, [row] { row->setOpen(true); });
+    });
+    QVERIFY(spin_until([&] { return started.load(); }));
+    first_window.reset();
+    QVERIFY(saw_cancel);
+    QCOMPARE(bkg_thrd::instance().user_count(), 1);
+
+    std::atomic<bool> ran{false};
+    second->launch([&](cancel_token&) { ran = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(!second->progress_dialog()->isVisible(), timeout_ms);
+    QVERIFY(ran);
+    second_window.reset();
+}
+
+void tst_lifetime::host_calls_wait_for_the_operation_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::newRow("jump_to_path") << "jump_to_path";
+    QTest::newRow("select_at") << "select_at";
+    QTest::newRow("reset") << "reset";
+}
+
+// From a launch until its end notice has arrived, the host's calls leave the rows alone and say
+// why; afterwards they work again.
+void tst_lifetime::host_calls_wait_for_the_operation()
+{
+    QFETCH(QString, call);
+    std::unique_ptr<QWidget> window;
+    widget_impl* explorer = make_explorer(window);
+    QVERIFY(explorer);
+    QVERIFY(explorer->jump_to_path("vol/a.txt", false));
+    explorer->view()->clearSelection();
+    lvi& top = top_row(*explorer);
+    const auto invoke = [&] {
+        if (call == QLatin1String("jump_to_path"))
+            return explorer->jump_to_path("vol/a.txt", false);
+        if (call == QLatin1String("select_at"))
+            return explorer->select_at(0, 1050);
+        explorer->reset();
+        return top.children_unread();
+    };
+    // The operation runs until the test lets it go on, or until it is cancelled.
+    std::atomic<bool> go_on{false};
+    explorer->launch([&go_on](cancel_token& token) {
+        spin_until([&] { return go_on || token.is_cancelled(); });
+    });
+    sink_.calls.clear();
+
+    QVERIFY(!invoke());
+    QVERIFY(!top.children_unread());
+    QVERIFY(explorer->view()->selectedItems().isEmpty());
+    QCOMPARE(sink_.calls, QStringList{"widget_impl::" + call
+                                      + ": refused while an operation of the explorer runs\n"});
+
+    go_on = true;
+    QTRY_VERIFY_WITH_TIMEOUT(!explorer->progress_dialog()->isVisible(), timeout_ms);
+    QVERIFY(invoke());
+}
+
+QTEST_MAIN(tst_lifetime)
+#include "tst_lifetime.moc"
