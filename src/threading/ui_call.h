@@ -2,6 +2,7 @@
 #pragma once
 
 #include "threading/bkg_thrd_use.h"
+#include "threading/handover_annotation.h"
 #include "threading/ui_proc.h"
 #include "threading/ui_wait.h"
 
@@ -26,7 +27,11 @@ public:
     {
     }
     // Undelivered (the application ends) or thrown: the waiting thread goes on with the default.
-    ~ui_procTR() override { answer->release(); }
+    ~ui_procTR() override
+    {
+        accept_handover(this); // also when Qt deletes the event without delivering it
+        answer->release();
+    }
 
     void run() override
     {

@@ -272,16 +272,20 @@ void tst_ui_call::msgbox_warn_shows_one_default_ok_button()
 void tst_ui_call::discarded_call_releases_its_thread()
 {
     event_log log;
-    done_recorder rec(log, "op");
-    bkg_thrd_use h(&rec);
+    std::atomic<bool> answered{false};
+    bkg_thrd_use h;
     h.launch([&](cancel_token&) {
         const int answer = ui_call<int>([] { return 7; });
         log.add_from_worker(QString("answer %1").arg(answer));
+        answered = true;
     });
     QVERIFY(spin_until([] { return bkg_thrd::instance().innermost_waits(); }));
-    QCoreApplication::removePostedEvents(&ui_evt_receiver::instance());
-    QVERIFY(run_events_until([&] { return rec.count == 1; }));
-    QCOMPARE(log.take(), (QStringList{"answer 0", "op done"}));
+    // No event is delivered meanwhile: only the discarding can answer.
+    QVERIFY(spin_until([&] {
+        QCoreApplication::removePostedEvents(&ui_evt_receiver::instance());
+        return answered.load();
+    }));
+    QCOMPARE(log.take(), QStringList{"answer 0"});
 }
 
 void tst_ui_call::ending_operations_gives_up_their_waits_data()
@@ -364,8 +368,8 @@ void tst_ui_call::application_ending_while_an_operation_waits()
     if (!ended)
         child.kill();
     QVERIFY2(ended, "the process hangs at its end");
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.exitCode(), 0);
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             child.readAllStandardError().constData());
 }
 
 int main(int argc, char** argv)
