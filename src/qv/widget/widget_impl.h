@@ -8,6 +8,7 @@
 
 #include <qv/widget.h>
 
+#include <QList>
 #include <QStack>
 #include <QString>
 #include <QThread>
@@ -93,9 +94,16 @@ public:
     // before it deletes the rows. UI thread.
     void end_operations();
 
+    // The background operations, run on the worker through launch(); each catches its own
+    // failures and reports them in a warning box. rows stay valid while the operation runs: the
+    // widget is busy meanwhile, and its destruction ends the operation first.
+    void enter_item(lvi* row, cancel_token& cancel);
+    void reread_items(const QList<lvi*>& rows, cancel_token& cancel);
+    // Writes the rows' items into the local folder destination (no trailing "/").
+    void export_items(const QList<lvi*>& rows, const QString& destination, cancel_token& cancel);
+
 private slots:
     void on_cancel();
-
 
 private:
     void done() override;
