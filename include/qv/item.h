@@ -6,6 +6,9 @@
 // result types and the ownership rules are fixed: a plug-in built against them keeps working with
 // the component unchanged.
 //
+// The slot order of these interfaces never changes: tests/contract holds this header as released
+// and a plug-in built from that copy alone, which today's engine and widget must serve.
+//
 // Ownership: every object derived from qv::destroyable is released with destroy(), never with
 // delete, and the side that made it frees it. Whoever receives an object pointer owns it and calls
 // destroy() exactly once; a null pointer means "none". The callbacks interfaces are the exception:
