@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -28,6 +29,7 @@ widget_impl::widget_impl(QWidget* parent, bool multi_select, qv::client_callback
     try {
         build_view(parent, multi_select);
         add_root_rows();
+        connect_view();
         progress_ = new progr(view_);
         load_ui(progress_, this, QStringLiteral("qv_progr.ui"));
         view_->setFocus();
@@ -75,6 +77,20 @@ void widget_impl::build_view(QWidget* parent, bool multi_select)
     }
     view_->setHeaderLabels({tr("Name"), tr("Size"), tr("Modified")});
     view_->headerItem()->setTextAlignment(size_column, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void widget_impl::connect_view()
+{
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    const bool connected =
+        connect(view_, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& at) {
+                    on_contextmenu(view_->itemAt(at), view_->viewport()->mapToGlobal(at));
+                })
+        && connect(view_, &QTreeWidget::itemDoubleClicked, this,
+                   [this](QTreeWidgetItem* row) { on_dblclick(row); });
+    if (!connected)
+        throw std::exception();
 }
 
 // A root item that cannot be shown (a malformed time, say) costs its own row only.
@@ -199,11 +215,6 @@ bool widget_impl::ask_ok_cancel(const QString& text)
     return exec_and_delete(box) == QMessageBox::Ok;
 }
 
-qv::enumerator<qv::rwb>* widget_impl::browse(const QString& /*text*/)
-{
-    return nullptr;
-}
-
 void widget_impl::on_cancel()
 {
     worker_.cancel();
@@ -263,6 +274,16 @@ void widget_impl::list_view::select_row(lvi& row)
         clearSelection();
     if (owner_)
         owner_->root_view_.keep_selection(row);
+}
+
+void widget_impl::list_view::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && owner_ && currentItem()) {
+        owner_->on_dblclick(currentItem());
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 widget_impl::list_view::~list_view()

@@ -5,6 +5,7 @@
 #include "qv/widget/progr.h"
 #include "qv/widget/root_view.h"
 #include "threading/bkg_thrd_use.h"
+#include "threading/handover_box.h"
 
 #include <qv/widget.h>
 
@@ -103,9 +104,20 @@ public:
     void export_items(const QList<lvi*>& rows, const QString& destination, cancel_token& cancel);
 
 private slots:
+    void on_contextmenu(QTreeWidgetItem* row, const QPoint& position);
+    void on_dblclick(QTreeWidgetItem* row);
     void on_cancel();
 
 private:
+    // What an operation hands to the UI thread; dropped once the widget or its dialog has gone.
+    void post_caption(const QString& caption);
+    void post_warning(const QString& text);
+    void post_children(lvi* row, qv::destroyable_ptr<qv::enumerator<qv::item>> children);
+    // The context menu's commands.
+    void refresh_rows(const QList<lvi*>& selection);
+    void export_rows(const QList<lvi*>& selection);
+    void connect_view();
+
     void done() override;
     // True, with a trace naming call, while an operation of this widget is under way: the host's
     // calls then leave the rows alone.
@@ -119,6 +131,9 @@ private:
     serialized_callbacks callbacks_;
     qv::destroyable_ptr<qv::engine> engine_;
     qv::destroyable_ptr<qv::enumerator<qv::item>> roots_;
+    // Child lists posted by operations and not yet taken by their rows; released before roots_
+    // and engine_.
+    handover_box<qv::destroyable_ptr<qv::enumerator<qv::item>>> arriving_children_;
     std::shared_ptr<extent_index> extents_;
     bkg_thrd_use worker_;
     QTranslator* translator_ = nullptr;
@@ -142,6 +157,10 @@ public:
     // themselves. Measuring is bounded (the header looks at a limited number of rows).
     void fit_columns();
     void detach() { owner_ = nullptr; }
+
+protected:
+    // Return or Enter on the current row enters it, as a double-click does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     widget_impl* owner_ = nullptr;

@@ -1,0 +1,39 @@
+// Entering a row: its item opened as a container through the plug-ins, in the background.
+#include "qv/widget/widget_impl.h"
+
+#include "diagnostics/errors.h"
+#include "qv/widget/lvi.h"
+#include "threading/msgbox_warn.h"
+
+void widget_impl::on_dblclick(QTreeWidgetItem* clicked)
+{
+    auto* row = static_cast<lvi*>(clicked);
+    // A folder opens and closes in the view itself; the user cannot reach the tree while an
+    // operation of the widget runs, and neither may a stray event.
+    if (!row || row->is_expandable() || worker_.busy())
+        return;
+    scoped_sink sink(sink_);
+    try {
+        launch([this, row](cancel_token& cancel) { enter_item(row, cancel); });
+    } catch (const std::exception& e) {
+        QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
+        // Nothing will end the operation that did not start: the dialog must not stay up.
+        progress_->post_close_request();
+        msgbox_warn{view_, tr("Enter operation failed.")}();
+    }
+}
+
+void widget_impl::enter_item(lvi* row, cancel_token& /*cancel*/)
+{
+    try {
+        post_caption(tr("Entering..."));
+        post_children(row, qv::destroyable_ptr<qv::enumerator<qv::item>>(engine_->open(&row->item())));
+    } catch (const qv::destroyable_ptr_null&) {
+        post_warning(tr("Unable to enter the item."));
+    } catch (const std::exception& e) {
+        QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
+        post_warning(tr("Enter operation failed."));
+    } catch (const cancelled&) {
+        // The user's own stop needs no message.
+    }
+}

@@ -1,0 +1,36 @@
+// Rereading rows: each row's children read again from its item, in the background.
+#include "qv/widget/widget_impl.h"
+
+#include "diagnostics/errors.h"
+#include "qv/widget/lvi.h"
+
+namespace {
+
+// A folder lists its children; a row that was entered is opened again, which is how it got them.
+qv::enumerator<qv::item>* read_again(qv::engine& engine, qv::item& item)
+{
+    item.refresh();
+    return item.is_folder() ? item.children() : engine.open(&item);
+}
+
+} // namespace
+
+// The rows were emptied and closed on the UI thread before the launch. A reread runs to its end
+// or to its first failure: it does not look at the cancel token.
+void widget_impl::reread_items(const QList<lvi*>& rows, cancel_token& /*cancel*/)
+{
+    try {
+        post_caption(tr("Rereading items..."));
+        for (lvi* row : rows) {
+            post_children(row, qv::destroyable_ptr<qv::enumerator<qv::item>>(
+                                   read_again(*engine_, row->item())));
+        }
+    } catch (const qv::destroyable_ptr_null&) {
+        post_warning(tr("Unable to get item's children."));
+    } catch (const std::exception& e) {
+        QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
+        post_warning(tr("The reread operation failed."));
+    } catch (const cancelled&) {
+        // Nothing in a reread throws it; a plug-in that does stops the reread without a message.
+    }
+}

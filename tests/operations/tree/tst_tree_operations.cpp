@@ -1,0 +1,335 @@
+// Entering a row, rereading rows and the context menu, as a user does them: double-click or
+// Return, a right-click and a menu entry, the progress dialog and the warning boxes.
+#include "../../engine/common/fixture_probe.h"
+#include "../../engine/common/plugin_folder.h"
+#include "../../recording_sink.h"
+#include "../common/modal_answerer.h"
+#include "qv/widget/lvi.h"
+#include "qv/widget/progr.h"
+#include "qv/widget/widget_impl.h"
+
+#include <QFileDialog>
+#include <QtTest>
+
+#include <memory>
+
+extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
+                                     qv::client_callbacks* sink);
+
+namespace {
+
+constexpr int timeout_ms = 60000;
+
+// Rows with plain names (flags 4), exportable ones with flags 5. "open" accepts the data that
+// begins with ZIP, EMPTY or LOCK.
+const char* const tree_description = R"(
+item disk
+  folder
+  flags 4
+  item zip.bin
+    flags 5
+    block data ZIPcontent
+  item plain.txt
+    flags 5
+    block data text
+  item empty.bin
+    flags 5
+    block data EMPTY
+  item locked.bin
+    flags 5
+    block data LOCK
+  item odd
+    flags 4
+  item f1
+    folder
+    flags 5
+    on children trace "f1 listed\n"
+    item x1
+      folder
+      flags 4
+  item f2
+    folder
+    flags 5
+    on children null
+  item f3
+    folder
+    flags 5
+    item x3
+      flags 4
+open ZIP
+  item in1
+  item in2
+open EMPTY
+open LOCK
+  ask_password Archive Password:
+  item secret
+)";
+
+lvi* child_named(QTreeWidgetItem* parent, const QString& name)
+{
+    for (int i = 0; i < parent->childCount(); ++i) {
+        if (parent->child(i)->text(0) == name)
+            return static_cast<lvi*>(parent->child(i));
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class tst_tree_operations : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void enter_data();
+    void enter();
+    void folders_and_empty_space_start_no_enter();
+    void reread_stops_at_the_first_row_that_fails();
+    void menu_entries_follow_the_selection_data();
+    void menu_entries_follow_the_selection();
+    void refresh_of_a_folder_and_its_descendant_rereads_the_folder_once();
+    void refresh_on_empty_space_resets_the_tree();
+    void export_without_a_chosen_folder_starts_nothing();
+
+private:
+    // The row of disk named name, disk opened first.
+    lvi* row(const QString& name);
+    // Right-clicks at row (null: below the rows) while answerer handles what appears.
+    void right_click(lvi* at);
+    void select(const QStringList& names);
+    bool operation_ended();
+
+    recording_sink sink_;
+    std::unique_ptr<plugin_folder> plugins_;
+    std::unique_ptr<QWidget> window_;
+    widget_impl* explorer_ = nullptr;
+};
+
+void tst_tree_operations::init()
+{
+    plugins_ = std::make_unique<plugin_folder>();
+    plugins_->add(QStringLiteral("tree.so"), QString::fromLatin1(tree_description));
+    sink_.calls.clear();
+    window_ = std::make_unique<QWidget>();
+    window_->resize(640, 480);
+    explorer_ = static_cast<widget_impl*>(create_widget(window_.get(), true, &sink_));
+    QVERIFY(explorer_);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void tst_tree_operations::cleanup()
+{
+    window_.reset();
+    plugins_.reset();
+}
+
+lvi* tst_tree_operations::row(const QString& name)
+{
+    auto* disk = static_cast<lvi*>(explorer_->view()->topLevelItem(0));
+    disk->setOpen(true);
+    return child_named(disk, name);
+}
+
+void tst_tree_operations::right_click(lvi* at)
+{
+    QTreeWidget& view = *explorer_->view();
+    const QPoint where = at ? view.visualItemRect(at).center()
+                            : QPoint(10, view.viewport()->height() - 5);
+    emit view.customContextMenuRequested(where);
+}
+
+void tst_tree_operations::select(const QStringList& names)
+{
+    explorer_->view()->clearSelection();
+    for (const QString& name : names)
+        row(name)->setSelected(true);
+}
+
+bool tst_tree_operations::operation_ended()
+{
+    return QTest::qWaitFor([this] { return !explorer_->progress_dialog()->isVisible(); },
+                           timeout_ms);
+}
+
+void tst_tree_operations::enter_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("by_return");
+    QTest::addColumn<int>("children"); // -1: not entered
+    QTest::addColumn<QStringList>("answered");
+
+    QTest::newRow("accepted, double-click") << "zip.bin" << false << 2 << QStringList{};
+    QTest::newRow("accepted, Return") << "zip.bin" << true << 2 << QStringList{};
+    QTest::newRow("refused") << "plain.txt" << false << -1
+                             << QStringList{"Quarvel: Unable to enter the item."};
+    QTest::newRow("empty container") << "empty.bin" << false << 0 << QStringList{};
+    QTest::newRow("password asked") << "locked.bin" << false << 1
+                                    << QStringList{"Archive: Password:"};
+}
+
+// The operation runs behind the progress dialog, which closes when it ends; an item that no
+// plug-in opens stays as it was, with one warning and no log line.
+void tst_tree_operations::enter()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, by_return);
+    QFETCH(int, children);
+    QFETCH(QStringList, answered);
+    lvi* target = row(name);
+    QVERIFY(target);
+    modal_answerer answerer;
+    if (name == QLatin1String("plain.txt"))
+        answerer.press_in_message_box();
+    if (name == QLatin1String("locked.bin"))
+        answerer.type_in_input_dialog(QStringLiteral("open sesame"));
+
+    if (by_return) {
+        explorer_->view()->setCurrentItem(target);
+        QTest::keyClick(explorer_->view(), Qt::Key_Return);
+    } else {
+        emit explorer_->view()->itemDoubleClicked(target, 0);
+    }
+    QVERIFY(explorer_->progress_dialog()->isVisible());
+    QVERIFY(operation_ended());
+
+    QCOMPARE(explorer_->progress_dialog()->windowTitle(), QString("Entering..."));
+    QVERIFY(answerer.finished());
+    QCOMPARE(answerer.seen, answered);
+    QCOMPARE(target->childCount(), qMax(children, 0));
+    QCOMPARE(target->is_expandable(), children >= 0);
+    if (children >= 0)
+        QVERIFY(target->isExpanded());
+    QVERIFY2(!sink_.text().contains("Exception in qv/widget/"), qPrintable(sink_.text()));
+    if (name == QLatin1String("locked.bin"))
+        QVERIFY(plugins_->probe("tree.so").log().join('\n').contains("open sesame"));
+}
+
+void tst_tree_operations::folders_and_empty_space_start_no_enter()
+{
+    lvi* folder = row(QStringLiteral("f1"));
+    emit explorer_->view()->itemDoubleClicked(folder, 0);
+    emit explorer_->view()->itemDoubleClicked(nullptr, 0);
+    QVERIFY(!explorer_->progress_dialog()->isVisible());
+    QCOMPARE(folder->childCount(), 0);
+}
+
+// Three rows reread, the second failing: the first is refilled and open, the second and third
+// stay empty and closed, and one warning says why.
+void tst_tree_operations::reread_stops_at_the_first_row_that_fails()
+{
+    row(QStringLiteral("f1"))->setOpen(true);
+    select({"f1", "f2", "f3"});
+    modal_answerer answerer;
+    answerer.choose_in_menu(QStringLiteral("&Refresh"));
+    answerer.press_in_message_box();
+    right_click(row(QStringLiteral("f1")));
+    QVERIFY(operation_ended());
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
+
+    QCOMPARE(explorer_->progress_dialog()->windowTitle(), QString("Rereading items..."));
+    QCOMPARE(answerer.seen, QStringList{"Quarvel: Unable to get item's children."});
+    QCOMPARE(row("f1")->childCount(), 1);
+    QVERIFY(row("f1")->isExpanded());
+    for (const char* name : {"f2", "f3"}) {
+        QCOMPARE(row(name)->childCount(), 0);
+        QVERIFY(!row(name)->isExpanded());
+        QVERIFY(row(name)->children_unread());
+    }
+}
+
+void tst_tree_operations::menu_entries_follow_the_selection_data()
+{
+    QTest::addColumn<QStringList>("selected");
+    QTest::addColumn<QString>("at"); // "": empty space
+    QTest::addColumn<QStringList>("entries"); // empty: no menu
+
+    QTest::newRow("empty space") << QStringList{"f1"} << "" << QStringList{"&Refresh"};
+    QTest::newRow("a folder") << QStringList{"f1"} << "f1" << QStringList{"&Export", "&Refresh"};
+    QTest::newRow("a folder and a file") << QStringList{"f1", "plain.txt"} << "f1"
+                                         << QStringList{"&Export"};
+    QTest::newRow("a folder and a row that cannot be exported")
+        << QStringList{"f1", "disk"} << "f1" << QStringList{"&Refresh"};
+    QTest::newRow("neither") << QStringList{"odd"} << "odd" << QStringList{};
+    QTest::newRow("on a row, nothing selected") << QStringList{} << "f1" << QStringList{};
+}
+
+void tst_tree_operations::menu_entries_follow_the_selection()
+{
+    QFETCH(QStringList, selected);
+    QFETCH(QString, at);
+    QFETCH(QStringList, entries);
+    explorer_->view()->clearSelection();
+    for (const QString& name : selected) {
+        if (name == QLatin1String("disk"))
+            explorer_->view()->topLevelItem(0)->setSelected(true);
+        else
+            row(name)->setSelected(true);
+    }
+    modal_answerer answerer;
+    answerer.choose_in_menu(QString()); // dismissed
+    right_click(at.isEmpty() ? nullptr : row(at));
+
+    // The menu runs inside the right-click; without one, the step is still waiting.
+    QCOMPARE(answerer.finished(), !entries.isEmpty());
+    QCOMPARE(answerer.menus, entries.isEmpty() ? QList<QStringList>{} : QList<QStringList>{entries});
+    QVERIFY(!explorer_->progress_dialog()->isVisible());
+}
+
+// The descendant's row goes with its folder's children; the folder is reread once.
+void tst_tree_operations::refresh_of_a_folder_and_its_descendant_rereads_the_folder_once()
+{
+    lvi* f1 = row(QStringLiteral("f1"));
+    f1->setOpen(true);
+    f1->setSelected(true);
+    child_named(f1, QStringLiteral("x1"))->setSelected(true);
+    const auto listings = [this] { return sink_.text().count(QStringLiteral("f1 listed")); };
+    const int listed_before = listings();
+    modal_answerer answerer;
+    answerer.choose_in_menu(QStringLiteral("&Refresh"));
+    right_click(f1);
+    QVERIFY(operation_ended());
+
+    QCOMPARE(answerer.menus, QList<QStringList>{QStringList{"&Refresh"}});
+    QCOMPARE(listings(), listed_before + 1);
+    QCOMPARE(f1->childCount(), 1);
+    QVERIFY(f1->isExpanded());
+}
+
+void tst_tree_operations::refresh_on_empty_space_resets_the_tree()
+{
+    row(QStringLiteral("f1"))->setOpen(true);
+    modal_answerer answerer;
+    answerer.choose_in_menu(QStringLiteral("&Refresh"));
+    right_click(nullptr);
+    QVERIFY(answerer.finished());
+    auto* disk = static_cast<lvi*>(explorer_->view()->topLevelItem(0));
+    QCOMPARE(disk->childCount(), 0);
+    QVERIFY(disk->children_unread());
+    QVERIFY(!disk->isExpanded());
+    QVERIFY(!explorer_->progress_dialog()->isVisible());
+}
+
+void tst_tree_operations::export_without_a_chosen_folder_starts_nothing()
+{
+    select({"f1"});
+    modal_answerer answerer;
+    answerer.choose_in_menu(QStringLiteral("&Export"));
+    bool chooser_seen = false;
+    answerer.then([&] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!chooser)
+            return false;
+        chooser_seen = true;
+        chooser->reject();
+        return true;
+    });
+    right_click(row(QStringLiteral("f1")));
+    QVERIFY(answerer.finished());
+    QVERIFY(chooser_seen);
+    QVERIFY(!explorer_->progress_dialog()->isVisible());
+}
+
+QTEST_MAIN(tst_tree_operations)
+#include "tst_tree_operations.moc"
