@@ -2,6 +2,17 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
+#include <QProgressBar>
+
+#include <algorithm>
+
+namespace {
+
+// A bar of permille, since QProgressBar counts in int and files can be larger.
+constexpr int bar_steps = 1000;
+
+} // namespace
 
 progr::progr(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -14,10 +25,38 @@ void progr::post_close_request()
     QCoreApplication::postEvent(this, new QEvent(QEvent::User));
 }
 
+void progr::show_progress(const QString& text, std::uint64_t done, std::uint64_t total)
+{
+    auto* label = findChild<QLabel*>(QStringLiteral("activity"));
+    auto* bar = findChild<QProgressBar*>(QStringLiteral("progress_bar"));
+    if (label) {
+        if (!changed_)
+            idle_text_ = label->text();
+        changed_ = true;
+        label->setText(text);
+    }
+    if (!bar)
+        return;
+    if (total == 0) {
+        bar->setRange(0, 0);
+        return;
+    }
+    bar->setRange(0, bar_steps);
+    bar->setValue(static_cast<int>(std::min(done, total) * 1.0 / total * bar_steps));
+}
+
+void progr::show_idle()
+{
+    if (!changed_)
+        return;
+    show_progress(idle_text_, 0, 0);
+}
+
 bool progr::event(QEvent* e)
 {
     if (e->type() == QEvent::User) {
         QDialog::reject();
+        show_idle();
         return true;
     }
     return QDialog::event(e);

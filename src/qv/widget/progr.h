@@ -2,9 +2,13 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
+
+#include <cstdint>
 
 // The user cannot close it (Escape and the window's close do nothing); it closes when the close
-// request, a posted QEvent of type QEvent::User, arrives after the operation has ended.
+// request, a posted QEvent of type QEvent::User, arrives after the operation has ended. Its form
+// (qv_progr.ui) holds the label "activity", the bar "progress_bar" and the cancel button.
 class progr : public QDialog {
     Q_OBJECT
 
@@ -14,6 +18,17 @@ public:
     // Posts the close request; safe to call twice (a hidden dialog stays hidden).
     void post_close_request();
 
+    // Shows what the operation is doing: text, and a bar of done out of total (a busy bar when
+    // total is 0). The close request brings back the form's own text and the busy bar, for the
+    // next operation.
+    void show_progress(const QString& text, std::uint64_t done, std::uint64_t total);
+
     bool event(QEvent* e) override;
     void reject() override;
+
+private:
+    void show_idle();
+
+    QString idle_text_; // the form's text, kept at the first change
+    bool changed_ = false;
 };

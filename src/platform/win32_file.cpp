@@ -1,0 +1,165 @@
+#include "platform/win32_file.h"
+
+#include "platform/win32_handle.h"
+
+#include <QFile>
+#include <QString>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <optional>
+
+namespace {
+
+BOOL fail_with_errno()
+{
+    SetLastError(win32_error_from_errno(errno));
+    return FALSE;
+}
+
+std::optional<int> open_flags(DWORD access, DWORD disposition)
+{
+    int flags = O_CLOEXEC | O_NOCTTY;
+    const bool reads = access & GENERIC_READ, writes = access & GENERIC_WRITE;
+    flags |= reads && writes ? O_RDWR : writes ? O_WRONLY : O_RDONLY;
+    switch (disposition) {
+    case CREATE_NEW:
+        return flags | O_CREAT | O_EXCL;
+    case CREATE_ALWAYS:
+        return flags | O_CREAT | O_TRUNC;
+    case OPEN_EXISTING:
+        return flags;
+    case OPEN_ALWAYS:
+        return flags | O_CREAT;
+    case TRUNCATE_EXISTING:
+        return flags | O_TRUNC;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The read-only attribute of the original platform: a regular file that nobody may write.
+bool is_read_only_file(const QByteArray& path)
+{
+    struct stat st;
+    return stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode)
+           && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+} // namespace
+
+HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD /*share*/, void* /*security*/,
+                   DWORD disposition, DWORD flags_and_attributes, HANDLE /*template_file*/)
+{
+    const std::optional<int> flags = open_flags(access, disposition);
+    if (!name || !flags) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+    }
+    // Qt's own file-name encoding, so that this opens what QFile::exists looked at.
+    const QByteArray path = QFile::encodeName(QString::fromUtf16(name));
+    if ((access & GENERIC_WRITE) && disposition != CREATE_NEW && is_read_only_file(path)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    int fd = open(path.constData(), *flags, 0666);
+    if (fd < 0 && errno == EISDIR && (flags_and_attributes & FILE_FLAG_BACKUP_SEMANTICS))
+        fd = open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        fail_with_errno();
+        return INVALID_HANDLE_VALUE;
+    }
+    return handle_from_fd(fd);
+}
+
+DWORD SetFilePointer(HANDLE file, LONG low, PLONG high, DWORD method)
+{
+    const std::int64_t distance =
+        high ? static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<DWORD>(*high)) << 32)
+                                         | static_cast<DWORD>(low))
+             : low;
+    const int whence = method == FILE_BEGIN     ? SEEK_SET
+                       : method == FILE_CURRENT ? SEEK_CUR
+                       : method == FILE_END     ? SEEK_END
+                                                : -1;
+    if (whence < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_SET_FILE_POINTER;
+    }
+    const off_t position = lseek(fd_from_handle(file), distance, whence);
+    if (position < 0) {
+        fail_with_errno();
+        return INVALID_SET_FILE_POINTER;
+    }
+    const auto moved = static_cast<std::uint64_t>(position);
+    if (high) {
+        *high = static_cast<LONG>(moved >> 32);
+    } else if (moved > 0xFFFFFFFFu) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_SET_FILE_POINTER;
+    }
+    SetLastError(ERROR_SUCCESS);
+    return static_cast<DWORD>(moved);
+}
+
+BOOL SetEndOfFile(HANDLE file)
+{
+    const int fd = fd_from_handle(file);
+    const off_t length = lseek(fd, 0, SEEK_CUR);
+    if (length < 0)
+        return fail_with_errno();
+    // ftruncate alone leaves a sparse file that a full disk would fail in the middle of.
+    // posix_fallocate returns its error instead of setting errno.
+    if (length > 0) {
+        int error;
+        do
+            error = posix_fallocate(fd, 0, length);
+        while (error == EINTR);
+        if (error != 0) {
+            SetLastError(win32_error_from_errno(error));
+            return FALSE;
+        }
+    }
+    // posix_fallocate only grows: a longer file is cut to the length.
+    if (ftruncate(fd, length) != 0)
+        return fail_with_errno();
+    return TRUE;
+}
+
+BOOL WriteFile(HANDLE file, const void* buffer, DWORD count, DWORD* written, void* overlapped)
+{
+    if (written)
+        *written = 0;
+    if (overlapped || !written) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const int fd = fd_from_handle(file);
+    const auto* bytes = static_cast<const char*>(buffer);
+    while (*written < count) {
+        const ssize_t n = write(fd, bytes + *written, count - *written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail_with_errno();
+        *written += static_cast<DWORD>(n);
+    }
+    return TRUE;
+}
+
+BOOL CloseHandle(HANDLE handle)
+{
+    // Linux releases the descriptor even when close is interrupted: no retry.
+    if (close(fd_from_handle(handle)) != 0 && errno != EINTR)
+        return fail_with_errno();
+    return TRUE;
+}
+
+DWORD GetVersion()
+{
+    return (9200u << 16) | (2u << 8) | 6u;
+}

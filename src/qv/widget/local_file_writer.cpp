@@ -1,0 +1,141 @@
+#include "qv/widget/local_file_writer.h"
+
+#include "diagnostics/errors.h"
+#include "platform/win32_file.h"
+#include "platform/win32_time.h"
+#include "qv/widget/timestamps.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+constexpr std::uint64_t largest_size = 0x7FFFFFFFFFFFFFFF;
+
+// Paths go to the file API in UTF-16, as an NT-family system takes them; the 8-bit variant of
+// the older family is not provided, so on such a system nothing opens.
+HANDLE open_path(const QString& path, DWORD share, DWORD disposition, DWORD flags)
+{
+    if (GetVersion() >= 0x80000000) {
+        SetLastError(ERROR_OLD_WIN_VERSION);
+        return INVALID_HANDLE_VALUE;
+    }
+    return CreateFileW(reinterpret_cast<LPCWSTR>(path.utf16()), GENERIC_WRITE, share, nullptr,
+                       disposition, flags, nullptr);
+}
+
+// The file being written: closed on every way out, and removed unless it was finished.
+class file_being_written {
+public:
+    explicit file_being_written(const QString& path)
+        : path_(path), handle_(open_path(path, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL))
+    {
+        if (handle_ == INVALID_HANDLE_VALUE)
+            throw error_win32(GetLastError());
+    }
+    ~file_being_written()
+    {
+        if (handle_ != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle_);
+            QFile::remove(path_);
+        }
+    }
+    file_being_written(const file_being_written&) = delete;
+    file_being_written& operator=(const file_being_written&) = delete;
+
+    HANDLE handle() const { return handle_; }
+
+    // A close that reports a failure of the writes (a network file system may report them only
+    // now) fails the file like a failed write.
+    void finish()
+    {
+        const BOOL closed = CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+        if (!closed) {
+            QFile::remove(path_);
+            throw std::runtime_error("export_file_win32: writing to file failed");
+        }
+    }
+
+private:
+    QString path_;
+    HANDLE handle_;
+};
+
+void reserve_length(HANDLE file, std::uint64_t size)
+{
+    LONG high = static_cast<LONG>(size >> 32);
+    // A length whose low half is all ones gives INVALID_SET_FILE_POINTER on success too.
+    if (SetFilePointer(file, static_cast<LONG>(size & 0xFFFFFFFF), &high, FILE_BEGIN)
+            == INVALID_SET_FILE_POINTER
+        && GetLastError() != ERROR_SUCCESS)
+        throw error_win32(GetLastError());
+    if (!SetEndOfFile(file))
+        throw error_win32(GetLastError());
+    if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) != 0)
+        throw error_win32(GetLastError());
+}
+
+void copy_pieces(qv::rwb& block, HANDLE file, std::uint64_t size, const written_observer& observer)
+{
+    std::vector<char> buffer(std::min(size, export_chunk_size)); // zero-filled
+    block.prepare(1);
+    for (std::uint64_t offset = 0; offset < size;) {
+        const auto count = static_cast<DWORD>(std::min(size - offset, export_chunk_size));
+        if (!block.read(offset, buffer.data(), count))
+            throw std::runtime_error("export_file_win32: reading from rwb failed");
+        DWORD written = 0;
+        if (!WriteFile(file, buffer.data(), count, &written, nullptr) || written != count)
+            throw std::runtime_error("export_file_win32: writing to file failed");
+        offset += count;
+        if (observer)
+            observer(offset, size);
+    }
+}
+
+SYSTEMTIME system_time(const QDateTime& utc)
+{
+    const QDate date = utc.date();
+    const QTime time = utc.time();
+    return {static_cast<WORD>(date.year()), static_cast<WORD>(date.month()),
+            static_cast<WORD>(date.dayOfWeek()), static_cast<WORD>(date.day()),
+            static_cast<WORD>(time.hour()), static_cast<WORD>(time.minute()),
+            static_cast<WORD>(time.second()), static_cast<WORD>(time.msec())};
+}
+
+} // namespace
+
+void export_file_win32(qv::rwb* block, const QString& path, const written_observer& observer)
+{
+    file_being_written file(path);
+    const std::uint64_t size = block->size();
+    if (size == qv::no_size || size > largest_size)
+        throw std::runtime_error("bad rwb size");
+    reserve_length(file.handle(), size);
+    copy_pieces(*block, file.handle(), size, observer);
+    file.finish();
+}
+
+void set_modified_time(const QString& path, qv::item& item)
+{
+    const char* text = item.modified();
+    if (!text)
+        return;
+    const QDateTime time = parse_rfc3339(text).toUTC();
+    if (!time.isValid())
+        return;
+    // Backup semantics open folders too.
+    const HANDLE handle = open_path(path, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS);
+    if (handle == INVALID_HANDLE_VALUE)
+        return;
+    const SYSTEMTIME utc = system_time(time);
+    FILETIME last_write;
+    if (SystemTimeToFileTime(&utc, &last_write))
+        SetFileTime(handle, nullptr, nullptr, &last_write);
+    CloseHandle(handle);
+}
