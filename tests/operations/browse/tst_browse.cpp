@@ -1,0 +1,287 @@
+// A plug-in asks the user for another item while it opens one: the browse dialog and the explorer
+// inside it, which works while the outer operation waits, nested browses included.
+#include "../../engine/common/fixture_probe.h"
+#include "../../engine/common/plugin_folder.h"
+#include "../../recording_sink.h"
+#include "../common/modal_answerer.h"
+#include "qv/widget/browse_dlg.h"
+#include "qv/widget/lvi.h"
+#include "qv/widget/progr.h"
+#include "qv/widget/widget_impl.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
+                                     qv::client_callbacks* sink);
+
+namespace {
+
+constexpr int timeout_ms = 60000;
+
+// disk.001 needs disk.002 to open; disk2.001 needs disk2.002; inner.zip opens without help.
+const char* const tree_description = R"(
+item disk
+  folder
+  flags 4
+  item disk.001
+    flags 5
+    block data SPLIT1
+  item disk.002
+    flags 5
+    block data PART2
+  item disk2.001
+    flags 5
+    block data SPLIT2
+  item disk2.002
+    flags 5
+    block data PART22
+  item inner.zip
+    flags 5
+    block data ZIP
+open SPLIT1
+  browse disk.002
+  item joined
+open SPLIT2
+  browse disk2.002
+  item joined2
+open ZIP
+  item in1
+  item in2
+)";
+
+lvi* child_named(QTreeWidgetItem* parent, const QString& name)
+{
+    for (int i = 0; i < parent->childCount(); ++i) {
+        if (parent->child(i)->text(0) == name)
+            return static_cast<lvi*>(parent->child(i));
+    }
+    return nullptr;
+}
+
+browse_dlg* open_browse_dialog()
+{
+    return qobject_cast<browse_dlg*>(QApplication::activeModalWidget());
+}
+
+// The row name of the disk in a browse dialog's explorer, its disk opened.
+lvi* row_in(browse_dlg& dialog, const QString& name)
+{
+    auto* view = dialog.findChild<QTreeWidget*>();
+    auto* disk = static_cast<lvi*>(view->topLevelItem(0));
+    disk->setOpen(true);
+    return child_named(disk, name);
+}
+
+void press(browse_dlg& dialog, const char* button)
+{
+    dialog.findChild<QPushButton*>(QString::fromLatin1(button))->click();
+}
+
+} // namespace
+
+class tst_browse : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void answer_reaches_the_plugin_data();
+    void answer_reaches_the_plugin();
+    void explorer_in_the_dialog_works_while_the_outer_operation_waits();
+    void nested_browse_opens_over_the_first_dialog();
+    void form_without_placeholder_answers_nothing();
+
+private:
+    void enter(const QString& name);
+    bool operation_ended();
+    QString browse_answer() const;
+
+    recording_sink sink_;
+    std::unique_ptr<plugin_folder> plugins_;
+    std::unique_ptr<QWidget> window_;
+    widget_impl* explorer_ = nullptr;
+};
+
+void tst_browse::init()
+{
+    plugins_ = std::make_unique<plugin_folder>();
+    plugins_->add(QStringLiteral("split.so"), QString::fromLatin1(tree_description));
+    window_ = std::make_unique<QWidget>();
+    window_->resize(640, 480);
+    explorer_ = static_cast<widget_impl*>(create_widget(window_.get(), false, &sink_));
+    QVERIFY(explorer_);
+    window_->show();
+}
+
+void tst_browse::cleanup()
+{
+    window_.reset();
+    plugins_.reset();
+}
+
+void tst_browse::enter(const QString& name)
+{
+    auto* disk = static_cast<lvi*>(explorer_->view()->topLevelItem(0));
+    disk->setOpen(true);
+    emit explorer_->view()->itemDoubleClicked(child_named(disk, name), 0);
+}
+
+bool tst_browse::operation_ended()
+{
+    return QTest::qWaitFor([this] { return !explorer_->progress_dialog()->isVisible(); },
+                           timeout_ms);
+}
+
+// What the plug-in got from its request, as the fixture logs it.
+QString tst_browse::browse_answer() const
+{
+    const QStringList answers = plugins_->probe(QStringLiteral("split.so")).log().filter("browse ");
+    return answers.isEmpty() ? QString() : answers.last();
+}
+
+void tst_browse::answer_reaches_the_plugin_data()
+{
+    QTest::addColumn<QString>("pick"); // "": nothing selected
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("picked and accepted") << "disk.002" << "ok_button" << "browse data=PART2";
+    QTest::newRow("cancelled") << "disk.002" << "cancel_button" << "browse null";
+    QTest::newRow("accepted with nothing picked") << "" << "ok_button" << "browse null";
+}
+
+// The dialog is captioned after the request, the progress dialog steps aside while it is up and
+// comes back after it, and the plug-in gets the picked item's blocks or nothing.
+void tst_browse::answer_reaches_the_plugin()
+{
+    QFETCH(QString, pick);
+    QFETCH(QString, button);
+    QFETCH(QString, answer);
+    QString caption;
+    bool progress_hidden = false;
+    modal_answerer answerer;
+    answerer.then([&] {
+        browse_dlg* dialog = open_browse_dialog();
+        if (!dialog)
+            return false;
+        caption = dialog->windowTitle();
+        progress_hidden = !explorer_->progress_dialog()->isVisible();
+        if (!pick.isEmpty())
+            row_in(*dialog, pick)->setSelected(true);
+        press(*dialog, qPrintable(button));
+        return true;
+    });
+    enter(QStringLiteral("disk.001"));
+    QVERIFY(operation_ended());
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
+
+    QCOMPARE(caption, QString("Browse (disk.002)"));
+    QVERIFY(progress_hidden);
+    QCOMPARE(browse_answer(), answer);
+}
+
+// Entering an item in the dialog's tree runs while the operation that opened the dialog waits
+// for its answer; its rows show before the dialog closes.
+void tst_browse::explorer_in_the_dialog_works_while_the_outer_operation_waits()
+{
+    int entered_children = -1;
+    modal_answerer answerer;
+    answerer.then([&] {
+        browse_dlg* dialog = open_browse_dialog();
+        if (!dialog)
+            return false;
+        lvi* inner = row_in(*dialog, QStringLiteral("inner.zip"));
+        emit dialog->findChild<QTreeWidget*>()->itemDoubleClicked(inner, 0);
+        return true;
+    });
+    answerer.then([&] {
+        browse_dlg* dialog = open_browse_dialog();
+        if (!dialog)
+            return false;
+        lvi* inner = row_in(*dialog, QStringLiteral("inner.zip"));
+        if (inner->childCount() == 0)
+            return false;
+        entered_children = inner->childCount();
+        row_in(*dialog, QStringLiteral("disk.002"))->setSelected(true);
+        press(*dialog, "ok_button");
+        return true;
+    });
+    enter(QStringLiteral("disk.001"));
+    QVERIFY(operation_ended());
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
+
+    QCOMPARE(entered_children, 2);
+    QCOMPARE(browse_answer(), QString("browse data=PART2"));
+    QCOMPARE(child_named(explorer_->view()->topLevelItem(0), "disk.001")->childCount(), 1);
+}
+
+// A browse asked for by the first dialog's own explorer opens over that dialog (its parent is
+// that explorer's tree); both answers reach their plug-in calls, the inner one first.
+void tst_browse::nested_browse_opens_over_the_first_dialog()
+{
+    browse_dlg* first = nullptr;
+    QWidget* second_parent = nullptr;
+    modal_answerer answerer;
+    answerer.then([&] {
+        first = open_browse_dialog();
+        if (!first)
+            return false;
+        emit first->findChild<QTreeWidget*>()->itemDoubleClicked(
+            row_in(*first, QStringLiteral("disk2.001")), 0);
+        return true;
+    });
+    answerer.then([&] {
+        browse_dlg* second = open_browse_dialog();
+        if (!second || second == first)
+            return false;
+        second_parent = second->parentWidget()->window();
+        row_in(*second, QStringLiteral("disk2.002"))->setSelected(true);
+        press(*second, "ok_button");
+        return true;
+    });
+    answerer.then([&] {
+        if (open_browse_dialog() != first)
+            return false;
+        lvi* entered = row_in(*first, QStringLiteral("disk2.001"));
+        if (entered->childCount() == 0)
+            return false;
+        row_in(*first, QStringLiteral("disk.002"))->setSelected(true);
+        press(*first, "ok_button");
+        return true;
+    });
+    enter(QStringLiteral("disk.001"));
+    QVERIFY(operation_ended());
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
+
+    QVERIFY(second_parent == first);
+    QCOMPARE(plugins_->probe(QStringLiteral("split.so")).log().filter("browse "),
+             (QStringList{"browse data=PART22", "browse data=PART2"}));
+}
+
+void tst_browse::form_without_placeholder_answers_nothing()
+{
+    const QString form = QCoreApplication::applicationDirPath() + "/ui/qv_open.ui";
+    QVERIFY(QFile::rename(form, form + ".away"));
+    {
+        QFile bare(form);
+        QVERIFY(bare.open(QIODevice::WriteOnly));
+        bare.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0"><class>qv_open</class><widget class="QWidget" name="qv_open"/></ui>
+)");
+    }
+    enter(QStringLiteral("disk.001"));
+    const bool ended = operation_ended();
+    QFile::remove(form);
+    QVERIFY(QFile::rename(form + ".away", form));
+
+    QVERIFY(ended);
+    QCOMPARE(browse_answer(), QString("browse null"));
+    // The failure is answered silently: no trace, no box.
+    QVERIFY2(!sink_.text().contains("widg_by_nm"), qPrintable(sink_.text()));
+}
+
+QTEST_MAIN(tst_browse)
+#include "tst_browse.moc"
