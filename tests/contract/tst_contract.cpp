@@ -179,7 +179,7 @@ void tst_contract::item_slots_data()
     QTest::addColumn<QString>("item"); // the root item or one of its children
     QTest::addColumn<QString>("slot");
     QTest::addColumn<QString>("answer");
-    QTest::addColumn<QStringList>("calls"); // those the plug-in receives
+    QTest::addColumn<QStringList>("slot_calls"); // those the plug-in receives
 
     const auto row = [](const char* item, const char* slot, const QString& answer,
                         const QStringList& received) {
@@ -187,7 +187,8 @@ void tst_contract::item_slots_data()
     };
     row("released", "name", "released", {"released.name"});
     row("released", "children", "child,sibling",
-        {"released.children", "items.next", "child.name", "items.next", "sibling.name", "items.next"});
+        {"released.children", "items.next", "child.name", "items.next", "sibling.name",
+         "items.next"});
     row("released", "icon", "released.xpm|9|icon data",
         {"released.icon", "icon.name", "icon.size", "icon.data"});
     row("released", "rwbs", "data=released bytes",
@@ -213,7 +214,7 @@ void tst_contract::item_slots()
     QFETCH(QString, item);
     QFETCH(QString, slot);
     QFETCH(QString, answer);
-    QFETCH(QStringList, calls);
+    QFETCH(QStringList, slot_calls);
     recording_client client;
     {
         owned<qv::engine> engine(create_engine(&client));
@@ -223,11 +224,11 @@ void tst_contract::item_slots()
         QVERIFY(root);
         owned<qv::item> target = item == "released" ? std::move(root) : child_named(*root, item);
         QVERIFY(target);
-        ::calls();
+        calls();
 
         QStringList received;
         QCOMPARE(answer_of(*target, item, slot, received), answer);
-        QCOMPARE(received, calls);
+        QCOMPARE(received, slot_calls);
     }
     QVERIFY(client.exception_lines().isEmpty());
 }

@@ -260,7 +260,8 @@ void tst_widget_use::ok_cancel_from_the_worker_is_asked_on_the_ui_thread_data()
 void tst_widget_use::ok_cancel_from_the_worker_is_asked_on_the_ui_thread()
 {
     QFETCH(bool, ok);
-    plugins_->add("asking.so", "item asking\n  folder\n  on children ask_ok_cancel \"Overwrite?\"\n");
+    plugins_->add("asking.so",
+                  "item asking\n  folder\n  on children ask_ok_cancel \"Overwrite?\"\n");
     widget_impl* explorer = make_explorer();
     QVERIFY(explorer);
     auto& asking = static_cast<lvi&>(*explorer->view()->topLevelItem(0));

@@ -61,9 +61,12 @@ struct node {
     unsigned long long first; // start of its two extents in space 7
 };
 
-const node child_node{"child", false, 4096, "2011-02-03T04:05:06Z", "child", 0x35, "child bytes", 1000};
-const node sibling_node{"sibling", false, 1, "2012-01-01T00:00:00Z", "sibling", 0x5, "sibling bytes", 3000};
-const node root_node{"released", true, 123, "2010-05-17T10:20:30Z", "released/", 0x31, "released bytes", 5000};
+const node child_node{"child", false, 4096, "2011-02-03T04:05:06Z", "child", 0x35,
+                      "child bytes", 1000};
+const node sibling_node{"sibling", false, 1, "2012-01-01T00:00:00Z", "sibling", 0x5,
+                        "sibling bytes", 3000};
+const node root_node{"released", true, 123, "2010-05-17T10:20:30Z", "released/", 0x31,
+                     "released bytes", 5000};
 const node* const root_children[] = {&child_node, &sibling_node};
 
 class block final : public counted<qv::rwb> {
@@ -306,8 +309,8 @@ qv::enumerator<qv::item>* contract_open(qv::open_info* info, qv::callbacks* cb)
     const bool given = cb->ask_password("Caption", "Label", password, sizeof password);
     note_answer("ask_password " + std::to_string(given) + " " + password);
     note_answer("browse " + describe(cb->browse("Pick one")));
-    const auto echoed = reinterpret_cast<std::uintptr_t>(cb->reserved5(reinterpret_cast<void*>(1234)));
-    note_answer("reserved5 " + std::to_string(echoed));
+    void* const echoed = cb->reserved5(reinterpret_cast<void*>(1234));
+    note_answer("reserved5 " + std::to_string(reinterpret_cast<std::uintptr_t>(echoed)));
     note_answer("ask_ok_cancel " + std::to_string(cb->ask_ok_cancel("Sure?")));
     info->destroy();
     return new items({&inside_node});
