@@ -97,6 +97,10 @@
         <source>Select an item</source>
         <translation>Element auswählen</translation>
     </message>
+    <message>
+        <source>Browse (%1)</source>
+        <translation>Durchsuchen (%1)</translation>
+    </message>
 </context>
 <context>
     <name>qv_progr</name>
