@@ -67,6 +67,17 @@
         <source>Select a destination folder for the export operation</source>
         <translation>Zielordner für den Export auswählen</translation>
     </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Quarvel</source>
+        <translation>Quarvel</translation>
+    </message>
+    <message>
+        <source>Are you shure you want to overwrite this file?</source>
+        <translation>Soll diese Datei wirklich überschrieben werden?</translation>
+    </message>
     <message>
         <source>&amp;Overwrite</source>
         <translation>&amp;Überschreiben</translation>
@@ -78,17 +89,6 @@
     <message>
         <source>&amp;Cancel</source>
         <translation>&amp;Abbrechen</translation>
-    </message>
-</context>
-<context>
-    <name>QObject</name>
-    <message>
-        <source>Quarvel</source>
-        <translation>Quarvel</translation>
-    </message>
-    <message>
-        <source>Are you shure you want to overwrite this file?</source>
-        <translation>Soll diese Datei wirklich überschrieben werden?</translation>
     </message>
 </context>
 <context>
