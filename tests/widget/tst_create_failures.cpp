@@ -1,7 +1,9 @@
 // create_widget when the engine or its root enumerator cannot be made. The engine factory and
-// roots() answer null only when making their object fails, so this executable replaces the global
-// operator new and a test arms it to fail the next allocation of that object's size on the test's
-// own thread. The allocator stays malloc and free, so AddressSanitizer still checks every block.
+// roots() answer null only when making their object fails: when discovery fails (here: a host sink
+// that throws what no catch site expects), or when memory runs out. For the latter this executable
+// replaces the global operator new, and a test arms it to fail the next allocation of that
+// object's size on the test's own thread. The allocator stays malloc and free, so
+// AddressSanitizer still checks every block.
 #include "../engine/common/plugin_folder.h"
 #include "../recording_sink.h"
 #include "qv/engine/engine_impl.h"
@@ -43,6 +45,22 @@ void* allocate_or_null(std::size_t size) noexcept
     }
 }
 
+// Records like any sink, and throws 42, no standard exception, at the first trace that begins with
+// throw_at (once; never while it is empty).
+class throwing_sink final : public recording_sink {
+public:
+    void trace(const char* text) override
+    {
+        recording_sink::trace(text);
+        if (!throw_at.isEmpty() && QString::fromUtf8(text).startsWith(throw_at)) {
+            throw_at.clear();
+            throw 42;
+        }
+    }
+
+    QString throw_at;
+};
+
 } // namespace
 
 void* operator new(std::size_t size) { return allocate(size); }
@@ -68,15 +86,17 @@ class tst_create_failures : public QObject {
 private slots:
     void init();
     void cleanup();
+    void without_an_engine_there_is_no_widget_data();
     void without_an_engine_there_is_no_widget();
     void without_root_items_there_is_no_widget();
 
 private:
-    // create_widget in window with the next allocation of size failing; checks what every failed
-    // creation must show and returns whether it did.
-    bool create_failing(QWidget& window, std::size_t size);
+    // create_widget in window with the next allocation of size failing (0: none); checks what
+    // every failed creation must show, with cause as the first exception's text, and returns
+    // whether it did.
+    bool create_failing(QWidget& window, std::size_t size, const QString& cause);
 
-    recording_sink sink_;
+    throwing_sink sink_;
     std::unique_ptr<plugin_folder> plugins_;
     QString library_;
 };
@@ -86,6 +106,7 @@ void tst_create_failures::init()
     plugins_ = std::make_unique<plugin_folder>();
     library_ = plugins_->add("disk.so", "item disk\n  folder\n  item inside\n");
     sink_.calls.clear();
+    sink_.throw_at.clear();
 }
 
 void tst_create_failures::cleanup()
@@ -96,23 +117,23 @@ void tst_create_failures::cleanup()
     plugins_.reset();
 }
 
-bool tst_create_failures::create_failing(QWidget& window, std::size_t size)
+bool tst_create_failures::create_failing(QWidget& window, std::size_t size, const QString& cause)
 {
     const int workers = bkg_thrd::instance().user_count();
     const int plugin_users = process_plugins().users;
     sink_.calls.clear();
     failing_size = size;
     qv::widget* made = create_widget(&window, false, &sink_);
-    const bool hit = failing_size == 0;
+    const bool hit = size == 0 || failing_size == 0;
     failing_size = 0;
 
     [&] {
         QVERIFY(hit);
         QCOMPARE(made, nullptr);
-        // The failed allocation is traced where it was caught, then the missing object.
+        // The failure is traced where it was caught, then the missing object.
         const QStringList exceptions = sink_.calls.filter("Exception in ");
         QCOMPARE(exceptions.size(), 2);
-        QVERIFY2(exceptions[0].endsWith("): std::bad_alloc\n"), qPrintable(exceptions[0]));
+        QVERIFY2(exceptions[0].endsWith("): " + cause + "\n"), qPrintable(exceptions[0]));
         QVERIFY2(QRegularExpression(R"(^Exception in qv/widget/widget\.cpp\(\d+\): )"
                                     R"(qv pointer is null\n$)")
                      .match(exceptions[1])
@@ -127,13 +148,29 @@ bool tst_create_failures::create_failing(QWidget& window, std::size_t size)
     return !QTest::currentTestFailed();
 }
 
-// Nothing was loaded for the engine that was not made; the next explorer loads the plug-in.
+void tst_create_failures::without_an_engine_there_is_no_widget_data()
+{
+    QTest::addColumn<bool>("sink_throws"); // else memory runs out for the engine
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("memory runs out") << false << "std::bad_alloc";
+    QTest::newRow("the sink throws while the plug-ins load") << true << "unknown exception";
+}
+
+// What discovery had loaded when it failed, it lets go again; the next explorer finds the
+// plug-ins unused and loads them afresh.
 void tst_create_failures::without_an_engine_there_is_no_widget()
 {
+    QFETCH(bool, sink_throws);
+    QFETCH(QString, cause);
     QWidget window;
-    QVERIFY(create_failing(window, sizeof(engine_impl)));
-    QVERIFY(!sink_.text().contains("loaded plugin"));
+    if (sink_throws)
+        sink_.throw_at = "loaded plugin ";
+    QVERIFY(create_failing(window, sink_throws ? 0 : sizeof(engine_impl), cause));
+    QVERIFY(sink_.throw_at.isEmpty());
+    QCOMPARE(sink_.calls.count("loaded plugin " + library_ + "\n"), int(sink_throws));
+    QCOMPARE(sink_.calls.count("unloaded plugin " + library_ + "\n"), int(sink_throws));
 
+    sink_.calls.clear();
     auto next = std::make_unique<QWidget>();
     auto* explorer = static_cast<widget_impl*>(create_widget(next.get(), false, &sink_));
     QVERIFY(explorer);
@@ -154,7 +191,7 @@ void tst_create_failures::without_root_items_there_is_no_widget()
     QVERIFY(explorer->view()->topLevelItemCount() == 1);
 
     QWidget window;
-    QVERIFY(create_failing(window, sizeof(enum_plugins)));
+    QVERIFY(create_failing(window, sizeof(enum_plugins), "std::bad_alloc"));
     QVERIFY(!sink_.text().contains("unloaded plugin"));
     QCOMPARE(top_level_names(*explorer->view()), QStringList{"disk"});
     explorer->view()->expandItem(explorer->view()->topLevelItem(0));
