@@ -56,6 +56,10 @@ item disk
     flags 5
     item x3
       flags 4
+  item broken
+    folder
+    flags 5
+    on children throw "listing broke"
 open ZIP
   item in1
   item in2
@@ -86,6 +90,7 @@ private slots:
     void enter();
     void folders_and_empty_space_start_no_enter();
     void reread_stops_at_the_first_row_that_fails();
+    void reread_failure_reaches_the_log();
     void menu_entries_follow_the_selection_data();
     void menu_entries_follow_the_selection();
     void refresh_of_a_folder_and_its_descendant_rereads_the_folder_once();
@@ -237,6 +242,24 @@ void tst_tree_operations::reread_stops_at_the_first_row_that_fails()
         QVERIFY(!row(name)->isExpanded());
         QVERIFY(row(name)->children_unread());
     }
+}
+
+// The operation's own exception trace is written on the worker, and reaches the host's log.
+void tst_tree_operations::reread_failure_reaches_the_log()
+{
+    select({"broken"});
+    modal_answerer answerer;
+    answerer.choose_in_menu(QStringLiteral("&Refresh"));
+    answerer.press_in_message_box();
+    right_click(row(QStringLiteral("broken")));
+    QVERIFY(operation_ended());
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
+
+    QCOMPARE(answerer.seen, QStringList{"Quarvel: The reread operation failed."});
+    QVERIFY2(QRegularExpression(R"(Exception in qv/widget/widget\.cpp\(\d+\): listing broke\n)")
+                 .match(sink_.text())
+                 .hasMatch(),
+             qPrintable(sink_.text()));
 }
 
 void tst_tree_operations::menu_entries_follow_the_selection_data()
