@@ -70,7 +70,9 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD /*share*/, void* /*security
     if (fd < 0 && errno == EISDIR && (flags_and_attributes & FILE_FLAG_BACKUP_SEMANTICS))
         fd = open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        fail_with_errno();
+        // A file that would be created is missing only when its folder is.
+        SetLastError(errno == ENOENT && (*flags & O_CREAT) ? ERROR_PATH_NOT_FOUND
+                                                            : win32_error_from_errno(errno));
         return INVALID_HANDLE_VALUE;
     }
     return handle_from_fd(fd);

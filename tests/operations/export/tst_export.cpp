@@ -1,0 +1,559 @@
+// Exporting rows into a local folder through a real explorer, launched as the context menu
+// launches it: what lands on disk (contents and times), the overwrite question, cancel, and the
+// failures with their warning box and log line.
+#include "../../engine/common/engine_test.h"
+#include "../../engine/common/plugin_folder.h"
+#include "../../fixtures/generated_content.h"
+#include "../../recording_sink.h"
+#include "../common/modal_answerer.h"
+#include "qv/widget/lvi.h"
+#include "qv/widget/progr.h"
+#include "qv/widget/widget_impl.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <memory>
+
+extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
+                                     qv::client_callbacks* sink);
+
+namespace {
+
+constexpr int timeout_ms = 60000;
+constexpr unsigned long long MiB = 1 << 20;
+
+// Exportable rows with plain names (flags 5). big.bin reads slowly (three pieces of 16, 16 and
+// 8 MiB); broken.bin fails in its second piece.
+const char* const disk_description = R"(
+item disk
+  folder
+  flags 4
+  item a.txt
+    flags 5
+    modified 2010-05-17T10:20:30Z
+    block a.txt alpha
+  item two.bin
+    flags 5
+    modified 2011-01-02T03:04:05.50+01:00
+    block two.bin "first block"
+    block two.meta second
+  item docs
+    folder
+    flags 5
+    modified 2009-12-31T23:59:59Z
+    item inner.txt
+      modified 2012-06-01T00:00:00Z
+      block inner.txt inside
+    item sub
+      folder
+      modified 2008-01-01T00:00:00Z
+      item deep.txt
+        block deep.txt deep
+  item empty
+    folder
+    flags 5
+    modified 2007-07-07T07:07:07Z
+  item impossible.txt
+    flags 5
+    modified 2010-02-30T00:00:00Z
+    block impossible.txt x
+  item renamed
+    flags 5
+    modified 2006-01-01T00:00:00Z
+    block other.txt other
+  item big.bin
+    flags 5
+    generated_block big.bin 41943040 delay_ms 400
+  item broken.bin
+    flags 5
+    generated_block broken.bin 41943040 fails_at 20000000
+  item two_mib.bin
+    flags 5
+    generated_block two_mib.bin 2097152
+  item after.txt
+    flags 5
+    block after.txt after
+  item nosize.bin
+    flags 5
+    block nosize.bin x none
+  item childless
+    folder
+    flags 5
+    on children null
+  item ..
+    flags 5
+    block x escaped
+  item .
+    flags 5
+    folder
+    item y.txt
+      block y.txt escaped
+  item ""
+    flags 5
+    folder
+    item z.txt
+      block z.txt escaped
+  item a/b
+    flags 5
+    block a escaped
+  item "a\\b"
+    flags 5
+    block a escaped
+  item dotdot_block
+    flags 5
+    block .. escaped
+)";
+
+QDateTime utc(const char* text)
+{
+    return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODateWithMs).toUTC();
+}
+
+QByteArray content(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+QByteArray generated(unsigned long long size)
+{
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    for (unsigned long long i = 0; i < size; ++i)
+        bytes[qsizetype(i)] = char(generated_byte(i));
+    return bytes;
+}
+
+void write_file(const QString& path, const QByteArray& bytes, const QDateTime& modified)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    QVERIFY(file.flush());
+    QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+}
+
+QDateTime modified(const QString& path)
+{
+    return QFileInfo(path).lastModified().toUTC();
+}
+
+// Everything below folder, as relative paths, sorted.
+QStringList tree_of(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << QDir(folder).relativeFilePath(it.next());
+    found.sort();
+    return found;
+}
+
+const QString failed = QStringLiteral("Quarvel: Export operation failed.");
+
+// A small file system mounted for one test; needs root, and gone again with the object.
+class scoped_tmpfs {
+public:
+    scoped_tmpfs(const QString& path, const char* options) : path_(path)
+    {
+        mounted_ = geteuid() == 0
+                   && mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, options) == 0;
+    }
+    ~scoped_tmpfs()
+    {
+        if (mounted_)
+            umount(QFile::encodeName(path_).constData());
+    }
+    bool mounted() const { return mounted_; }
+
+private:
+    QString path_;
+    bool mounted_ = false;
+};
+
+} // namespace
+
+class tst_export : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void files_and_folders_with_their_times();
+    void overwrite_question_data();
+    void overwrite_question();
+    void do_not_ask_again_holds_for_one_export();
+    void cancel_during_a_large_file();
+    void failures_data();
+    void failures();
+    void names_that_would_leave_the_folder_data();
+    void names_that_would_leave_the_folder();
+    void destination_not_writable();
+    void full_disk_fails_before_the_first_write();
+
+private:
+    lvi* row(const QString& name);
+    QList<lvi*> rows(const QStringList& names);
+    // Exports the rows into out_ as the context menu does and waits for the end.
+    bool run_export(const QStringList& names, const QString& destination = QString());
+    // The exception traces of the widget's operations written so far (the plug-in host's own
+    // are left out).
+    QStringList exception_traces() const;
+
+    recording_sink sink_;
+    std::unique_ptr<plugin_folder> plugins_;
+    std::unique_ptr<QWidget> window_;
+    widget_impl* explorer_ = nullptr;
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString out_; // the chosen folder, inside dir_
+};
+
+void tst_export::init()
+{
+    plugins_ = std::make_unique<plugin_folder>();
+    plugins_->add(QStringLiteral("disk.so"), QString::fromLatin1(disk_description));
+    sink_.calls.clear();
+    window_ = std::make_unique<QWidget>();
+    explorer_ = static_cast<widget_impl*>(create_widget(window_.get(), true, &sink_));
+    QVERIFY(explorer_);
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    out_ = dir_->filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkdir(out_));
+}
+
+void tst_export::cleanup()
+{
+    window_.reset();
+    plugins_.reset();
+    dir_.reset();
+}
+
+lvi* tst_export::row(const QString& name)
+{
+    auto* disk = static_cast<lvi*>(explorer_->view()->topLevelItem(0));
+    disk->setOpen(true);
+    for (int i = 0; i < disk->childCount(); ++i) {
+        if (disk->child(i)->text(0) == name)
+            return static_cast<lvi*>(disk->child(i));
+    }
+    return nullptr;
+}
+
+QList<lvi*> tst_export::rows(const QStringList& names)
+{
+    QList<lvi*> found;
+    for (const QString& name : names) {
+        lvi* each = row(name);
+        if (!each)
+            qWarning("no row %s", qPrintable(name));
+        found << each;
+    }
+    return found;
+}
+
+bool tst_export::run_export(const QStringList& names, const QString& destination)
+{
+    const QList<lvi*> selection = rows(names);
+    if (selection.contains(nullptr))
+        return false;
+    const QString path = destination.isEmpty() ? out_ : destination;
+    widget_impl* explorer = explorer_;
+    explorer->launch([explorer, selection, path](cancel_token& cancel) {
+        explorer->export_items(selection, path, cancel);
+    });
+    return QTest::qWaitFor([explorer] { return !explorer->progress_dialog()->isVisible(); },
+                           timeout_ms);
+}
+
+QStringList tst_export::exception_traces() const
+{
+    return sink_.calls.filter(QStringLiteral("Exception in qv/widget/widget.cpp("));
+}
+
+// Each block becomes a file, each folder a folder; the item's time goes to the file named after
+// it and to each folder (set after its contents). A time that names no real day is not applied.
+void tst_export::files_and_folders_with_their_times()
+{
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-60);
+    QVERIFY(run_export({"a.txt", "two.bin", "docs", "empty", "impossible.txt", "renamed"}));
+
+    QCOMPARE(exception_traces(), QStringList());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(explorer_->progress_dialog()->windowTitle(), QString("Exporting..."));
+    QCOMPARE(tree_of(out_), (QStringList{"a.txt", "docs", "docs/inner.txt", "docs/sub",
+                                         "docs/sub/deep.txt", "empty", "impossible.txt",
+                                         "other.txt", "two.bin", "two.meta"}));
+    QCOMPARE(content(out_ + "/a.txt"), QByteArray("alpha"));
+    QCOMPARE(content(out_ + "/two.bin"), QByteArray("first block"));
+    QCOMPARE(content(out_ + "/two.meta"), QByteArray("second"));
+    QCOMPARE(content(out_ + "/docs/inner.txt"), QByteArray("inside"));
+    QCOMPARE(content(out_ + "/docs/sub/deep.txt"), QByteArray("deep"));
+
+    QCOMPARE(modified(out_ + "/a.txt"), utc("2010-05-17T10:20:30Z"));
+    QCOMPARE(modified(out_ + "/two.bin"), utc("2011-01-02T02:04:05.500Z"));
+    QVERIFY(modified(out_ + "/two.meta") > start);
+    QCOMPARE(modified(out_ + "/docs"), utc("2009-12-31T23:59:59Z"));
+    QCOMPARE(modified(out_ + "/docs/inner.txt"), utc("2012-06-01T00:00:00Z"));
+    QCOMPARE(modified(out_ + "/docs/sub"), utc("2008-01-01T00:00:00Z"));
+    QVERIFY(modified(out_ + "/docs/sub/deep.txt") > start);
+    QCOMPARE(modified(out_ + "/empty"), utc("2007-07-07T07:07:07Z"));
+    QVERIFY(modified(out_ + "/impossible.txt") > start);
+    QVERIFY(modified(out_ + "/other.txt") > start);
+}
+
+void tst_export::overwrite_question_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QByteArray>("a_txt");
+    QTest::addColumn<bool>("item_time"); // a.txt has the item's time, not its old one
+    QTest::addColumn<bool>("after_written");
+
+    QTest::newRow("overwrite") << "&Overwrite" << QByteArray("alpha") << true << true;
+    QTest::newRow("skip") << "&Skip" << QByteArray("old") << false << true;
+    QTest::newRow("cancel") << "&Cancel" << QByteArray("old") << false << false;
+}
+
+// Only an existing file is a question; an existing folder is used as it is. A kept file keeps
+// its own time, and Cancel ends the export quietly with what was written so far.
+void tst_export::overwrite_question()
+{
+    QFETCH(QString, button);
+    QFETCH(QByteArray, a_txt);
+    QFETCH(bool, item_time);
+    QFETCH(bool, after_written);
+    const QDateTime old_time = utc("2000-01-01T00:00:00Z");
+    write_file(out_ + "/a.txt", "old", old_time);
+    QVERIFY(QDir(out_).mkdir("docs"));
+
+    modal_answerer answerer;
+    answerer.press_in_message_box(button);
+    QVERIFY(run_export({"docs", "a.txt", "after.txt"}));
+
+    QVERIFY(answerer.finished());
+    QCOMPARE(answerer.seen,
+             QStringList{"Quarvel: Are you shure you want to overwrite this file?"});
+    QCOMPARE(exception_traces(), QStringList());
+    QCOMPARE(content(out_ + "/docs/inner.txt"), QByteArray("inside"));
+    QCOMPARE(content(out_ + "/a.txt"), a_txt);
+    QCOMPARE(modified(out_ + "/a.txt"), item_time ? utc("2010-05-17T10:20:30Z") : old_time);
+    QCOMPARE(QFileInfo::exists(out_ + "/after.txt"), after_written);
+}
+
+// The ticked answer is given to every later conflict of the same export without a question; the
+// next export asks again.
+void tst_export::do_not_ask_again_holds_for_one_export()
+{
+    for (const char* name : {"a.txt", "after.txt"})
+        write_file(out_ + "/" + name, "old", utc("2000-01-01T00:00:00Z"));
+
+    modal_answerer answerer;
+    QString asked_for;
+    answerer.then([&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return false;
+        asked_for = box->informativeText();
+        box->checkBox()->setChecked(true);
+        for (QAbstractButton* each : box->buttons()) {
+            if (each->text() == QLatin1String("&Skip"))
+                each->click();
+        }
+        return true;
+    });
+    QVERIFY(run_export({"a.txt", "after.txt"}));
+    QVERIFY(answerer.finished());
+    QCOMPARE(asked_for, out_ + "/a.txt");
+    QCOMPARE(content(out_ + "/a.txt"), QByteArray("old"));
+    QCOMPARE(content(out_ + "/after.txt"), QByteArray("old"));
+
+    answerer.press_in_message_box(QStringLiteral("&Overwrite"));
+    QVERIFY(run_export({"after.txt"}));
+    QVERIFY(answerer.finished());
+    QCOMPARE(answerer.seen,
+             QStringList{"Quarvel: Are you shure you want to overwrite this file?"});
+    QCOMPARE(content(out_ + "/after.txt"), QByteArray("after"));
+}
+
+// The progress dialog shows the item and the bar of its bytes; cancel lets the file finish and
+// stops before the next item.
+void tst_export::cancel_during_a_large_file()
+{
+    progr* dialog = explorer_->progress_dialog();
+    const QList<lvi*> selection = rows({"big.bin", "after.txt"});
+    widget_impl* explorer = explorer_;
+    explorer->launch([explorer, selection, out = out_](cancel_token& cancel) {
+        explorer->export_items(selection, out, cancel);
+    });
+    auto* bar = dialog->findChild<QProgressBar*>();
+    auto* label = dialog->findChild<QLabel*>();
+    QVERIFY(bar && label);
+    QTRY_VERIFY_WITH_TIMEOUT(bar->maximum() > 0 && bar->value() > 0, timeout_ms);
+    QCOMPARE(label->text(), QString("Extracting big.bin..."));
+    dialog->findChild<QAbstractButton*>()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), timeout_ms);
+
+    QCOMPARE(exception_traces(), QStringList());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(tree_of(out_), QStringList{"big.bin"});
+    QVERIFY(content(out_ + "/big.bin") == generated(40 * MiB));
+    // The next operation starts from the form's own text and a busy bar.
+    QCOMPARE(bar->maximum(), 0);
+    QCOMPARE(label->text(), QString("Please wait..."));
+}
+
+void tst_export::failures_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QStringList>("left"); // what the folder holds afterwards
+
+    QTest::newRow("read fails in the second piece")
+        << QStringList{"a.txt", "broken.bin", "after.txt"}
+        << "export_file_win32: reading from rwb failed" << QStringList{"a.txt"};
+    QTest::newRow("size all ones") << QStringList{"nosize.bin", "after.txt"} << "bad rwb size"
+                                   << QStringList{};
+    QTest::newRow("folder without a list of children") << QStringList{"childless", "after.txt"}
+                                                      << "qv pointer is null" << QStringList{};
+    QTest::newRow("target is a read-only file") << QStringList{"read-only"}
+                                                << ", Win32 error: 5" << QStringList{"a.txt"};
+    QTest::newRow("folder in the place of a file") << QStringList{"folder-in-place"}
+                                                   << ", Win32 error: 5" << QStringList{"a.txt"};
+    QTest::newRow("file in the place of a folder") << QStringList{"file-in-place"}
+                                                   << "export: cannot create the folder %1/docs"
+                                                   << QStringList{"docs"};
+}
+
+// One warning and one log line; the file that failed is gone, what was there stays.
+void tst_export::failures()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, what);
+    QFETCH(QStringList, left);
+    modal_answerer answerer;
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    if (names == QStringList{"read-only"}) {
+        write_file(out_ + "/a.txt", "kept", utc("2000-01-01T00:00:00Z"));
+        QVERIFY(QFile::setPermissions(out_ + "/a.txt", QFile::ReadOwner));
+        answerer.press_in_message_box(QStringLiteral("&Overwrite"));
+        names = QStringList{"a.txt", "after.txt"};
+    } else if (names == QStringList{"folder-in-place"}) {
+        QVERIFY(QDir(out_).mkpath("a.txt/inside"));
+        answerer.press_in_message_box(QStringLiteral("&Overwrite"));
+        names = QStringList{"a.txt", "after.txt"};
+        left = QStringList{"a.txt", "a.txt/inside"};
+    } else if (names == QStringList{"file-in-place"}) {
+        write_file(out_ + "/docs", "a file", utc("2000-01-01T00:00:00Z"));
+        names = QStringList{"docs", "after.txt"};
+    }
+    answerer.press_in_message_box();
+    QVERIFY(run_export(names));
+
+    QVERIFY(answerer.finished());
+    QCOMPARE(answerer.seen.filter(failed), QStringList{failed});
+    const QStringList traces = exception_traces();
+    QCOMPARE(traces.size(), 1);
+    QVERIFY2(exception_line("qv/widget/widget.cpp", QString(what).replace("%1", out_) + "\n")
+                 .match(traces[0])
+                 .hasMatch(),
+             qPrintable(traces[0]));
+    QCOMPARE(tree_of(out_), left);
+    if (tag.contains("read-only"))
+        QCOMPARE(content(out_ + "/a.txt"), QByteArray("kept"));
+    if (tag.contains("place of a folder"))
+        QCOMPARE(content(out_ + "/docs"), QByteArray("a file"));
+}
+
+void tst_export::names_that_would_leave_the_folder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("..") << ".." << "..";
+    QTest::newRow(".") << "." << ".";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("slash") << "a/b" << "a/b";
+    QTest::newRow("backslash") << "a\\b" << "a\\b";
+    QTest::newRow("block named ..") << "dotdot_block" << "..";
+}
+
+// Refused before anything is written: neither the chosen folder nor its parent gets a file.
+void tst_export::names_that_would_leave_the_folder()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, refused);
+    modal_answerer answerer;
+    answerer.press_in_message_box();
+    QVERIFY(run_export({name}));
+
+    QVERIFY(answerer.finished());
+    QCOMPARE(answerer.seen, QStringList{failed});
+    QCOMPARE(exception_traces().size(), 1);
+    QVERIFY2(exception_line("qv/widget/widget.cpp",
+                            "export: refused the item name \"" + refused + "\"\n")
+                 .match(exception_traces()[0])
+                 .hasMatch(),
+             qPrintable(exception_traces()[0]));
+    QCOMPARE(tree_of(dir_->path()), QStringList{"out"});
+}
+
+// Root may write anywhere, so as root the folder is a file system mounted read-only.
+void tst_export::destination_not_writable()
+{
+    std::unique_ptr<scoped_tmpfs> read_only;
+    QString code = QStringLiteral("5");
+    if (geteuid() == 0) {
+        read_only = std::make_unique<scoped_tmpfs>(out_, "ro");
+        if (!read_only->mounted())
+            QSKIP("cannot mount a read-only tmpfs");
+        code = QStringLiteral("19");
+    } else {
+        QVERIFY(QFile::setPermissions(out_, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    modal_answerer answerer;
+    answerer.press_in_message_box();
+    QVERIFY(run_export({"a.txt", "after.txt"}));
+
+    QVERIFY(answerer.finished());
+    QCOMPARE(answerer.seen, QStringList{failed});
+    QCOMPARE(exception_traces().size(), 1);
+    QVERIFY2(exception_line("qv/widget/widget.cpp", ", Win32 error: " + code + "\n")
+                 .match(exception_traces()[0])
+                 .hasMatch(),
+             qPrintable(exception_traces()[0]));
+    QCOMPARE(tree_of(out_), QStringList());
+}
+
+// The file that does not fit fails at its reservation, before its first read; it is removed and
+// the files before it stay.
+void tst_export::full_disk_fails_before_the_first_write()
+{
+    scoped_tmpfs small(out_, "size=1m");
+    if (!small.mounted())
+        QSKIP("needs root to mount a 1 MiB tmpfs");
+    modal_answerer answerer;
+    answerer.press_in_message_box();
+    QVERIFY(run_export({"a.txt", "two_mib.bin", "after.txt"}));
+
+    QVERIFY(answerer.finished());
+    QCOMPARE(answerer.seen, QStringList{failed});
+    QCOMPARE(exception_traces().size(), 1);
+    QVERIFY2(exception_line("qv/widget/widget.cpp", ", Win32 error: 112\n")
+                 .match(exception_traces()[0])
+                 .hasMatch(),
+             qPrintable(exception_traces()[0]));
+    QCOMPARE(tree_of(out_), QStringList{"a.txt"});
+    QCOMPARE(content(out_ + "/a.txt"), QByteArray("alpha"));
+    QCOMPARE(plugins_->probe(QStringLiteral("disk.so")).log().filter("two_mib.bin"),
+             QStringList());
+}
+
+QTEST_MAIN(tst_export)
+#include "tst_export.moc"
