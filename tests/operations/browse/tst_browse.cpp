@@ -3,11 +3,9 @@
 #include "../../engine/common/fixture_probe.h"
 #include "../../engine/common/plugin_folder.h"
 #include "../../recording_sink.h"
+#include "../common/explorer_helpers.h"
 #include "../common/modal_answerer.h"
 #include "qv/widget/browse_dlg.h"
-#include "qv/widget/lvi.h"
-#include "qv/widget/progr.h"
-#include "qv/widget/widget_impl.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -15,12 +13,7 @@
 
 #include <memory>
 
-extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
-                                     qv::client_callbacks* sink);
-
 namespace {
-
-constexpr int timeout_ms = 60000;
 
 // disk.001 needs disk.002 to open; disk2.001 needs disk2.002; inner.zip opens without help.
 const char* const tree_description = R"(
@@ -52,15 +45,6 @@ open ZIP
   item in1
   item in2
 )";
-
-lvi* child_named(QTreeWidgetItem* parent, const QString& name)
-{
-    for (int i = 0; i < parent->childCount(); ++i) {
-        if (parent->child(i)->text(0) == name)
-            return static_cast<lvi*>(parent->child(i));
-    }
-    return nullptr;
-}
 
 browse_dlg* open_browse_dialog()
 {
@@ -97,7 +81,6 @@ private slots:
 
 private:
     void enter(const QString& name);
-    bool operation_ended();
     QString browse_answer() const;
 
     recording_sink sink_;
@@ -128,12 +111,6 @@ void tst_browse::enter(const QString& name)
     auto* disk = static_cast<lvi*>(explorer_->view()->topLevelItem(0));
     disk->setOpen(true);
     emit explorer_->view()->itemDoubleClicked(child_named(disk, name), 0);
-}
-
-bool tst_browse::operation_ended()
-{
-    return QTest::qWaitFor([this] { return !explorer_->progress_dialog()->isVisible(); },
-                           timeout_ms);
 }
 
 // What the plug-in got from its request, as the fixture logs it.
@@ -175,7 +152,7 @@ void tst_browse::answer_reaches_the_plugin()
         return true;
     });
     enter(QStringLiteral("disk.001"));
-    QVERIFY(operation_ended());
+    QVERIFY(operation_ended(*explorer_));
     QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
 
     QCOMPARE(caption, QString("Browse (disk.002)"));
@@ -210,7 +187,7 @@ void tst_browse::explorer_in_the_dialog_works_while_the_outer_operation_waits()
         return true;
     });
     enter(QStringLiteral("disk.001"));
-    QVERIFY(operation_ended());
+    QVERIFY(operation_ended(*explorer_));
     QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
 
     QCOMPARE(entered_children, 2);
@@ -253,7 +230,7 @@ void tst_browse::nested_browse_opens_over_the_first_dialog()
         return true;
     });
     enter(QStringLiteral("disk.001"));
-    QVERIFY(operation_ended());
+    QVERIFY(operation_ended(*explorer_));
     QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
 
     QVERIFY(second_parent == first);
@@ -273,7 +250,7 @@ void tst_browse::form_without_placeholder_answers_nothing()
 )");
     }
     enter(QStringLiteral("disk.001"));
-    const bool ended = operation_ended();
+    const bool ended = operation_ended(*explorer_);
     QFile::remove(form);
     QVERIFY(QFile::rename(form + ".away", form));
 

@@ -3,22 +3,15 @@
 #include "../../engine/common/fixture_probe.h"
 #include "../../engine/common/plugin_folder.h"
 #include "../../recording_sink.h"
+#include "../common/explorer_helpers.h"
 #include "../common/modal_answerer.h"
-#include "qv/widget/lvi.h"
-#include "qv/widget/progr.h"
-#include "qv/widget/widget_impl.h"
 
 #include <QFileDialog>
 #include <QtTest>
 
 #include <memory>
 
-extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
-                                     qv::client_callbacks* sink);
-
 namespace {
-
-constexpr int timeout_ms = 60000;
 
 // Rows with plain names (flags 4), exportable ones with flags 5. "open" accepts the data that
 // begins with ZIP, EMPTY or LOCK.
@@ -69,15 +62,6 @@ open LOCK
   item secret
 )";
 
-lvi* child_named(QTreeWidgetItem* parent, const QString& name)
-{
-    for (int i = 0; i < parent->childCount(); ++i) {
-        if (parent->child(i)->text(0) == name)
-            return static_cast<lvi*>(parent->child(i));
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class tst_tree_operations : public QObject {
@@ -103,7 +87,6 @@ private:
     // Right-clicks at row (null: below the rows) while answerer handles what appears.
     void right_click(lvi* at);
     void select(const QStringList& names);
-    bool operation_ended();
 
     recording_sink sink_;
     std::unique_ptr<plugin_folder> plugins_;
@@ -152,12 +135,6 @@ void tst_tree_operations::select(const QStringList& names)
         row(name)->setSelected(true);
 }
 
-bool tst_tree_operations::operation_ended()
-{
-    return QTest::qWaitFor([this] { return !explorer_->progress_dialog()->isVisible(); },
-                           timeout_ms);
-}
-
 void tst_tree_operations::enter_data()
 {
     QTest::addColumn<QString>("name");
@@ -197,7 +174,7 @@ void tst_tree_operations::enter()
         emit explorer_->view()->itemDoubleClicked(target, 0);
     }
     QVERIFY(explorer_->progress_dialog()->isVisible());
-    QVERIFY(operation_ended());
+    QVERIFY(operation_ended(*explorer_));
 
     QCOMPARE(explorer_->progress_dialog()->windowTitle(), QString("Entering..."));
     QVERIFY(answerer.finished());
@@ -230,7 +207,7 @@ void tst_tree_operations::reread_stops_at_the_first_row_that_fails()
     answerer.choose_in_menu(QStringLiteral("&Refresh"));
     answerer.press_in_message_box();
     right_click(row(QStringLiteral("f1")));
-    QVERIFY(operation_ended());
+    QVERIFY(operation_ended(*explorer_));
     QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
 
     QCOMPARE(explorer_->progress_dialog()->windowTitle(), QString("Rereading items..."));
@@ -252,7 +229,7 @@ void tst_tree_operations::reread_failure_reaches_the_log()
     answerer.choose_in_menu(QStringLiteral("&Refresh"));
     answerer.press_in_message_box();
     right_click(row(QStringLiteral("broken")));
-    QVERIFY(operation_ended());
+    QVERIFY(operation_ended(*explorer_));
     QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
 
     QCOMPARE(answerer.seen, QStringList{"Quarvel: The reread operation failed."});
@@ -312,7 +289,7 @@ void tst_tree_operations::refresh_of_a_folder_and_its_descendant_rereads_the_fol
     modal_answerer answerer;
     answerer.choose_in_menu(QStringLiteral("&Refresh"));
     right_click(f1);
-    QVERIFY(operation_ended());
+    QVERIFY(operation_ended(*explorer_));
 
     QCOMPARE(answerer.menus, QList<QStringList>{QStringList{"&Refresh"}});
     QCOMPARE(listings(), listed_before + 1);
