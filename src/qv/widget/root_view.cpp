@@ -3,6 +3,7 @@
 #include "qv/widget/lvi.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include <vector>
@@ -32,10 +33,9 @@ bool in_sort_order(QTreeWidget& view)
     return true;
 }
 
-void sort_if_needed(QTreeWidget& view)
+void sort_items(QTreeWidget& view)
 {
-    if (!in_sort_order(view))
-        view.sortItems(view.sortColumn(), view.header()->sortIndicatorOrder());
+    view.sortItems(view.sortColumn(), view.header()->sortIndicatorOrder());
 }
 
 // Calls visit(row) for every row of rows and their descendants, parents first. Iterative: a tree
@@ -58,8 +58,12 @@ void for_each_row(const QList<QTreeWidgetItem*>& rows, F visit)
 void show_kept_state(const QList<QTreeWidgetItem*>& rows)
 {
     for_each_row(rows, [](lvi& row) {
-        if (row.is_open())
+        if (row.is_open()) {
+            // Shown open, not opened again (its children are read and were measured): the
+            // list's expansion hook would lay the whole list out for every such row.
+            const QSignalBlocker quiet(row.treeWidget());
             row.setExpanded(true);
+        }
         if (row.keeps_selection()) {
             row.keep_selection(false);
             row.setSelected(true);
@@ -96,8 +100,8 @@ void root_view::show_as_root(QTreeWidget& view, lvi& row)
     view.addTopLevelItems(children);
     show_kept_state(children);
     // Children of a row in the view come in its order already.
-    if (!in_view)
-        sort_if_needed(view);
+    if (!in_view && !in_sort_order(view))
+        sort_items(view);
     if (QTreeWidgetItem* first = view.topLevelItem(0))
         view.scrollToItem(first);
 }
@@ -110,6 +114,8 @@ void root_view::restore_root(QTreeWidget& view)
     const QList<QTreeWidgetItem*> stashed = std::move(stash_);
     stash_.clear();
     view.addTopLevelItems(stashed);
+    // The shown rows are in the list's order; the rows that were set aside may not be.
+    const bool in_order = in_sort_order(view);
     // After a failed jump nothing was shown and the list was empty.
     if (shown_row_)
         shown_row_->addChildren(shown);
@@ -117,7 +123,8 @@ void root_view::restore_root(QTreeWidget& view)
     // The shown rows are among the stashed rows' descendants again.
     show_kept_state(stashed);
     view.setRootIsDecorated(saved_root_decoration_);
-    sort_if_needed(view);
+    if (!in_order)
+        sort_items(view);
 }
 
 void root_view::keep_selection(lvi& row)
