@@ -42,6 +42,7 @@ private slots:
     void init();
     void cleanup();
     void rows_return_as_they_were_left();
+    void rows_set_aside_follow_a_new_sort();
 
 private:
     lvi& add_top(const item_spec& spec);
@@ -113,6 +114,21 @@ void tst_root_view::rows_return_as_they_were_left()
     QVERIFY(!zeta->keeps_selection());
     // Read while aside, the children were not sorted; back in the list they are.
     QCOMPARE(child_names(*kept), (QStringList{"alpha", "zeta"}));
+}
+
+void tst_root_view::rows_set_aside_follow_a_new_sort()
+{
+    lvi& x = add_top(folder_spec("x", {plain(file_spec("m")), plain(file_spec("n"))}));
+    lvi& y = add_top(folder_spec("y", {folder_spec("s", {file_spec("t")})}));
+    x.setOpen(true);
+    y.setOpen(true);
+    root_view root;
+    root.show_as_root(*view_, *static_cast<lvi*>(y.child(0)));
+    view_->sortItems(0, Qt::DescendingOrder); // a click on the header reaches the shown rows only
+
+    root.restore_root(*view_);
+    QCOMPARE(view_->topLevelItem(0), &y);
+    QCOMPARE(child_names(x), (QStringList{"n", "m"}));
 }
 
 QTEST_MAIN(tst_root_view)
