@@ -13,9 +13,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -50,7 +52,7 @@ void make_file(const QString& path, qint64 size, int seed)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot make %s", qPrintable(path));
-    QByteArray piece(qint64(1) << 20, Qt::Uninitialized);
+    QByteArray piece(std::min(size, qint64(1) << 20), Qt::Uninitialized);
     for (qsizetype i = 0; i < piece.size(); ++i)
         piece[i] = char(i * 31 + seed);
     for (qint64 left = size; left > 0; left -= piece.size())
@@ -102,8 +104,15 @@ void run_export(widget_impl& explorer, const QList<lvi*>& rows, const QString& d
     explorer.launch([target, rows, destination](cancel_token& cancel) {
         target->export_items(rows, destination, cancel);
     });
-    while (explorer.progress_dialog()->isVisible())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // Looks now and then, so that the UI thread does no more than the export makes it do.
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!explorer.progress_dialog()->isVisible())
+            loop.quit();
+    });
+    look.start(5);
+    loop.exec();
 }
 
 void remove(const QString& path)

@@ -43,11 +43,29 @@ std::optional<int> open_flags(DWORD access, DWORD disposition)
 }
 
 // The read-only attribute of the original platform: a regular file that nobody may write.
-bool is_read_only_file(const QByteArray& path)
+bool is_read_only(const struct stat& st)
+{
+    return S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Before an open that would truncate it, the file is looked at by its path; otherwise the open
+// descriptor is (one lookup fewer).
+bool is_read_only_path(const QByteArray& path)
 {
     struct stat st;
-    return stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode)
-           && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    return stat(path.constData(), &st) == 0 && is_read_only(st);
+}
+
+bool is_read_only_fd(int fd)
+{
+    struct stat st;
+    return fstat(fd, &st) == 0 && is_read_only(st);
+}
+
+HANDLE refuse_access()
+{
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
 }
 
 } // namespace
@@ -62,10 +80,9 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD /*share*/, void* /*security
     }
     // Qt's own file-name encoding, so that this opens what QFile::exists looked at.
     const QByteArray path = QFile::encodeName(QString::fromUtf16(name));
-    if ((access & GENERIC_WRITE) && disposition != CREATE_NEW && is_read_only_file(path)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return INVALID_HANDLE_VALUE;
-    }
+    const bool writes = access & GENERIC_WRITE, truncates = *flags & O_TRUNC;
+    if (writes && truncates && is_read_only_path(path))
+        return refuse_access();
     int fd = open(path.constData(), *flags, 0666);
     if (fd < 0 && errno == EISDIR && (flags_and_attributes & FILE_FLAG_BACKUP_SEMANTICS))
         fd = open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -74,6 +91,11 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD /*share*/, void* /*security
         SetLastError(errno == ENOENT && (*flags & O_CREAT) ? ERROR_PATH_NOT_FOUND
                                                             : win32_error_from_errno(errno));
         return INVALID_HANDLE_VALUE;
+    }
+    // A file that O_EXCL has just made is new, whatever the umask made of its permissions.
+    if (writes && !truncates && !(*flags & O_EXCL) && is_read_only_fd(fd)) {
+        close(fd);
+        return refuse_access();
     }
     return handle_from_fd(fd);
 }
@@ -112,10 +134,12 @@ BOOL SetEndOfFile(HANDLE file)
 {
     const int fd = fd_from_handle(file);
     const off_t length = lseek(fd, 0, SEEK_CUR);
-    if (length < 0)
+    struct stat st;
+    if (length < 0 || fstat(fd, &st) != 0)
         return fail_with_errno();
     // ftruncate alone leaves a sparse file that a full disk would fail in the middle of.
-    // posix_fallocate returns its error instead of setting errno.
+    // posix_fallocate returns its error instead of setting errno; it also makes a shorter file
+    // that long.
     if (length > 0) {
         int error;
         do
@@ -127,7 +151,7 @@ BOOL SetEndOfFile(HANDLE file)
         }
     }
     // posix_fallocate only grows: a longer file is cut to the length.
-    if (ftruncate(fd, length) != 0)
+    if (st.st_size > length && ftruncate(fd, length) != 0)
         return fail_with_errno();
     return TRUE;
 }
