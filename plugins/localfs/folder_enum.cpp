@@ -16,6 +16,11 @@ folder_enum* folder_enum::list(std::shared_ptr<const parent_folder> folder)
     return new folder_enum(std::move(folder), dir);
 }
 
+folder_enum* folder_enum::nothing(std::shared_ptr<const parent_folder> folder)
+{
+    return new folder_enum(std::move(folder), nullptr);
+}
+
 folder_enum::folder_enum(std::shared_ptr<const parent_folder> folder, DIR* dir)
     : folder_(std::move(folder)), dir_(dir)
 {

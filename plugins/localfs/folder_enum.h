@@ -14,6 +14,8 @@ public:
     // Opens folder->path for listing; owned by the caller, released with destroy(). A folder
     // that cannot be opened gives a trace and an enumerator that is empty.
     static folder_enum* list(std::shared_ptr<const parent_folder> folder);
+    // An enumerator of nothing, for a folder that is not to be listed.
+    static folder_enum* nothing(std::shared_ptr<const parent_folder> folder);
 
     // The next entry in directory order, without "." and "..", owned by the caller; null at
     // the end. Each entry is looked up (fstatat, following links) but never opened.

@@ -7,6 +7,8 @@
 #include "rfc3339_utc.h"
 #include "single_enum.h"
 
+#include <sys/stat.h>
+
 using kind_t = entry_info::kind_t;
 
 fs_item* fs_item::make_root(qv::callbacks* cb)
@@ -26,11 +28,23 @@ const char* fs_item::name()
     return name_.c_str();
 }
 
+// A folder met again on the way down from the root (a link to one of its own ancestors, or a
+// bind mount of one) is not listed again: it would list the same entries for ever, and an
+// export of it would never end.
 qv::enumerator<qv::item>* fs_item::children()
 {
     if (info().kind != kind_t::folder)
         return nullptr;
-    auto self = std::make_shared<const parent_folder>(parent_folder{path(), folder_->cb});
+    auto self = std::make_shared<parent_folder>(parent_folder{path(), folder_->cb, folder_});
+    struct stat st;
+    if (stat(self->path.c_str(), &st) == 0) {
+        if (const parent_folder* again = folder_->on_the_way(st.st_dev, st.st_ino)) {
+            folder_->trace("not listing", self->path, "it leads back to " + again->path);
+            return folder_enum::nothing(std::move(self));
+        }
+        self->device = st.st_dev;
+        self->inode = st.st_ino;
+    }
     return folder_enum::list(std::move(self));
 }
 

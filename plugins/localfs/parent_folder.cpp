@@ -9,6 +9,16 @@ std::string parent_folder::child_path(const std::string& name) const
     return path + '/' + name;
 }
 
+const parent_folder* parent_folder::on_the_way(dev_t wanted_device, ino_t wanted_inode) const
+{
+    for (const parent_folder* folder = this; folder; folder = folder->above.get()) {
+        if (!folder->path.empty() && folder->device == wanted_device
+            && folder->inode == wanted_inode)
+            return folder;
+    }
+    return nullptr;
+}
+
 void parent_folder::trace(const char* action, const std::string& entry_path,
                           const std::string& reason) const
 {

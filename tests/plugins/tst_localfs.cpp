@@ -168,7 +168,7 @@ private slots:
     void entry_properties_data();
     void entry_properties();
     void icons_are_loadable_images();
-    void link_to_ancestor_shows_its_contents();
+    void link_to_ancestor_is_not_listed_again();
     void modification_times_data();
     void modification_times();
     void times_outside_four_digit_years_are_omitted();
@@ -354,17 +354,22 @@ void tst_localfs::icons_are_loadable_images()
     }
 }
 
-void tst_localfs::link_to_ancestor_shows_its_contents()
+// A link to a folder on the way down to it opens, but is not listed again: its entries would
+// come round for ever, and an export of it would never end. The trace says what was left out.
+void tst_localfs::link_to_ancestor_is_not_listed_again()
 {
     owned<qv::item> folder = fixture_item();
     QVERIFY(folder);
     owned<qv::item> up = child_named(*folder, "up");
     QVERIFY(up && up->is_folder());
-    // Opening the link lists the folder above the fixture, one level at a time, and the fixture
-    // itself is in it again: a loop is never followed further than the user opens it.
-    owned<qv::item> again = child_named(*up, QFileInfo(fixture_.path()).fileName());
-    QVERIFY(again);
-    QVERIFY(child_named(*again, "up"));
+    callbacks_.traces.clear();
+    QVERIFY(drain(up->children()).empty());
+    const QString parent = QFileInfo(fixture_.path()).absolutePath();
+    QCOMPARE(callbacks_.traces,
+             "not listing " + in_fixture("up") + ": it leads back to " + parent + "\n");
+    // A link to a folder that is not on the way is listed as usual.
+    owned<qv::item> sub = child_named(*folder, "link_to_sub");
+    QCOMPARE(names_of(drain(sub->children())), QStringList{"inner.txt"});
 }
 
 void tst_localfs::modification_times_data()
