@@ -1,7 +1,7 @@
 // Exports from the local files plug-in into a folder on the same file system, through
 // create_widget as a host makes the explorer and launched as the context menu launches it, each
 // printed as a ratio to cp doing the same copy in the same run (page cache warm for both), the
-// median of three rounds: one 1 GiB file against `cp`, and a folder of 10,000 small files
+// median of five rounds: one 1 GiB file against `cp`, and a folder of 10,000 small files
 // against `cp -r --preserve=timestamps`, with the calls that the export posted to the UI thread
 // per file. Everything is made in a temporary folder and deleted again.
 #include "../tests/engine/common/plugin_folder.h"
@@ -31,7 +31,7 @@ namespace {
 
 constexpr qint64 big_size = qint64(1) << 30;
 constexpr int small_count = 10000;
-constexpr int rounds = 3;
+constexpr int rounds = 5;
 
 // Counts the calls that reach the UI thread's receiver.
 class post_counter : public QObject {
