@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 
 extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
@@ -100,6 +101,7 @@ private slots:
     void jump_to_path_data();
     void jump_to_path();
     void jump_and_enter_then_reset();
+    void jump_with_a_failing_sink_returns_false();
     void select_at_a_position();
     void password_from_the_worker_is_asked_on_the_ui_thread();
     void questions_asked_while_a_folder_opens_data();
@@ -332,6 +334,39 @@ void tst_widget::jump_to_path()
                       + explorer->view()->fontMetrics().horizontalAdvance(row->text(0)));
     }
     QCOMPARE(sink_.calls.count("widget_impl::jump_to_path: " + path + "\n"), 1);
+}
+
+namespace {
+
+// A host whose log fails on the jump's own trace line.
+class failing_sink : public recording_sink {
+public:
+    void trace(const char* text) override
+    {
+        if (QString::fromUtf8(text).startsWith("widget_impl::jump_to_path"))
+            throw std::runtime_error("log full");
+        recording_sink::trace(text);
+    }
+};
+
+} // namespace
+
+// The host's failure to log the jump is the jump's failure: false, nothing thrown at the host.
+void tst_widget::jump_with_a_failing_sink_returns_false()
+{
+    plugins_->add("jump.so", disk_description);
+    failing_sink sink;
+    QWidget window;
+    auto* explorer = static_cast<widget_impl*>(create_widget(&window, false, &sink));
+    QVERIFY(explorer);
+    bool result = true;
+    try {
+        result = explorer->jump_to_path("vol1/b.txt", false);
+    } catch (...) {
+        QFAIL("the jump let the sink's exception out");
+    }
+    QVERIFY(!result);
+    QVERIFY(explorer->view()->selectedItems().isEmpty());
 }
 
 void tst_widget::jump_and_enter_then_reset()
