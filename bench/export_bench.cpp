@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -133,9 +135,12 @@ round_result measure_once(widget_impl& explorer, post_counter& counter, const QS
                           const QString& out, const QStringList& cp_options)
 {
     const QString target = out + '/' + QFileInfo(source).fileName();
+    // Each copy starts without the other's writes still going to the disk.
+    sync();
     const double cp = milliseconds([&] { run_cp(cp_options + QStringList{source, target}); });
     remove(target);
     const QList<lvi*> rows = row_at(explorer, source);
+    sync();
     counter.count = 0;
     const double exported = milliseconds([&] { run_export(explorer, rows, out); });
     const long posts = counter.count;
