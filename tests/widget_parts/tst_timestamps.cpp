@@ -17,6 +17,8 @@ private slots:
     void out_of_range_numbers_give_null();
     void display_uses_standard_time_data();
     void display_uses_standard_time();
+    void display_has_a_four_digit_year_and_seconds_data();
+    void display_has_a_four_digit_year_and_seconds();
     void display_of_invalid_time_is_empty();
 };
 
@@ -162,7 +164,24 @@ void tst_timestamps::display_uses_standard_time()
         qunsetenv("TZ");
     tzset();
 
-    QCOMPARE(text, QLocale::system().toString(shown, QLocale::ShortFormat));
+    QCOMPARE(text, QLocale::system().toString(shown, cell_format(QLocale::system())));
+}
+
+void tst_timestamps::display_has_a_four_digit_year_and_seconds_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("German") << "de_DE" << "22.12.2026 17:03:40";
+    QTest::newRow("British English") << "en_GB" << "22/12/2026 17:03:40";
+    QTest::newRow("C") << "C" << "22 Dec 2026 17:03:40";
+}
+
+void tst_timestamps::display_has_a_four_digit_year_and_seconds()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, shown);
+    const QLocale chosen(locale);
+    QCOMPARE(chosen.toString(utc(2026, 12, 22, 17, 3, 40), cell_format(chosen)), shown);
 }
 
 void tst_timestamps::display_of_invalid_time_is_empty()

@@ -110,5 +110,18 @@ QString display_text(const QDateTime& utc)
     // timezone is the standard-time offset, seconds west of UTC; daylight saving is left out.
     tzset();
     const QDateTime standard_time = utc.addSecs(-timezone);
-    return QLocale::system().toString(standard_time, QLocale::ShortFormat);
+    static const QLocale locale = QLocale::system();
+    static const QString format = cell_format(locale);
+    return locale.toString(standard_time, format);
+}
+
+QString cell_format(const QLocale& locale)
+{
+    QString date = locale.dateFormat(QLocale::ShortFormat);
+    if (!date.contains(QLatin1String("yyyy")))
+        date.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    QString time = locale.timeFormat(QLocale::ShortFormat);
+    if (!time.contains(QLatin1Char('s')))
+        time.replace(QLatin1String("mm"), QLatin1String("mm:ss"));
+    return date + QLatin1Char(' ') + time;
 }

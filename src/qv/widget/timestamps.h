@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 // The instant that text ("2010-05-17T10:20:30Z", "2010-05-17T10:20:30.25+02:00") denotes, in
@@ -13,7 +14,11 @@
 // row shows no time and sorts with the rows that have none, before every valid time.
 QDateTime parse_rfc3339(const char* text);
 
-// The cell text of a UTC time: the locale's short date and time format, in the local standard
-// time (the zone's offset without daylight saving, in summer as in winter). Empty for an
-// invalid value.
+// The cell text of a UTC time in the local standard time (the zone's offset without daylight
+// saving, in summer as in winter): the system locale's short date and time, always with a
+// four-digit year and with seconds. Empty for an invalid value.
 QString display_text(const QDateTime& utc);
+
+// The format that display_text uses for locale: its short date and time formats, a two-digit
+// year widened to four digits and seconds added after the minutes where they are missing.
+QString cell_format(const QLocale& locale);
