@@ -1,0 +1,10 @@
+// Opening an item as a disk image: the plug-in's "open".
+#pragma once
+
+#include <qv/item.h>
+
+// The partitions or the root folder of the image that info's first block holds, owned by the
+// caller; then info has been released. Null, with info untouched, for anything that is not a
+// disk image TSK reads (archives are declined at once), and when the user cancels the browse for
+// a missing segment of a split image (with a trace that names it).
+qv::enumerator<qv::item>* open_disk(qv::open_info* info, qv::callbacks* cb);

@@ -1,0 +1,23 @@
+// The exports of the disk image plug-in: no root item; it opens raw disk and partition images
+// (and split raw images) that another plug-in's item holds.
+#include "disk_open.h"
+
+QV_PLUGIN_EXPORT bool load()
+{
+    return true;
+}
+
+QV_PLUGIN_EXPORT const char* id()
+{
+    return "disk";
+}
+
+QV_PLUGIN_OPEN(open_image);
+qv::enumerator<qv::item>* open_image(qv::open_info* info, qv::callbacks* cb)
+{
+    return open_disk(info, cb);
+}
+
+QV_PLUGIN_EXPORT void unload()
+{
+}

@@ -1,0 +1,41 @@
+// One file system of an image, open in The Sleuth Kit, shared by every item and block read from
+// it.
+#pragma once
+
+#include "tsk_image.h"
+
+#include <memory>
+
+class file_system {
+public:
+    // The file system that starts at byte offset of image; null when TSK recognises none there
+    // (TSK's error is left for the caller to trace or clear).
+    static std::shared_ptr<file_system> open(std::shared_ptr<tsk_image> image,
+                                             unsigned long long offset);
+
+    TSK_FS_INFO* info() const { return info_; }
+    const tsk_image& image() const { return *image_; }
+    // Names that differ only by case are the same file here (FAT, exFAT, NTFS, ISO 9660, HFS+).
+    bool ignores_case() const;
+    // ISO 9660 keeps its times in the creation time; the others in the modification time.
+    bool times_in_crtime() const;
+    // Whether TSK may load the run list of a file or folder of this size. A corrupt inode can
+    // claim any size, and TSK builds the run list of a block-mapped file (ext2/3, UFS) block by
+    // block, so that a claim of terabytes keeps it busy for hours: a folder must fit into the
+    // file system, a file (which may be sparse) into 64 times its size. Traces a refusal.
+    bool plausible_size(const TSK_FS_META& meta) const;
+    // The byte offset in the image of blocks [block, block + count); false when it lies outside
+    // the image (a corrupt run list) or overflows.
+    bool image_range(unsigned long long block, unsigned long long count,
+                     unsigned long long* start, unsigned long long* length) const;
+
+    ~file_system();
+    file_system(const file_system&) = delete;
+    file_system& operator=(const file_system&) = delete;
+
+private:
+    file_system(std::shared_ptr<tsk_image> image, TSK_FS_INFO* info);
+
+    std::shared_ptr<tsk_image> image_;
+    TSK_FS_INFO* info_;
+};

@@ -1,0 +1,81 @@
+#include "folder_enum.h"
+
+#include "fs_entry.h"
+
+#include <cstring>
+
+namespace {
+
+// False for a folder whose claimed size TSK must not be trusted with.
+bool readable(const file_system& fs, TSK_INUM_T address)
+{
+    TSK_FS_FILE* folder = tsk_fs_file_open_meta(fs.info(), nullptr, address);
+    if (!folder)
+        return true;  // tsk_fs_dir_open_meta reports the error
+    const bool plausible = !folder->meta || fs.plausible_size(*folder->meta);
+    tsk_fs_file_close(folder);
+    return plausible;
+}
+
+} // namespace
+
+folder_enum* folder_enum::list(std::shared_ptr<file_system> fs,
+                               std::shared_ptr<const folder_chain> folder)
+{
+    TSK_FS_DIR* dir = nullptr;
+    if (readable(*fs, folder->address)) {
+        dir = tsk_fs_dir_open_meta(fs->info(), folder->address);
+        if (!dir)
+            fs->image().trace_tsk_error("cannot list folder " + std::to_string(folder->address));
+    }
+    return new folder_enum(std::move(fs), std::move(folder), dir);
+}
+
+folder_enum* folder_enum::empty(std::shared_ptr<file_system> fs)
+{
+    return new folder_enum(std::move(fs), nullptr, nullptr);
+}
+
+folder_enum::folder_enum(std::shared_ptr<file_system> fs,
+                         std::shared_ptr<const folder_chain> folder, TSK_FS_DIR* dir)
+    : fs_(std::move(fs)), folder_(std::move(folder)), dir_(dir)
+{
+}
+
+qv::item* folder_enum::next()
+{
+    while (dir_ && next_ < tsk_fs_dir_getsize(dir_)) {
+        const std::size_t index = next_++;
+        if (!listed(index))
+            continue;
+        TSK_FS_FILE* file = tsk_fs_dir_get(dir_, index);
+        if (!file) {
+            tsk_error_reset();
+            continue;
+        }
+        if (file->meta && (file->meta->type == TSK_FS_META_TYPE_VIRT ||
+                           file->meta->type == TSK_FS_META_TYPE_VIRT_DIR)) {
+            tsk_fs_file_close(file);
+            continue;
+        }
+        return new fs_entry(fs_, folder_, file);
+    }
+    return nullptr;
+}
+
+void folder_enum::destroy()
+{
+    if (dir_)
+        tsk_fs_dir_close(dir_);
+    delete this;
+}
+
+bool folder_enum::listed(std::size_t index) const
+{
+    const TSK_FS_NAME* name = tsk_fs_dir_get_name(dir_, index);
+    if (!name || !name->name)
+        return false;
+    if (std::strcmp(name->name, ".") == 0 || std::strcmp(name->name, "..") == 0)
+        return false;
+    return name->meta_addr != TSK_FS_ORPHANDIR_INUM(fs_->info());
+}

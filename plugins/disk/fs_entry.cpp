@@ -1,0 +1,169 @@
+#include "fs_entry.h"
+
+#include "deleted_icon.h"
+#include "extent_list.h"
+#include "file_streams.h"
+#include "folder_enum.h"
+#include "list_enum.h"
+#include "safe_name.h"
+#include "stream_rwb.h"
+
+// Shared with the local files plug-in.
+#include "named_icon.h"
+#include "path_pattern.h"
+#include "rfc3339_utc.h"
+
+#include <cstring>
+
+namespace {
+
+const char* const deleted_suffix = " (deleted)";
+
+bool is_folder_file(const TSK_FS_FILE& file)
+{
+    if (file.meta)
+        return TSK_FS_IS_DIR_META(file.meta->type);
+    return file.name && file.name->type == TSK_FS_NAME_TYPE_DIR;
+}
+
+} // namespace
+
+fs_entry::fs_entry(std::shared_ptr<file_system> fs, std::shared_ptr<const folder_chain> folder,
+                   TSK_FS_FILE* file)
+    : fs_(std::move(fs)), folder_(std::move(folder)), file_(file, tsk_fs_file_close)
+{
+    name_ = base_name();
+    if (deleted())
+        name_ += deleted_suffix;
+}
+
+qv::enumerator<qv::item>* fs_entry::children()
+{
+    if (!is_folder())
+        return nullptr;
+    const TSK_INUM_T address = file_->meta ? file_->meta->addr : file_->name->meta_addr;
+    if (folder_ && folder_->contains(address)) {
+        fs_->image().trace("folder " + name_ + " contains itself; its entries are left out");
+        return folder_enum::empty(fs_);
+    }
+    return folder_enum::list(fs_, std::make_shared<const folder_chain>(folder_chain{address, folder_}));
+}
+
+qv::icon* fs_entry::icon()
+{
+    if (is_folder())
+        return new named_icon("folder.xpm");
+    if (deleted())
+        return new deleted_icon();
+    return new named_icon("file.xpm");
+}
+
+qv::enumerator<qv::rwb>* fs_entry::rwbs()
+{
+    std::vector<file_stream> streams = streams_of(*fs_, file_.get());
+    if (streams.empty())
+        return nullptr;
+    std::vector<qv::rwb*> blocks;
+    for (const file_stream& stream : streams) {
+        const std::string block_name =
+            stream.name.empty() ? name_ : name_ + ':' + safe_name(stream.name);
+        blocks.push_back(new stream_rwb(fs_, file_, stream.attr, block_name));
+    }
+    return new list_enum<qv::rwb>(std::move(blocks));
+}
+
+bool fs_entry::is_folder()
+{
+    return is_folder_file(*file_);
+}
+
+unsigned long long fs_entry::size()
+{
+    if (!file_->meta || file_->meta->type != TSK_FS_META_TYPE_REG || file_->meta->size < 0)
+        return qv::no_size;
+    return static_cast<unsigned long long>(file_->meta->size);
+}
+
+const char* fs_entry::modified()
+{
+    if (!file_->meta)
+        return nullptr;
+    const TSK_FS_META& meta = *file_->meta;
+    timespec time{};
+    time.tv_sec = fs_->times_in_crtime() ? meta.crtime : meta.mtime;
+    time.tv_nsec = fs_->times_in_crtime() ? meta.crtime_nano : meta.mtime_nano;
+    if (time.tv_sec == 0 && time.tv_nsec == 0)
+        return nullptr;
+    text_ = rfc3339_utc(time);
+    return text_.empty() ? nullptr : text_.c_str();
+}
+
+qv::extents* fs_entry::extents()
+{
+    std::vector<std::pair<unsigned long long, unsigned long long>> ranges;
+    for (const file_stream& stream : streams_of(*fs_, file_.get())) {
+        if (!(stream.attr->flags & TSK_FS_ATTR_NONRES))
+            continue;
+        for (const TSK_FS_ATTR_RUN* run = stream.attr->nrd.run; run; run = run->next) {
+            unsigned long long start = 0, length = 0;
+            if (run->flags & (TSK_FS_ATTR_RUN_FLAG_FILLER | TSK_FS_ATTR_RUN_FLAG_SPARSE))
+                continue;
+            if (run->len > 0 && fs_->image_range(run->addr, run->len, &start, &length))
+                ranges.emplace_back(start, length);
+        }
+    }
+    if (ranges.empty())
+        return nullptr;
+    return new extent_list(fs_->image().space(), std::move(ranges));
+}
+
+qv::item_flags fs_entry::flags()
+{
+    const bool exportable = is_folder() || !streams_of(*fs_, file_.get()).empty();
+    return qv::flag_plain_name | (exportable ? qv::flag_exportable : 0);
+}
+
+qv::item* fs_entry::find(qv::find_key key)
+{
+    if (!key || !folder_)
+        return nullptr;
+    TSK_FS_DIR* dir = tsk_fs_dir_open_meta(fs_->info(), folder_->address);
+    if (!dir) {
+        tsk_error_reset();
+        return nullptr;
+    }
+    qv::item* found = nullptr;
+    for (std::size_t i = 0; !found && i < tsk_fs_dir_getsize(dir); ++i) {
+        const TSK_FS_NAME* name = tsk_fs_dir_get_name(dir, i);
+        if (!name || !name->name || std::strcmp(name->name, key) != 0 ||
+            (name->flags & TSK_FS_NAME_FLAG_UNALLOC))
+            continue;
+        if (TSK_FS_FILE* file = tsk_fs_dir_get(dir, i))
+            found = new fs_entry(fs_, folder_, file);
+    }
+    tsk_fs_dir_close(dir);
+    tsk_error_reset();
+    return found;
+}
+
+const char* fs_entry::path_pattern()
+{
+    text_ = "?RE?";
+    if (!fs_->ignores_case())
+        text_ += "(?-i)";
+    text_ += '/' + regex_escaped(base_name());
+    if (deleted())
+        text_ += "(?: \\(deleted\\))?";
+    text_ += "(?:/\\z)?(?![^/])";
+    return text_.c_str();
+}
+
+bool fs_entry::deleted() const
+{
+    return file_->name && (file_->name->flags & TSK_FS_NAME_FLAG_UNALLOC);
+}
+
+std::string fs_entry::base_name() const
+{
+    return safe_name(file_->name && file_->name->name ? file_->name->name : std::string());
+}

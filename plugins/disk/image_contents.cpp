@@ -1,0 +1,34 @@
+#include "image_contents.h"
+
+#include "file_system.h"
+#include "folder_enum.h"
+#include "list_enum.h"
+#include "volume_listing.h"
+
+namespace {
+
+unsigned long long file_system_end(const TSK_FS_INFO& fs)
+{
+    unsigned long long bytes = 0;
+    if (__builtin_mul_overflow(static_cast<unsigned long long>(fs.block_count), fs.block_size, &bytes) ||
+        __builtin_add_overflow(bytes, static_cast<unsigned long long>(fs.offset), &bytes))
+        return ~0ull;
+    return bytes;
+}
+
+} // namespace
+
+image_contents read_contents(const std::shared_ptr<tsk_image>& image)
+{
+    volume_listing volumes = list_volumes(image);
+    if (!volumes.items.empty())
+        return {new list_enum<qv::item>(std::move(volumes.items)), volumes.end};
+    std::shared_ptr<file_system> fs = file_system::open(image, 0);
+    if (!fs) {
+        tsk_error_reset();
+        return {};
+    }
+    const unsigned long long end = file_system_end(*fs->info());
+    auto root = std::make_shared<const folder_chain>(folder_chain{fs->info()->root_inum, nullptr});
+    return {folder_enum::list(std::move(fs), std::move(root)), end};
+}

@@ -1,0 +1,49 @@
+#include "partition_item.h"
+
+#include "extent_list.h"
+#include "folder_enum.h"
+#include "range_rwb.h"
+
+// Shared with the local files plug-in.
+#include "named_icon.h"
+#include "path_pattern.h"
+#include "single_enum.h"
+
+partition_item::partition_item(std::shared_ptr<tsk_image> image, std::shared_ptr<file_system> fs,
+                               unsigned long long start, unsigned long long length,
+                               std::string name, std::string index)
+    : image_(std::move(image)), fs_(std::move(fs)), start_(start), length_(length),
+      name_(std::move(name)), index_(std::move(index))
+{
+}
+
+qv::enumerator<qv::item>* partition_item::children()
+{
+    if (!fs_)
+        return nullptr;
+    auto root = std::make_shared<const folder_chain>(folder_chain{fs_->info()->root_inum, nullptr});
+    return folder_enum::list(fs_, std::move(root));
+}
+
+qv::icon* partition_item::icon()
+{
+    return new named_icon(fs_ ? "folder.xpm" : "file.xpm");
+}
+
+qv::enumerator<qv::rwb>* partition_item::rwbs()
+{
+    if (fs_)
+        return nullptr;
+    return new single_enum<qv::rwb>(new range_rwb(image_, start_, length_, name_));
+}
+
+qv::extents* partition_item::extents()
+{
+    return new extent_list(image_->space(), {{start_, length_}});
+}
+
+const char* partition_item::path_pattern()
+{
+    pattern_ = "?RE?/" + regex_escaped(index_) + "(?: [^/]*)?(?:/\\z)?(?![^/])";
+    return pattern_.c_str();
+}

@@ -1,0 +1,147 @@
+// libFuzzer target of the disk image plug-in: the input is an image; it is opened, walked and
+// read from memory as the explorer would, with bounds on depth and breadth so that a deep or
+// wide (but valid) tree cannot pass for a hang.
+#include "disk_open.h"
+
+#include <qv/item.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class memory_rwb final : public qv::rwb {
+public:
+    memory_rwb(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    const char* name() override { return "fuzz.img"; }
+    void prepare(int) override {}
+    bool read(unsigned long long offset, void* buffer, unsigned int count) override
+    {
+        if (offset > size_ || count > size_ - offset)
+            return false;
+        std::copy_n(data_ + offset, count, static_cast<std::uint8_t*>(buffer));
+        return true;
+    }
+    unsigned long long size() override { return size_; }
+    void destroy() override { delete this; }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+};
+
+class one_block final : public qv::enumerator<qv::rwb> {
+public:
+    explicit one_block(qv::rwb* block) : block_(block) {}
+    qv::rwb* next() override { return std::exchange(block_, nullptr); }
+    void destroy() override
+    {
+        qv::delete_destroyable()(block_);
+        delete this;
+    }
+
+private:
+    qv::rwb* block_;
+};
+
+class memory_info final : public qv::open_info {
+public:
+    memory_info(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    qv::enumerator<qv::rwb>* rwbs() override { return new one_block(new memory_rwb(data_, size_)); }
+    qv::enumerator<qv::rwb>* find_rwbs(qv::find_key) override { return nullptr; }
+    void reserved() override {}
+    qv::item_flags flags() override { return 0; }
+    void destroy() override { destroyed = true; }
+
+    bool destroyed = false;
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+};
+
+class quiet_callbacks final : public qv::callbacks {
+public:
+    long reserved0() override { return 0; }
+    void reserved1() override {}
+    void trace(const char*) override {}
+    bool ask_password(const char*, const char*, char*, std::size_t) override { return false; }
+    qv::enumerator<qv::rwb>* browse(const char*) override { return nullptr; }
+    void* reserved5(void* arg) override { return arg; }
+    bool ask_ok_cancel(const char*) override { return false; }
+};
+
+struct budget {
+    int items = 400;
+};
+
+void read_block(qv::rwb& block)
+{
+    const unsigned long long size = block.size();
+    if (size == qv::no_size)
+        return;
+    std::vector<char> buffer(4096);
+    const unsigned long long head = std::min<unsigned long long>(size, buffer.size());
+    block.read(0, buffer.data(), static_cast<unsigned int>(head));
+    if (size > head)
+        block.read(size - head, buffer.data(), static_cast<unsigned int>(head));
+    block.read(size, buffer.data(), 1);
+    block.name();
+}
+
+void walk(qv::enumerator<qv::item>* items, int depth, budget& left);
+
+void visit(qv::item& item, int depth, budget& left)
+{
+    item.name();
+    item.size();
+    item.modified();
+    item.flags();
+    item.path_pattern();
+    qv::delete_destroyable()(item.icon());
+    if (qv::extents* extents = item.extents()) {
+        for (unsigned long long i = 0; i < extents->count(); ++i) {
+            unsigned int key, aux;
+            unsigned long long first, second;
+            extents->get(i, &key, &aux, &first, &second);
+        }
+        extents->destroy();
+    }
+    if (qv::enumerator<qv::rwb>* blocks = item.rwbs()) {
+        while (qv::rwb* block = blocks->next()) {
+            read_block(*block);
+            block->destroy();
+        }
+        blocks->destroy();
+    }
+    qv::delete_destroyable()(item.find("x"));
+    if (item.is_folder() && depth < 8)
+        walk(item.children(), depth + 1, left);
+}
+
+void walk(qv::enumerator<qv::item>* items, int depth, budget& left)
+{
+    if (!items)
+        return;
+    while (left.items-- > 0) {
+        qv::item* item = items->next();
+        if (!item)
+            break;
+        visit(*item, depth, left);
+        item->destroy();
+    }
+    items->destroy();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    memory_info info(data, size);
+    quiet_callbacks callbacks;
+    budget left;
+    walk(open_disk(&info, &callbacks), 0, left);
+    return 0;
+}

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Seeds of the disk image fuzz target: small images made by the standard tools, into folder $1.
+set -euo pipefail
+out=$(realpath -m "$1")
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+mkdir -p tree/sub
+printf 'hello\n' >tree/a.txt
+head -c 5000 /dev/urandom >tree/sub/b.bin
+
+mkfs.vfat -C fat12.img 200 >/dev/null
+MTOOLS_SKIP_CHECK=1 mcopy -s -i fat12.img tree/a.txt tree/sub ::
+MTOOLS_SKIP_CHECK=1 mdel -i fat12.img ::a.txt
+
+mke2fs -q -t ext4 -b 1024 -N 32 -O ^has_journal,^resize_inode -d tree ext4.img 128k >/dev/null
+
+xorriso -as mkisofs -quiet -o iso.img tree 2>/dev/null
+
+for label in dos gpt; do
+  truncate -s 420k $label.img
+  printf 'label: %s\nstart=64, size=256\nstart=320, size=400\n' $label | sfdisk -q $label.img
+  dd if=ext4.img of=$label.img bs=512 seek=64 conv=notrunc status=none
+  dd if=fat12.img of=$label.img bs=512 seek=320 conv=notrunc status=none
+done
+
+if command -v mkntfs >/dev/null; then
+  truncate -s 2M ntfs.img
+  mkntfs -q -F -f ntfs.img >/dev/null 2>&1 && ntfscp -q ntfs.img tree/a.txt a.txt 2>/dev/null || rm -f ntfs.img
+fi
+
+for f in *.img; do
+  cp "$f" "$out/$f"
+done
