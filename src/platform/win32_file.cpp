@@ -21,9 +21,11 @@ BOOL fail_with_errno()
     return FALSE;
 }
 
-std::optional<int> open_flags(DWORD access, DWORD disposition)
+std::optional<int> open_flags(DWORD access, DWORD disposition, DWORD flags_and_attributes)
 {
     int flags = O_CLOEXEC | O_NOCTTY;
+    if (flags_and_attributes & FILE_FLAG_OPEN_REPARSE_POINT)
+        flags |= O_NOFOLLOW;
     const bool reads = access & GENERIC_READ, writes = access & GENERIC_WRITE;
     flags |= reads && writes ? O_RDWR : writes ? O_WRONLY : O_RDONLY;
     switch (disposition) {
@@ -73,7 +75,7 @@ HANDLE refuse_access()
 HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD /*share*/, void* /*security*/,
                    DWORD disposition, DWORD flags_and_attributes, HANDLE /*template_file*/)
 {
-    const std::optional<int> flags = open_flags(access, disposition);
+    const std::optional<int> flags = open_flags(access, disposition, flags_and_attributes);
     if (!name || !flags) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
@@ -85,7 +87,7 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD /*share*/, void* /*security
         return refuse_access();
     int fd = open(path.constData(), *flags, 0666);
     if (fd < 0 && errno == EISDIR && (flags_and_attributes & FILE_FLAG_BACKUP_SEMANTICS))
-        fd = open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fd = open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (*flags & O_NOFOLLOW));
     if (fd < 0) {
         // A file that would be created is missing only when its folder is.
         SetLastError(errno == ENOENT && (*flags & O_CREAT) ? ERROR_PATH_NOT_FOUND

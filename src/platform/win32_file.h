@@ -11,7 +11,9 @@
 // files get the permissions 0666 less the umask. As on the original platform, an existing
 // regular file without any write permission bit is read-only: writing access to it is refused
 // with ERROR_ACCESS_DENIED, also for root. With FILE_FLAG_BACKUP_SEMANTICS a folder opens too
-// (for SetFileTime). The caller closes the handle with CloseHandle.
+// (for SetFileTime). With FILE_FLAG_OPEN_REPARSE_POINT a symbolic link at name is not followed:
+// the open fails with ERROR_CANT_RESOLVE_FILENAME. The caller closes the handle with
+// CloseHandle.
 HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD share, void* security, DWORD disposition,
                    DWORD flags_and_attributes, HANDLE template_file);
 

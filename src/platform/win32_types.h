@@ -37,6 +37,7 @@ constexpr DWORD TRUNCATE_EXISTING = 5;
 // Attributes and flags.
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 constexpr DWORD FILE_FLAG_BACKUP_SEMANTICS = 0x02000000;
+constexpr DWORD FILE_FLAG_OPEN_REPARSE_POINT = 0x00200000;
 
 // Move methods of SetFilePointer.
 constexpr DWORD FILE_BEGIN = 0;

@@ -40,10 +40,14 @@ QString component(const char* utf8)
     return name;
 }
 
-// An existing folder is used as it is; anything else in its place is a failure.
+// An existing folder is used as it is; anything else in its place is a failure, a link to a
+// folder too (it could lead out of the chosen folder).
 void make_folder(const QString& path)
 {
-    if (!QDir().mkdir(path) && !QFileInfo(path).isDir())
+    if (QDir().mkdir(path))
+        return;
+    const QFileInfo existing(path);
+    if (existing.isSymLink() || !existing.isDir())
         throw std::runtime_error("export: cannot create the folder " + path.toStdString());
 }
 

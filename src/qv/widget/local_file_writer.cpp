@@ -17,7 +17,8 @@ namespace {
 constexpr std::uint64_t largest_size = 0x7FFFFFFFFFFFFFFF;
 
 // Paths go to the file API in UTF-16, as an NT-family system takes them; the 8-bit variant of
-// the older family is not provided, so on such a system nothing opens.
+// the older family is not provided, so on such a system nothing opens. A link in the place of
+// the file is not followed: it could lead out of the folder being written.
 HANDLE open_path(const QString& path, DWORD share, DWORD disposition, DWORD flags)
 {
     if (GetVersion() >= 0x80000000) {
@@ -25,7 +26,7 @@ HANDLE open_path(const QString& path, DWORD share, DWORD disposition, DWORD flag
         return INVALID_HANDLE_VALUE;
     }
     return CreateFileW(reinterpret_cast<LPCWSTR>(path.utf16()), GENERIC_WRITE, share, nullptr,
-                       disposition, flags, nullptr);
+                       disposition, flags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
 // The file being written: closed on every way out, and removed unless it was finished.

@@ -23,11 +23,12 @@ using written_observer = std::function<void(std::uint64_t written, std::uint64_t
 // rwb size" for a size of qv::no_size or above 2^63 - 1, "export_file_win32: reading from rwb
 // failed" and "export_file_win32: writing to file failed". Whatever ends it after the file was
 // created (a throwing plug-in included), the file is removed first, so that nothing half-written
-// stays; a file that could not be opened (an existing read-only one, say) is left as it was.
+// stays; a file that could not be opened (an existing read-only one, say) is left as it was. A
+// symbolic link at path is not followed: it fails with error_win32 (1921) and stays.
 void export_file_win32(qv::rwb* block, const QString& path, const written_observer& observer = {});
 
 // Gives the file or folder at path the item's modification time as its last-write time; the
 // other times stay. Nothing happens when the item has no time, when its time names no real
-// instant (month 13), or when the time cannot be applied (path missing, access denied). Throws
-// the parser's std::invalid_argument for a malformed time text.
+// instant (month 13), or when the time cannot be applied (path missing or a link, access
+// denied). Throws the parser's std::invalid_argument for a malformed time text.
 void set_modified_time(const QString& path, qv::item& item);

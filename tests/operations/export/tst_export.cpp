@@ -145,11 +145,11 @@ QDateTime modified(const QString& path)
     return QFileInfo(path).lastModified().toUTC();
 }
 
-// Everything below folder, as relative paths, sorted.
+// Everything below folder (links as entries, not followed), as relative paths, sorted.
 QStringList tree_of(const QString& folder)
 {
     QStringList found;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+    QDirIterator it(folder, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden,
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         found << QDir(folder).relativeFilePath(it.next());
@@ -202,6 +202,7 @@ private slots:
 private:
     lvi* row(const QString& name);
     QList<lvi*> rows(const QStringList& names);
+    void place(const QString& in_place);
     // Exports the rows into out_ as the context menu does and waits for the end.
     bool run_export(const QStringList& names, const QString& destination = QString());
     // The exception traces of the widget's operations written so far (the plug-in host's own
@@ -412,53 +413,86 @@ void tst_export::cancel_during_a_large_file()
 
 void tst_export::failures_data()
 {
+    QTest::addColumn<QString>("in_place"); // what the chosen folder holds before (see place())
     QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("asked"); // the overwrite question comes, and gets "&Overwrite"
     QTest::addColumn<QString>("what");
-    QTest::addColumn<QStringList>("left"); // what the folder holds afterwards
+    QTest::addColumn<QStringList>("left"); // what the chosen folder holds afterwards
+    QTest::addColumn<QString>("kept");     // a file (in the temporary folder) that keeps "kept"
 
+    const QStringList a_then_after{"a.txt", "after.txt"};
     QTest::newRow("read fails in the second piece")
-        << QStringList{"a.txt", "broken.bin", "after.txt"}
-        << "export_file_win32: reading from rwb failed" << QStringList{"a.txt"};
-    QTest::newRow("size all ones") << QStringList{"nosize.bin", "after.txt"} << "bad rwb size"
-                                   << QStringList{};
-    QTest::newRow("folder without a list of children") << QStringList{"childless", "after.txt"}
-                                                      << "qv pointer is null" << QStringList{};
-    QTest::newRow("target is a read-only file") << QStringList{"read-only"}
-                                                << ", Win32 error: 5" << QStringList{"a.txt"};
-    QTest::newRow("folder in the place of a file") << QStringList{"folder-in-place"}
-                                                   << ", Win32 error: 5" << QStringList{"a.txt"};
-    QTest::newRow("file in the place of a folder") << QStringList{"file-in-place"}
-                                                   << "export: cannot create the folder %1/docs"
-                                                   << QStringList{"docs"};
+        << "" << QStringList{"a.txt", "broken.bin", "after.txt"} << false
+        << "export_file_win32: reading from rwb failed" << QStringList{"a.txt"} << "";
+    QTest::newRow("size all ones") << "" << QStringList{"nosize.bin", "after.txt"} << false
+                                   << "bad rwb size" << QStringList{} << "";
+    QTest::newRow("folder without a list of children")
+        << "" << QStringList{"childless", "after.txt"} << false << "qv pointer is null"
+        << QStringList{} << "";
+    QTest::newRow("target is a read-only file") << "read-only file a.txt" << a_then_after << true
+                                                << ", Win32 error: 5" << QStringList{"a.txt"}
+                                                << "out/a.txt";
+    QTest::newRow("folder in the place of a file")
+        << "folder a.txt" << a_then_after << true << ", Win32 error: 5"
+        << QStringList{"a.txt", "a.txt/inside"} << "";
+    QTest::newRow("file in the place of a folder")
+        << "file docs" << QStringList{"docs", "after.txt"} << false
+        << "export: cannot create the folder %1/docs" << QStringList{"docs"} << "out/docs";
+    QTest::newRow("link in the place of a file")
+        << "link a.txt" << a_then_after << true << ", Win32 error: 1921"
+        << QStringList{"a.txt"} << "outside.txt";
+    QTest::newRow("dangling link in the place of a file")
+        << "dangling link a.txt" << a_then_after << false << ", Win32 error: 1921"
+        << QStringList{"a.txt"} << "";
+    QTest::newRow("link in the place of a folder")
+        << "link docs" << QStringList{"docs", "after.txt"} << false
+        << "export: cannot create the folder %1/docs" << QStringList{"docs"} << "";
 }
 
-// One warning and one log line; the file that failed is gone, what was there stays.
+// Puts what in_place names into the chosen folder; the links lead to outside.txt or elsewhere/
+// beside it, which the export must not reach.
+void tst_export::place(const QString& in_place)
+{
+    const QString outside = dir_->filePath("outside.txt");
+    write_file(outside, "kept", utc("2000-01-01T00:00:00Z"));
+    QVERIFY(QDir(dir_->path()).mkdir("elsewhere"));
+    const QString name = in_place.section(' ', -1);
+    const QString path = out_ + "/" + name;
+    if (in_place.startsWith("read-only file")) {
+        write_file(path, "kept", utc("2000-01-01T00:00:00Z"));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    } else if (in_place.startsWith("file")) {
+        write_file(path, "kept", utc("2000-01-01T00:00:00Z"));
+    } else if (in_place.startsWith("folder")) {
+        QVERIFY(QDir(out_).mkpath(name + "/inside"));
+    } else if (in_place.startsWith("dangling link")) {
+        QVERIFY(QFile::link(dir_->filePath("not-there"), path));
+    } else if (in_place.startsWith("link")) {
+        QVERIFY(QFile::link(name == "docs" ? dir_->filePath("elsewhere") : outside, path));
+    }
+}
+
+// One warning and one log line; the file that failed is gone, what was there stays, and nothing
+// outside the chosen folder changes.
 void tst_export::failures()
 {
+    QFETCH(QString, in_place);
     QFETCH(QStringList, names);
+    QFETCH(bool, asked);
     QFETCH(QString, what);
     QFETCH(QStringList, left);
+    QFETCH(QString, kept);
+    place(in_place);
+    const QStringList outside_before = tree_of(dir_->path()).filter(QRegularExpression("^(?!out(/|$))"));
     modal_answerer answerer;
-    const QString tag = QString::fromLatin1(QTest::currentDataTag());
-    if (names == QStringList{"read-only"}) {
-        write_file(out_ + "/a.txt", "kept", utc("2000-01-01T00:00:00Z"));
-        QVERIFY(QFile::setPermissions(out_ + "/a.txt", QFile::ReadOwner));
+    if (asked)
         answerer.press_in_message_box(QStringLiteral("&Overwrite"));
-        names = QStringList{"a.txt", "after.txt"};
-    } else if (names == QStringList{"folder-in-place"}) {
-        QVERIFY(QDir(out_).mkpath("a.txt/inside"));
-        answerer.press_in_message_box(QStringLiteral("&Overwrite"));
-        names = QStringList{"a.txt", "after.txt"};
-        left = QStringList{"a.txt", "a.txt/inside"};
-    } else if (names == QStringList{"file-in-place"}) {
-        write_file(out_ + "/docs", "a file", utc("2000-01-01T00:00:00Z"));
-        names = QStringList{"docs", "after.txt"};
-    }
     answerer.press_in_message_box();
     QVERIFY(run_export(names));
 
     QVERIFY(answerer.finished());
     QCOMPARE(answerer.seen.filter(failed), QStringList{failed});
+    QCOMPARE(answerer.seen.size(), asked ? 2 : 1);
     const QStringList traces = exception_traces();
     QCOMPARE(traces.size(), 1);
     QVERIFY2(exception_line("qv/widget/widget.cpp", QString(what).replace("%1", out_) + "\n")
@@ -466,10 +500,10 @@ void tst_export::failures()
                  .hasMatch(),
              qPrintable(traces[0]));
     QCOMPARE(tree_of(out_), left);
-    if (tag.contains("read-only"))
-        QCOMPARE(content(out_ + "/a.txt"), QByteArray("kept"));
-    if (tag.contains("place of a folder"))
-        QCOMPARE(content(out_ + "/docs"), QByteArray("a file"));
+    QCOMPARE(tree_of(dir_->path()).filter(QRegularExpression("^(?!out(/|$))")), outside_before);
+    QCOMPARE(content(dir_->filePath("outside.txt")), QByteArray("kept"));
+    if (!kept.isEmpty())
+        QCOMPARE(content(dir_->filePath(kept)), QByteArray("kept"));
 }
 
 void tst_export::names_that_would_leave_the_folder_data()
