@@ -73,8 +73,8 @@ public:
 
     // The UI-side answers to a plug-in's questions.
     bool ask_ok_cancel(const QString& text);
-    // The readable blocks of an item picked in a browse dialog, owned by the caller; null while
-    // the component has no browse dialog.
+    // Shows a browse dialog captioned after text and returns the readable blocks of the item
+    // that the user picks there, owned by the caller; null when nothing is picked.
     qv::enumerator<qv::rwb>* browse(const QString& text);
 
     // Runs call(cancel_token&) on the worker, with the widget's callbacks object as the worker's
