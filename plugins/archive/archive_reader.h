@@ -1,0 +1,32 @@
+// One libarchive reader over an archive's block, from its first entry on. Each pass over the
+// archive (the listing, a reread after a step back) uses a reader of its own.
+#pragma once
+
+#include "block_stream.h"
+#include "password_keeper.h"
+
+#include <archive.h>
+
+#include <memory>
+#include <string>
+
+class archive_reader {
+public:
+    // Reads size bytes of block; passwords (which must outlive the reader) answers libarchive's
+    // password requests. Call open() before anything else.
+    archive_reader(std::shared_ptr<qv::rwb> block, unsigned long long size,
+                   password_keeper& passwords);
+    ~archive_reader();
+    archive_reader(const archive_reader&) = delete;
+    archive_reader& operator=(const archive_reader&) = delete;
+
+    // False when libarchive does not take the block for an archive it reads; error() says why.
+    bool open();
+    archive* get() const { return reader_; }
+    // libarchive's text for the last failure.
+    std::string error() const;
+
+private:
+    block_stream stream_;
+    archive* reader_;
+};

@@ -1,0 +1,109 @@
+#include "archive_session.h"
+
+#include <archive_entry.h>
+
+#include <algorithm>
+#include <vector>
+
+archive_session::archive_session(qv::open_info* info, std::shared_ptr<qv::rwb> block,
+                                 unsigned long long size, std::string name, qv::callbacks* cb)
+    : info_(info), block_(std::move(block)), size_(size), name_(std::move(name)), cb_(cb),
+      passwords_(cb, name_)
+{
+}
+
+// The readers go before the block they read and the open_info that gave it.
+archive_session::~archive_session()
+{
+    cursor_.reset();
+    block_.reset();
+}
+
+std::unique_ptr<archive_reader> archive_session::new_reader()
+{
+    auto reader = std::make_unique<archive_reader>(block_, size_, passwords_);
+    if (reader->open())
+        return reader;
+    trace("cannot open " + name_ + ": " + reader->error());
+    return nullptr;
+}
+
+bool archive_session::reads_on_at(long ordinal, unsigned long long offset) const
+{
+    if (!cursor_)
+        return offset == 0;
+    return ordinal == at_ ? offset == position_ : ordinal > at_ && offset == 0;
+}
+
+bool archive_session::read(long ordinal, unsigned long long offset, void* buffer,
+                           unsigned int count)
+{
+    if (!move_to(ordinal, offset))
+        return false;
+    if (!read_data(buffer, count))
+        return fail("cannot read");
+    position_ += count;
+    return true;
+}
+
+void archive_session::trace(const std::string& text) const
+{
+    if (cb_)
+        cb_->trace(("archive: " + text + "\n").c_str());
+}
+
+// Goes on from the cursor when the entry lies ahead of it, and starts a new pass otherwise; the
+// entries in between are passed over with libarchive's skip, which for zip and 7z uses their
+// directories instead of reading.
+bool archive_session::move_to(long ordinal, unsigned long long offset)
+{
+    const bool behind = ordinal < at_ || (ordinal == at_ && offset < position_);
+    if (!cursor_ || behind) {
+        cursor_ = new_reader();
+        at_ = -1;
+        if (!cursor_)
+            return false;
+    }
+    while (at_ < ordinal) {
+        archive_entry* entry = nullptr;
+        if (archive_read_next_header(cursor_->get(), &entry) < ARCHIVE_WARN)
+            return fail("cannot reach entry " + std::to_string(ordinal));
+        ++at_;
+        position_ = 0;
+    }
+    if (offset > position_) {
+        if (!read_data(nullptr, offset - position_))
+            return fail("cannot read");
+        position_ = offset;
+    }
+    return true;
+}
+
+// Reads count bytes of the current entry into buffer, or drops them when buffer is null.
+bool archive_session::read_data(void* buffer, unsigned long long count)
+{
+    std::vector<unsigned char> scratch(buffer ? 0 : std::min<unsigned long long>(count, 1u << 16));
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    while (count > 0) {
+        unsigned char* into = bytes ? bytes : scratch.data();
+        const auto want = static_cast<std::size_t>(
+            bytes ? count : std::min<unsigned long long>(count, scratch.size()));
+        const la_ssize_t got = archive_read_data(cursor_->get(), into, want);
+        if (got <= 0)
+            return false;
+        count -= static_cast<unsigned long long>(got);
+        if (bytes)
+            bytes += got;
+    }
+    return true;
+}
+
+// After a failure the reader's state is unknown: the next read starts a new pass.
+bool archive_session::fail(const std::string& what)
+{
+    const std::string why = cursor_ ? cursor_->error() : std::string("no reader");
+    trace(what + " in " + name_ + ": " + (why.empty() ? "the entry ends early" : why));
+    cursor_.reset();
+    at_ = -1;
+    return false;
+}

@@ -1,0 +1,53 @@
+// One opened archive, shared by every item, enumerator and block made from it: the open_info
+// that it reads, the password, the entry tree, and the reader that serves the entries' data in
+// archive order. It goes, and releases the open_info, when the last of them goes.
+#pragma once
+
+#include "archive_reader.h"
+#include "entry_tree.h"
+#include "password_keeper.h"
+
+#include <qv/item.h>
+
+#include <memory>
+#include <string>
+
+class archive_session {
+public:
+    // Takes ownership of info, whose first block (size bytes, named name) holds the archive.
+    archive_session(qv::open_info* info, std::shared_ptr<qv::rwb> block, unsigned long long size,
+                    std::string name, qv::callbacks* cb);
+    ~archive_session();
+    archive_session(const archive_session&) = delete;
+    archive_session& operator=(const archive_session&) = delete;
+
+    // A reader at the archive's first entry; null (with a trace) when it cannot be opened.
+    std::unique_ptr<archive_reader> new_reader();
+
+    // True when read(ordinal, offset, ...) continues the current pass without going back.
+    bool reads_on_at(long ordinal, unsigned long long offset) const;
+    // Copies count bytes of entry ordinal's data, from offset, into buffer; false (with a trace)
+    // on failure. A read before the current position starts a new pass over the archive.
+    bool read(long ordinal, unsigned long long offset, void* buffer, unsigned int count);
+
+    entry_tree& tree() { return tree_; }
+    password_keeper& passwords() { return passwords_; }
+    const std::string& name() const { return name_; }
+    void trace(const std::string& text) const;
+
+private:
+    bool move_to(long ordinal, unsigned long long offset);
+    bool read_data(void* buffer, unsigned long long count);
+    bool fail(const std::string& what);
+
+    qv::destroyable_ptr<qv::open_info> info_;
+    std::shared_ptr<qv::rwb> block_;
+    unsigned long long size_;
+    std::string name_;
+    qv::callbacks* cb_;
+    password_keeper passwords_;
+    entry_tree tree_;
+    std::unique_ptr<archive_reader> cursor_;
+    long at_ = -1;                      // the entry the cursor's data belongs to
+    unsigned long long position_ = 0;   // the cursor's offset in that entry's data
+};

@@ -1,0 +1,30 @@
+// The bytes of a readable block as libarchive reads them: read, skip and seek callbacks over
+// qv::rwb::read, which only serves whole ranges inside the block.
+#pragma once
+
+#include <qv/item.h>
+
+#include <archive.h>
+
+#include <memory>
+#include <vector>
+
+class block_stream {
+public:
+    // Reads size bytes of block, which the stream shares.
+    block_stream(std::shared_ptr<qv::rwb> block, unsigned long long size);
+
+    // Sets the stream's callbacks on reader, which must not outlive the stream; the caller then
+    // opens it with archive_read_open1.
+    void attach(archive* reader);
+
+private:
+    static la_ssize_t read(archive* reader, void* self, const void** data);
+    static la_int64_t skip(archive* reader, void* self, la_int64_t request);
+    static la_int64_t seek(archive* reader, void* self, la_int64_t offset, int whence);
+
+    std::shared_ptr<qv::rwb> block_;
+    unsigned long long size_;
+    unsigned long long position_ = 0;
+    std::vector<unsigned char> buffer_;
+};

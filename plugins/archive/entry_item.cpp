@@ -1,0 +1,131 @@
+#include "entry_item.h"
+
+#include "entry_rwb.h"
+#include "named_icon.h"
+#include "path_pattern.h"
+#include "rfc3339_utc.h"
+#include "single_enum.h"
+
+namespace {
+
+class children_enum final : public qv::enumerator<qv::item> {
+public:
+    children_enum(std::shared_ptr<archive_session> session, std::size_t node)
+        : session_(std::move(session)), node_(node)
+    {
+    }
+
+    qv::item* next() override
+    {
+        const auto& children = session_->tree().node(node_).children;
+        if (next_ >= children.size())
+            return nullptr;
+        return new entry_item(session_, children[next_++]);
+    }
+
+    void destroy() override { delete this; }
+
+private:
+    ~children_enum() = default;
+
+    std::shared_ptr<archive_session> session_;
+    std::size_t node_;
+    std::size_t next_ = 0;
+};
+
+} // namespace
+
+entry_item::entry_item(std::shared_ptr<archive_session> session, std::size_t node)
+    : session_(std::move(session)), node_(node)
+{
+}
+
+qv::enumerator<qv::item>* entry_item::children_of(std::shared_ptr<archive_session> session,
+                                                  std::size_t node)
+{
+    return new children_enum(std::move(session), node);
+}
+
+const char* entry_item::name()
+{
+    return node().name.c_str();
+}
+
+qv::enumerator<qv::item>* entry_item::children()
+{
+    return is_folder() ? children_of(session_, node_) : nullptr;
+}
+
+qv::icon* entry_item::icon()
+{
+    return new named_icon(is_folder() ? "folder.xpm" : "file.xpm");
+}
+
+qv::enumerator<qv::rwb>* entry_item::rwbs()
+{
+    if (!has_data())
+        return nullptr;
+    const entry_node& entry = node();
+    return new single_enum<qv::rwb>(new entry_rwb(session_, entry.ordinal, entry.size, entry.name));
+}
+
+const char* entry_item::open_with()
+{
+    return nullptr;
+}
+
+bool entry_item::is_folder()
+{
+    return node().kind == node_kind::folder;
+}
+
+unsigned long long entry_item::size()
+{
+    return has_data() ? node().size : qv::no_size;
+}
+
+const char* entry_item::modified()
+{
+    if (!node().modified)
+        return nullptr;
+    text_ = rfc3339_utc(*node().modified);
+    return text_.empty() ? nullptr : text_.c_str();
+}
+
+qv::extents* entry_item::extents()
+{
+    return nullptr;
+}
+
+qv::item_flags entry_item::flags()
+{
+    return (is_folder() || has_data() ? qv::flag_exportable : 0) | qv::flag_plain_name;
+}
+
+qv::item* entry_item::find(qv::find_key)
+{
+    return nullptr;
+}
+
+void entry_item::refresh()
+{
+}
+
+const char* entry_item::path_pattern()
+{
+    text_ = ::path_pattern(node().name);
+    return text_.c_str();
+}
+
+void entry_item::destroy()
+{
+    delete this;
+}
+
+// Links and special files carry no data of their own: an export writes nothing for them rather
+// than a file whose contents would be the link's text.
+bool entry_item::has_data() const
+{
+    const entry_node& entry = node();
+    return (entry.kind == node_kind::file || entry.kind == node_kind::hardlink) && entry.ordinal >= 0;
+}

@@ -1,0 +1,144 @@
+#include "entry_listing.h"
+
+#include "entry_name.h"
+
+#include <archive_entry.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A single compressed file is counted to its end to learn its size; past this bound its size is
+// left unknown rather than decompressing without end.
+constexpr unsigned long long max_counted_bytes = 64ull << 30;
+
+node_kind kind_of(archive_entry* entry)
+{
+    const auto type = archive_entry_filetype(entry);
+    if (type == AE_IFDIR)
+        return node_kind::folder;
+    if (archive_entry_hardlink(entry) && archive_entry_size(entry) <= 0)
+        return node_kind::hardlink;
+    if (type == AE_IFLNK)
+        return node_kind::symlink;
+    return type == AE_IFREG || type == 0 ? node_kind::file : node_kind::special;
+}
+
+std::string link_of(archive_entry* entry, node_kind kind)
+{
+    const char* link = nullptr;
+    if (kind == node_kind::hardlink)
+        link = archive_entry_hardlink_utf8(entry) ? archive_entry_hardlink_utf8(entry)
+                                                  : archive_entry_hardlink(entry);
+    if (kind == node_kind::symlink)
+        link = archive_entry_symlink_utf8(entry) ? archive_entry_symlink_utf8(entry)
+                                                 : archive_entry_symlink(entry);
+    return link ? link : "";
+}
+
+entry_fields fields_of(archive_entry* entry, long ordinal, const char* legacy_charset)
+{
+    entry_fields fields;
+    fields.path = entry_path(entry, legacy_charset);
+    fields.kind = kind_of(entry);
+    fields.ordinal = ordinal;
+    const la_int64_t size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+    fields.size = size > 0 ? static_cast<unsigned long long>(size) : 0;
+    if (archive_entry_mtime_is_set(entry))
+        fields.modified = timespec{archive_entry_mtime(entry), archive_entry_mtime_nsec(entry)};
+    fields.link = link_of(entry, fields.kind);
+    fields.encrypted = archive_entry_is_encrypted(entry) != 0;
+    return fields;
+}
+
+// The name of a single compressed file: the archive's own name without its compression suffix.
+std::string unpacked_name(const std::string& archive_name)
+{
+    static const char* const suffixes[] = {".gz", ".bz2", ".xz", ".zst", ".lz4", ".lz", ".lzma", ".Z"};
+    for (const char* suffix : suffixes) {
+        const std::string ending(suffix);
+        if (archive_name.size() > ending.size() &&
+            archive_name.compare(archive_name.size() - ending.size(), ending.size(), ending) == 0)
+            return archive_name.substr(0, archive_name.size() - ending.size());
+    }
+    return archive_name + ".data";
+}
+
+listing_result list_single_stream(archive_session& session, archive* reader)
+{
+    // Raw data without a filter is any file at all: not ours.
+    if (archive_filter_count(reader) <= 1)
+        return listing_result::declined;
+    entry_fields fields;
+    fields.path = unpacked_name(session.name());
+    fields.ordinal = 0;
+    std::vector<unsigned char> chunk(1u << 16);
+    la_ssize_t got = 0;
+    while (fields.size <= max_counted_bytes &&
+           (got = archive_read_data(reader, chunk.data(), chunk.size())) > 0)
+        fields.size += static_cast<unsigned long long>(got);
+    if (got < 0)
+        session.trace("the data of " + session.name() + " ends in damage: " +
+                      archive_error_string(reader));
+    if (fields.size > max_counted_bytes) {
+        session.trace(session.name() + " unpacks to more than " + std::to_string(max_counted_bytes) +
+                      " bytes: it is not read");
+        fields.kind = node_kind::special;
+    }
+    session.tree().add(std::move(fields));
+    return listing_result::listed;
+}
+
+void warn_undecryptable(archive_session& session, qv::callbacks* cb, const char* format)
+{
+    const std::string text = session.name() + " is an encrypted " + format +
+        " archive. This format cannot be decrypted here: its encrypted entries cannot be read.";
+    session.trace(text);
+    if (cb)
+        cb->ask_ok_cancel(text.c_str());
+}
+
+bool decryptable(archive* reader)
+{
+    return (archive_read_format_capabilities(reader) & ARCHIVE_READ_FORMAT_CAPS_ENCRYPT_DATA) != 0;
+}
+
+} // namespace
+
+listing_result list_entries(archive_session& session, qv::callbacks* cb)
+{
+    const std::unique_ptr<archive_reader> reader = session.new_reader();
+    if (!reader)
+        return listing_result::declined;
+    archive* a = reader->get();
+    archive_entry* entry = nullptr;
+    int status = archive_read_next_header(a, &entry);
+    if (status == ARCHIVE_EOF)
+        return listing_result::listed;
+    if (status < ARCHIVE_WARN) {
+        if (archive_read_has_encrypted_entries(a) > 0) {
+            warn_undecryptable(session, cb, archive_format_name(a));
+            return listing_result::listed;
+        }
+        session.trace("cannot list " + session.name() + ": " + reader->error());
+        return listing_result::declined;
+    }
+    if (archive_format(a) == ARCHIVE_FORMAT_RAW)
+        return list_single_stream(session, a);
+    const char* charset = (archive_format(a) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP
+        ? "CP437" : "ISO-8859-1";
+    bool undecryptable = false;
+    for (long ordinal = 0; status >= ARCHIVE_WARN; ++ordinal) {
+        entry_fields fields = fields_of(entry, ordinal, charset);
+        undecryptable = undecryptable || (fields.encrypted && !decryptable(a));
+        session.tree().add(std::move(fields));
+        status = archive_read_next_header(a, &entry);
+    }
+    if (status != ARCHIVE_EOF)
+        session.trace("the listing of " + session.name() + " stops at damage: " + reader->error());
+    session.tree().resolve_hard_links();
+    if (undecryptable)
+        warn_undecryptable(session, cb, archive_format_name(a));
+    return listing_result::listed;
+}

@@ -1,0 +1,54 @@
+#include "open_archive.h"
+
+#include "archive_session.h"
+#include "entry_item.h"
+#include "entry_listing.h"
+#include "signature.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The item's first readable block, shared; null when it has none.
+std::shared_ptr<qv::rwb> first_block(qv::open_info& info)
+{
+    qv::enumerator<qv::rwb>* raw = info.rwbs();
+    if (!raw)
+        return nullptr;
+    const qv::destroyable_ptr<qv::enumerator<qv::rwb>> blocks(raw);
+    qv::rwb* block = blocks->next();
+    if (!block)
+        return nullptr;
+    return std::shared_ptr<qv::rwb>(block, [](qv::rwb* b) { b->destroy(); });
+}
+
+bool begins_like_archive(qv::rwb& block, unsigned long long size)
+{
+    std::vector<unsigned char> head(std::min<unsigned long long>(size, signature_bytes));
+    return block.read(0, head.data(), static_cast<unsigned int>(head.size())) &&
+           looks_like_archive(head.data(), head.size());
+}
+
+} // namespace
+
+qv::enumerator<qv::item>* open_archive(qv::open_info* info, qv::callbacks* cb)
+{
+    if (!info)
+        return nullptr;
+    std::shared_ptr<qv::rwb> block = first_block(*info);
+    if (!block)
+        return nullptr;
+    const unsigned long long size = block->size();
+    if (size == 0 || size == qv::no_size || !begins_like_archive(*block, size))
+        return nullptr;
+    const char* name = block->name();
+    // From here the session owns info. Declining destroys it during the call, which the engine
+    // allows: its own hold keeps the object for the next plug-in.
+    auto session = std::make_shared<archive_session>(info, std::move(block), size,
+                                                     name ? name : "", cb);
+    if (list_entries(*session, cb) == listing_result::declined)
+        return nullptr;
+    return entry_item::children_of(std::move(session), entry_tree::root);
+}

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Seeds of the archive fuzz target: small archives of every kind made by the standard tools,
+# into folder $1.
+set -euo pipefail
+out=$(realpath -m "$1")
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+mkdir -p tree/sub tree/empty
+printf 'hello\n' >tree/a.txt
+head -c 3000 /dev/urandom >tree/sub/b.bin
+: >tree/sub/empty.txt
+ln -s a.txt tree/link
+ln tree/a.txt tree/hard
+
+zip -qry "$out/plain.zip" tree
+zip -qry -P secret "$out/crypt.zip" tree
+sevenzip=$(command -v 7zz || command -v 7z)
+"$sevenzip" a -bd -bso0 "$out/solid.7z" tree
+bsdtar -cf "$out/plain.tar" tree
+for filter in gzip bzip2 xz zstd lz4 lzip compress; do
+  bsdtar --"$filter" -cf "$out/tar.$filter" tree 2>/dev/null || true
+done
+for format in cpio newc ar xar iso9660 pax ustar 7zip; do
+  bsdtar --format "$format" -cf "$out/$format.bin" tree 2>/dev/null || true
+done
+gcab -c "$out/plain.cab" tree/a.txt tree/sub/b.bin
+gzip -c tree/a.txt >"$out/single.gz"
+xz -c tree/sub/b.bin >"$out/single.xz"
