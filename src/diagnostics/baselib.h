@@ -38,7 +38,8 @@ BASELIB_API bool LoadWidgetFromUIFile(QWidget* parent, QObject* receiver, const 
 
 // Asks a question in a modal message box captioned "Quarvel" (translated in the context
 // "QObject"): text, with detail below it, and up to three buttons (an empty text leaves a button
-// out). Returns the index 0, 1 or 2 of the button pressed; -1 if the box closed without one.
+// out). Returns the index 0, 1 or 2 of the button pressed; -1 if the box closed without one
+// or went with its parent (ask_again is then left as it was).
 // default_button and escape_button are button indices (others are ignored). With a non-null
 // ask_again the box shows "Do not ask again"; ticking it sets *ask_again to false (it never sets
 // it to true). flags and the unused texts have no meaning here.

@@ -191,6 +191,7 @@ private slots:
     void overwrite_question_data();
     void overwrite_question();
     void do_not_ask_again_holds_for_one_export();
+    void question_unanswered_when_the_window_goes();
     void cancel_during_a_large_file();
     void failures_data();
     void failures();
@@ -382,6 +383,30 @@ void tst_export::do_not_ask_again_holds_for_one_export()
     QCOMPARE(answerer.seen,
              QStringList{"Quarvel: Are you shure you want to overwrite this file?"});
     QCOMPARE(content(out_ + "/after.txt"), QByteArray("after"));
+}
+
+// Nobody answers once the host deletes the window: the export ends as for Cancel, without
+// taking the silence for "&Overwrite".
+void tst_export::question_unanswered_when_the_window_goes()
+{
+    write_file(out_ + "/a.txt", "old", utc("2000-01-01T00:00:00Z"));
+    const QList<lvi*> selection = rows({"a.txt", "after.txt"});
+    modal_answerer answerer;
+    answerer.then([this] {
+        if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            return false;
+        window_.reset();
+        return true;
+    });
+    widget_impl* explorer = explorer_;
+    explorer->launch([explorer, selection, out = out_](cancel_token& cancel) {
+        explorer->export_items(selection, out, cancel);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!window_, timeout_ms);
+
+    QCOMPARE(content(out_ + "/a.txt"), QByteArray("old"));
+    QVERIFY(!QFileInfo::exists(out_ + "/after.txt"));
+    QCOMPARE(exception_traces(), QStringList());
 }
 
 // The progress dialog shows the item and the bar of its bytes; cancel lets the file finish and
