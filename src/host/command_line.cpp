@@ -3,30 +3,36 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("command_line", text);
+}
+
+} // namespace
+
 std::optional<command_line> parse_command_line(const QStringList& arguments, QString* error)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QCoreApplication::translate("main", "Browses storage objects through the Quarvel explorer."));
+    parser.setApplicationDescription(tr("Browses storage objects through the Quarvel explorer."));
     const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption jump(
-        "jump", QCoreApplication::translate("main", "Open the tree along PATH and select its row."),
-        "PATH");
-    const QCommandLineOption enter(
-        "enter", QCoreApplication::translate("main", "With --jump: show the row's contents as the tree."));
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(
+        "FILE", tr("A local file or folder to open: the tree goes to it, and a file is entered."),
+        "[FILE...]");
+    const QCommandLineOption jump("jump", tr("Open the tree along PATH and select its row."),
+                                  tr("PATH"));
+    const QCommandLineOption enter("enter", tr("With --jump: show the row's contents as the tree."));
     const QCommandLineOption select(
-        "select",
-        QCoreApplication::translate(
-            "main", "Select the row at OFFSET of storage space SPACE (decimal or 0x hexadecimal)."),
-        "SPACE:OFFSET");
+        "select", tr("Select the row at OFFSET of storage space SPACE (decimal or 0x hexadecimal)."),
+        tr("SPACE:OFFSET"));
     const QCommandLineOption verbose(
-        "verbose", QCoreApplication::translate("main", "Copy the log to standard error."));
+        "verbose", tr("Show every line of the log, routine ones too, and copy it to standard error."));
     const QCommandLineOption print_tree(
-        "print-tree",
-        QCoreApplication::translate("main",
-                                    "After --jump and --select, print their outcome, the selected "
-                                    "rows and the top-level rows to standard output "
-                                    "(tab-separated), then quit."));
+        "print-tree", tr("After --jump, the files and --select, print their outcome, the selected "
+                         "rows and the top-level rows to standard output (tab-separated), then "
+                         "quit. Needs no display."));
     parser.addOptions({jump, enter, select, verbose, print_tree});
 
     if (!parser.parse(arguments)) {
@@ -35,25 +41,22 @@ std::optional<command_line> parse_command_line(const QStringList& arguments, QSt
     }
     if (parser.isSet(help))
         parser.showHelp();
-    if (!parser.positionalArguments().isEmpty()) {
-        *error = QCoreApplication::translate("main", "Unexpected argument: %1")
-                     .arg(parser.positionalArguments().first());
-        return std::nullopt;
-    }
+    if (parser.isSet(version))
+        parser.showVersion();
 
     command_line result;
     if (parser.isSet(jump))
         result.jump = parser.value(jump);
     result.enter = parser.isSet(enter);
     if (result.enter && !result.jump) {
-        *error = QCoreApplication::translate("main", "--enter needs --jump.");
+        *error = tr("--enter needs --jump.");
         return std::nullopt;
     }
+    result.files = parser.positionalArguments();
     if (parser.isSet(select)) {
         result.select = parse_position(parser.value(select));
         if (!result.select) {
-            *error = QCoreApplication::translate("main", "Not a position (SPACE:OFFSET): %1")
-                         .arg(parser.value(select));
+            *error = tr("Not a position (SPACE:OFFSET): %1").arg(parser.value(select));
             return std::nullopt;
         }
     }

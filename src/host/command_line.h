@@ -1,4 +1,4 @@
-// The options of `quarvel [--jump PATH [--enter]] [--select SPACE:OFFSET] [--verbose]`.
+// The options of `quarvel [FILE...] [--jump PATH [--enter]] [--select SPACE:OFFSET] [--verbose]`.
 #pragma once
 
 #include "position.h"
@@ -9,13 +9,15 @@
 #include <optional>
 
 struct command_line {
-    std::optional<QString> jump;    // path to open the tree along once the window is up
+    std::optional<QString> jump;    // path to open the tree along once the window is up, as typed
     bool enter = false;             // with jump: show the target's contents as the whole tree
+    QStringList files;              // local files and folders to open after the jump, as typed
     std::optional<position> select; // position whose row to select once the window is up
-    bool verbose = false;           // copy every trace line to standard error
+    bool verbose = false;           // show every trace line and copy it to standard error
     bool print_tree = false;        // print the outcome and the tree to standard output, then quit
 };
 
-// The options in arguments (the program name first). Prints the help and exits for --help;
-// nothing, with the reason in *error, for arguments that make no sense.
+// The options in arguments (the program name first). Prints the help or the version and exits
+// for --help and --version (a QCoreApplication must exist); nothing, with the reason in *error,
+// for arguments that make no sense.
 std::optional<command_line> parse_command_line(const QStringList& arguments, QString* error);

@@ -1,5 +1,7 @@
 #include "log_pane.h"
 
+#include "log_filter.h"
+
 #include <QPlainTextEdit>
 #include <QThread>
 
@@ -35,10 +37,18 @@ void log_pane::trace(const char* text)
 
 QString log_pane::text() const
 {
-    QString all = view_->toPlainText();
+    QStringList all = lines_;
     if (!unfinished_.isEmpty())
-        all += (all.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromUtf8(unfinished_);
-    return all;
+        all << QString::fromUtf8(unfinished_);
+    return all.join('\n');
+}
+
+void log_pane::set_verbose(bool verbose)
+{
+    verbose_ = verbose;
+    view_->clear();
+    for (const QString& line : std::as_const(lines_))
+        show_line(line);
 }
 
 void log_pane::append(const QByteArray& piece)
@@ -53,9 +63,19 @@ void log_pane::append(const QByteArray& piece)
 
 void log_pane::add_line(const QByteArray& line)
 {
-    view_->appendPlainText(QString::fromUtf8(line));
+    const QString text = QString::fromUtf8(line);
+    if (lines_.size() == max_lines)
+        lines_.removeFirst();
+    lines_ << text;
+    show_line(text);
     if (copy_to_stderr_) {
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
         std::fputc('\n', stderr);
     }
+}
+
+void log_pane::show_line(const QString& line)
+{
+    if (verbose_ || !is_routine_log_line(line))
+        view_->appendPlainText(line);
 }

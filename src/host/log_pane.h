@@ -1,10 +1,12 @@
-// The host's callbacks object: a dock that shows the explorer's diagnostic text, one line per row.
+// The host's callbacks object: a dock that shows the explorer's diagnostic text, one line per row,
+// without the routine lines unless it is verbose.
 #pragma once
 
 #include <qv/item.h>
 
 #include <QByteArray>
 #include <QDockWidget>
+#include <QStringList>
 
 class QPlainTextEdit;
 
@@ -20,14 +22,20 @@ public:
     // Pieces are joined until a line end; the line then shows as one row of the log.
     void trace(const char* text) override;
 
-    // Everything traced so far, an unfinished last line included.
+    // Everything traced so far, routine lines and an unfinished last line included.
     QString text() const;
+
+    // Whether the pane shows the routine lines too; the lines kept so far are shown again.
+    void set_verbose(bool verbose);
 
 private:
     void append(const QByteArray& piece);
     void add_line(const QByteArray& line);
+    void show_line(const QString& line);
 
     QPlainTextEdit* view_;
+    QStringList lines_; // every finished line, the oldest dropped past the pane's limit
+    bool verbose_ = false;
     QByteArray unfinished_; // the pieces of the current line, kept as bytes so that a UTF-8
                             // sequence split between pieces decodes whole
     bool copy_to_stderr_;

@@ -1,6 +1,8 @@
 // quarvel: a main window around the Quarvel explorer, loaded from libqv_widget.so.
 #include "command_line.h"
 #include "main_window.h"
+#include "path_cleaning.h"
+#include "translations.h"
 #include "tree_report.h"
 
 #include <QApplication>
@@ -16,6 +18,36 @@ void print_line(FILE* stream, const QString& line)
     std::fputs((line + '\n').toUtf8().constData(), stream);
 }
 
+void set_names()
+{
+    QCoreApplication::setOrganizationName("Quarvel");
+    QCoreApplication::setApplicationName("quarvel");
+    QCoreApplication::setApplicationVersion(QUARVEL_VERSION);
+}
+
+// The command line read without a window system, so that --help, --version and mistakes need
+// no display: QApplication aborts where there is none. Exits for --help and --version.
+std::optional<command_line> read_command_line(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    set_names();
+    install_translations(application);
+    QString error;
+    std::optional<command_line> options = parse_command_line(application.arguments(), &error);
+    if (!options)
+        print_line(stderr, "quarvel: " + error);
+    return options;
+}
+
+// --print-tree shows no window: without a display it draws offscreen.
+void choose_platform(const command_line& options)
+{
+    if (options.print_tree && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 // Standard error always; a message box too, unless nobody could see it (offscreen, in tests) and
 // a modal box would only hang the process.
 void report_failure(const QString& reason, const QString& log, bool log_on_stderr)
@@ -26,23 +58,34 @@ void report_failure(const QString& reason, const QString& log, bool log_on_stder
     const QString platform = QGuiApplication::platformName();
     if (platform == "offscreen" || platform == "minimal")
         return;
-    QMessageBox box(QMessageBox::Critical, "Quarvel", reason);
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::translate("main", "Quarvel"), reason);
     box.setDetailedText(log);
     box.exec();
 }
 
-// What the command line asks of the explorer, run once the window is up; with --print-tree the
-// outcome and the tree go to standard output and the application quits.
+QString outcome_line(const char* kind, bool found, const char* yes, const char* no)
+{
+    return QString(kind) + '\t' + (found ? yes : no);
+}
+
+// What the command line asks of the explorer, run once the window is up: the jump, then each
+// file, then the selection; with --print-tree the outcome and the tree go to standard output
+// and the application quits.
 void apply(const command_line& options, main_window& window)
 {
+    const QString base = starting_folder();
     QStringList outcome;
     if (options.jump) {
-        const bool found = window.jump(*options.jump, options.enter);
-        outcome << QString("jump\t") + (found ? "found" : "not found");
+        const bool found = window.jump(clean_path(*options.jump, base), options.enter);
+        outcome << outcome_line("jump", found, "found", "not found");
+    }
+    for (const QString& file : options.files) {
+        const bool found = window.open_local(clean_path(file, base));
+        outcome << outcome_line("jump", found, "found", "not found");
     }
     if (options.select) {
         const bool found = window.select(*options.select);
-        outcome << QString("select\t") + (found ? "found" : "nothing");
+        outcome << outcome_line("select", found, "found", "nothing");
     }
     if (!options.print_tree)
         return;
@@ -56,18 +99,17 @@ void apply(const command_line& options, main_window& window)
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
-    QApplication::setOrganizationName("Quarvel");
-    QApplication::setApplicationName("quarvel");
-
-    QString error;
-    const std::optional<command_line> options = parse_command_line(application.arguments(), &error);
-    if (!options) {
-        print_line(stderr, "quarvel: " + error);
+    const std::optional<command_line> options = read_command_line(argc, argv);
+    if (!options)
         return 2;
-    }
+    choose_platform(*options);
+
+    QApplication application(argc, argv);
+    set_names();
+    install_translations(application);
 
     main_window window(options->verbose);
+    QString error;
     if (!window.create_explorer(&error)) {
         report_failure(error, window.log_text(), options->verbose);
         return 1;

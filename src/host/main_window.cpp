@@ -1,28 +1,37 @@
 #include "main_window.h"
 
 #include "log_pane.h"
+#include "path_cleaning.h"
 #include "path_dialog.h"
 #include "position_dialog.h"
+#include "tree_columns.h"
 #include "widget_loader.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMenuBar>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTreeView>
+
+#include <qv/widget.h>
 
 namespace {
-// How long a status bar message stays.
+// How long a status bar message about an outcome stays; the place shown stays for good.
 constexpr int message_ms = 10000;
-}
+} // namespace
 
-main_window::main_window(bool verbose) : log_(new log_pane(verbose, this))
+main_window::main_window(bool verbose)
+    : log_(new log_pane(verbose, this)), place_label_(new QLabel(this))
 {
-    setWindowTitle("Quarvel");
     setCentralWidget(new QWidget(this));
     addDockWidget(Qt::BottomDockWidgetArea, log_);
-    create_menus();
-    statusBar();
+    place_label_->setTextFormat(Qt::PlainText); // a name may hold "<"
+    statusBar()->addPermanentWidget(place_label_, 1);
+    create_menus(verbose);
     restore_settings();
+    update_place();
 }
 
 main_window::~main_window()
@@ -42,6 +51,8 @@ bool main_window::create_explorer(QString* error)
         *error = tr("The explorer could not be created (create_widget failed).");
         return false;
     }
+    if (QTreeView* view = tree())
+        restore_columns(*view, QSettings().value("tree_columns").toByteArray());
     return true;
 }
 
@@ -52,10 +63,67 @@ QString main_window::log_text() const
 
 bool main_window::jump(const QString& path, bool enter)
 {
-    const bool found = explorer_->jump_to_path(path.toUtf8().constData(), enter);
-    statusBar()->showMessage(found ? tr("Went to %1").arg(path) : tr("Path not found: %1").arg(path),
-                             message_ms);
+    const place where{path, enter};
+    const bool found = show_place(where);
+    if (found)
+        history_.visit(where);
+    update_place();
     return found;
+}
+
+bool main_window::open_local(const QString& path)
+{
+    return jump(path, !QFileInfo(path).isDir());
+}
+
+bool main_window::show_place(const place& where)
+{
+    const bool found = explorer_->jump_to_path(where.path.toUtf8().constData(), where.enter);
+    if (!found) {
+        history_.leave();
+        statusBar()->showMessage(tr("Path not found: %1").arg(where.path), message_ms);
+    }
+    return found;
+}
+
+// The title and the status bar name the place shown; the commands follow what the history allows.
+void main_window::update_place()
+{
+    const std::optional<place> shown = history_.current();
+    if (shown) {
+        setWindowTitle(tr("%1 – Quarvel").arg(shown->path));
+        place_label_->setText(shown->enter ? tr("Contents of %1").arg(shown->path)
+                                           : tr("At %1").arg(shown->path));
+    } else {
+        setWindowTitle(tr("Quarvel"));
+        place_label_->clear();
+    }
+    up_->setEnabled(shown && parent_path(shown->path));
+    back_->setEnabled(history_.can_go_back());
+    forward_->setEnabled(history_.can_go_forward());
+}
+
+void main_window::go_up()
+{
+    const std::optional<place> shown = history_.current();
+    if (!shown)
+        return;
+    if (const std::optional<QString> parent = parent_path(shown->path))
+        jump(*parent, shown->enter);
+}
+
+void main_window::go_back()
+{
+    if (const std::optional<place> where = history_.back())
+        show_place(*where);
+    update_place();
+}
+
+void main_window::go_forward()
+{
+    if (const std::optional<place> where = history_.forward())
+        show_place(*where);
+    update_place();
 }
 
 bool main_window::select(const position& where)
@@ -65,15 +133,21 @@ bool main_window::select(const position& where)
                               .arg(where.space)
                               .arg(where.offset)
                               .arg(where.offset, 0, 16);
-    statusBar()->showMessage(found ? tr("Selected the row at %1").arg(place)
-                                   : tr("Nothing at %1").arg(place),
-                             message_ms);
+    // The explorer answers only yes or no; what it can find is what its rows have read.
+    statusBar()->showMessage(
+        found ? tr("Selected the row at %1").arg(place)
+              : tr("Nothing found at %1: no row read so far holds data there. Open the folder "
+                   "or enter the image that holds it, and check the space number.")
+                    .arg(place),
+        message_ms);
     return found;
 }
 
 void main_window::reset()
 {
     explorer_->reset();
+    history_.leave();
+    update_place();
     statusBar()->showMessage(tr("Reset"), message_ms);
 }
 
@@ -82,32 +156,62 @@ void main_window::closeEvent(QCloseEvent* event)
     QSettings settings;
     settings.setValue("geometry", saveGeometry());
     settings.setValue("state", saveState());
+    if (const QTreeView* view = tree())
+        settings.setValue("tree_columns", save_columns(*view));
     QMainWindow::closeEvent(event);
 }
 
-void main_window::create_menus()
+void main_window::create_menus(bool verbose_log)
 {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->addAction(tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), this, &QWidget::close);
 
     QMenu* go = menuBar()->addMenu(tr("&Go"));
-    go->addAction(tr("&Go to path..."), QKeySequence(Qt::CTRL | Qt::Key_L), this,
+    add_go_action(go, tr("&Go to path..."), {QKeySequence(Qt::CTRL | Qt::Key_L)},
                   &main_window::ask_path);
-    go->addAction(tr("&Select at position..."), this, &main_window::ask_position);
-    go->addAction(tr("&Reset"), QKeySequence(Qt::Key_F5), this, &main_window::reset);
+    up_ = add_go_action(go, tr("&Up"),
+                        {QKeySequence(Qt::ALT | Qt::Key_Up), QKeySequence(Qt::Key_Backspace)},
+                        &main_window::go_up);
+    back_ = add_go_action(go, tr("&Back"), {QKeySequence(Qt::ALT | Qt::Key_Left)},
+                          &main_window::go_back);
+    forward_ = add_go_action(go, tr("&Forward"), {QKeySequence(Qt::ALT | Qt::Key_Right)},
+                             &main_window::go_forward);
+    go->addSeparator();
+    add_go_action(go, tr("&Select at position..."), {}, &main_window::ask_position);
+    add_go_action(go, tr("&Reset"), {QKeySequence(Qt::Key_F5)}, &main_window::reset);
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     view->addAction(log_->toggleViewAction());
+    QAction* verbose = view->addAction(tr("&Verbose log"));
+    verbose->setObjectName("verbose_log");
+    verbose->setCheckable(true);
+    verbose->setChecked(verbose_log || QSettings().value("verbose_log").toBool());
+    log_->set_verbose(verbose->isChecked());
+    // Only the user's choice is remembered, not that of --verbose.
+    connect(verbose, &QAction::triggered, this, [this](bool on) {
+        QSettings().setValue("verbose_log", on);
+        log_->set_verbose(on);
+    });
+}
+
+QAction* main_window::add_go_action(QMenu* menu, const QString& text,
+                                    const QList<QKeySequence>& keys, void (main_window::*slot)())
+{
+    QAction* action = menu->addAction(text, this, slot);
+    action->setShortcuts(keys);
+    return action;
 }
 
 void main_window::ask_path()
 {
-    path_dialog dialog(last_path_, last_enter_, this);
+    const std::optional<place> shown = history_.current();
+    const QString base = shown ? shown->path : starting_folder();
+    path_dialog dialog(last_path_, last_enter_, base, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     last_path_ = dialog.path();
     last_enter_ = dialog.enter();
-    jump(last_path_, last_enter_);
+    jump(clean_path(last_path_, base), last_enter_);
 }
 
 void main_window::ask_position()
@@ -117,6 +221,11 @@ void main_window::ask_position()
         return;
     last_position_ = dialog.value();
     select(last_position_);
+}
+
+QTreeView* main_window::tree() const
+{
+    return centralWidget()->findChild<QTreeView*>();
 }
 
 void main_window::restore_settings()

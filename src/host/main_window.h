@@ -2,10 +2,14 @@
 // commands that drive the explorer through qv::widget.
 #pragma once
 
+#include "place_history.h"
 #include "position.h"
 
 #include <QMainWindow>
 
+class QAction;
+class QLabel;
+class QTreeView;
 class log_pane;
 namespace qv {
 class widget;
@@ -15,7 +19,7 @@ class main_window : public QMainWindow {
     Q_OBJECT
 
 public:
-    // verbose copies the log to standard error.
+    // verbose shows the routine log lines too and copies the log to standard error.
     explicit main_window(bool verbose);
     // Tears the explorer down before the log pane, which receives its traces to the end.
     ~main_window() override;
@@ -26,22 +30,41 @@ public:
     // Everything the log has received so far.
     QString log_text() const;
 
-    // The explorer's operations; each says in the status bar what came of it.
+    // The explorer's operations; each says in the status bar what came of it. jump takes an
+    // absolute, clean path (see clean_path) and adds the place to the history when it is found.
     bool jump(const QString& path, bool enter);
+    // A local file or folder: a folder's row is selected, a file is entered.
+    bool open_local(const QString& path);
     bool select(const position& where);
     void reset();
+
+    // Up to the parent of the place shown, keeping whether it is entered; back and forward
+    // through the places shown. Each does nothing where there is nowhere to go.
+    void go_up();
+    void go_back();
+    void go_forward();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void create_menus();
+    bool show_place(const place& where);
+    void update_place();
+    void create_menus(bool verbose_log);
+    QAction* add_go_action(QMenu* menu, const QString& text, const QList<QKeySequence>& keys,
+                           void (main_window::*slot)());
     void ask_path();
     void ask_position();
+    QTreeView* tree() const;
     void restore_settings();
 
     log_pane* log_;
     qv::widget* explorer_ = nullptr; // owned by its tree, which the central widget owns
+    QLabel* place_label_;            // the place shown, kept in the status bar
+    place_history history_;
+    QAction* up_ = nullptr;
+    QAction* back_ = nullptr;
+    QAction* forward_ = nullptr;
     QString last_path_;
     bool last_enter_ = false;
     position last_position_;

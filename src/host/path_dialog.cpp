@@ -3,10 +3,11 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-path_dialog::path_dialog(const QString& path, bool enter, QWidget* parent)
+path_dialog::path_dialog(const QString& path, bool enter, const QString& base, QWidget* parent)
     : QDialog(parent), path_(new QLineEdit(path, this)),
       enter_(new QCheckBox(tr("&Enter: show its contents as the whole tree"), this))
 {
@@ -24,6 +25,11 @@ path_dialog::path_dialog(const QString& path, bool enter, QWidget* parent)
 
     auto* layout = new QFormLayout(this);
     layout->addRow(tr("&Path:"), path_);
+    auto* hint =
+        new QLabel(tr("A relative path starts at %1; ~ is your home folder.").arg(base), this);
+    hint->setTextFormat(Qt::PlainText); // a name may hold "<"
+    hint->setWordWrap(true);
+    layout->addRow(hint);
     layout->addRow(enter_);
     layout->addRow(buttons);
 }

@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -21,7 +22,17 @@ position_dialog::position_dialog(const position& initial, QWidget* parent)
     connect(space_, &QLineEdit::textChanged, this, update_ok);
     connect(offset_, &QLineEdit::textChanged, this, update_ok);
 
+    auto* explanation = new QLabel(
+        tr("A storage space is a numbered stretch of bytes that the plug-ins know, such as a disk "
+           "image or a disk; the offset counts bytes from its start. The row whose data lies "
+           "there is selected, among the rows read so far."),
+        this);
+    explanation->setWordWrap(true);
+
     auto* layout = new QFormLayout(this);
+    layout->addRow(explanation);
+    // The spaces that exist would be offered here, named by the images that own them, once the
+    // explorer can list them; until then the number is typed.
     layout->addRow(tr("&Space:"), space_);
     layout->addRow(tr("&Offset:"), offset_);
     layout->addRow(buttons);

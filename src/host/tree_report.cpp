@@ -2,13 +2,33 @@
 
 #include <QTreeWidget>
 
+QString escape_field(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\': escaped += QLatin1String("\\\\"); break;
+        case '\t': escaped += QLatin1String("\\t"); break;
+        case '\n': escaped += QLatin1String("\\n"); break;
+        case '\r': escaped += QLatin1String("\\r"); break;
+        default:
+            if (c.category() == QChar::Other_Control)
+                escaped += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+            else
+                escaped += c;
+        }
+    }
+    return escaped;
+}
+
 namespace {
 
 QString names_down_to(const QTreeWidgetItem* row)
 {
     QStringList names;
     for (; row; row = row->parent())
-        names.prepend(row->text(0));
+        names.prepend(escape_field(row->text(0)));
     return names.join('\t');
 }
 
@@ -18,7 +38,7 @@ QString columns_of(const QTreeWidgetItem* row, int columns)
 {
     QStringList texts;
     for (int column = 0; column < columns; ++column)
-        texts << row->text(column);
+        texts << escape_field(row->text(column));
     return texts.join('\t');
 }
 

@@ -142,7 +142,6 @@ void tst_host_parts::bad_command_lines_data()
     QTest::newRow("bad position") << QStringList{"--select", "1:x"};
     QTest::newRow("jump without path") << QStringList{"--jump"};
     QTest::newRow("unknown option") << QStringList{"--jmup", "/"};
-    QTest::newRow("stray argument") << QStringList{"/usr"};
 }
 
 void tst_host_parts::bad_command_lines()
@@ -176,7 +175,7 @@ void tst_host_parts::position_dialog_takes_only_positions()
 
 void tst_host_parts::path_dialog_needs_a_path()
 {
-    path_dialog dialog(QString(), true, nullptr);
+    path_dialog dialog(QString(), true, "/base", nullptr);
     QVERIFY(!ok_button(dialog)->isEnabled());
     QTest::keyClicks(fields(dialog)[0], "/usr/share");
     QVERIFY(ok_button(dialog)->isEnabled());

@@ -1,0 +1,41 @@
+// The places the window has shown, for going back and forward through them.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// A place the explorer was sent to: a clean path, and whether its contents were the whole tree.
+struct place {
+    QString path;
+    bool enter = false;
+
+    bool operator==(const place& other) const
+    {
+        return path == other.path && enter == other.enter;
+    }
+};
+
+class place_history {
+public:
+    // The window now shows where: it follows the current place, and the places that were ahead
+    // of it are dropped. The same place twice in a row is kept once.
+    void visit(const place& where);
+    // The window no longer shows the current place (a jump failed); going back returns to it.
+    void leave();
+
+    // The place shown, if the window shows one.
+    std::optional<place> current() const;
+
+    // The place to go back or forward to, and making it current; nothing at either end.
+    std::optional<place> back();
+    std::optional<place> forward();
+    bool can_go_back() const;
+    bool can_go_forward() const;
+
+private:
+    QList<place> places_;
+    qsizetype index_ = -1; // the current place in places_
+    bool shown_ = false;   // whether the window shows places_[index_]
+};
