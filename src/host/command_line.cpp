@@ -19,8 +19,8 @@ std::optional<command_line> parse_command_line(const QStringList& arguments, QSt
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(
-        "FILE", tr("A local file or folder to open: the tree goes to it, and a file is entered."),
-        "[FILE...]");
+        tr("FILE"), tr("A local file or folder to open: the tree goes to it, and a file is entered."),
+        tr("[FILE...]"));
     const QCommandLineOption jump("jump", tr("Open the tree along PATH and select its row."),
                                   tr("PATH"));
     const QCommandLineOption enter("enter", tr("With --jump: show the row's contents as the tree."));

@@ -46,14 +46,20 @@ bool main_window::create_explorer(QString* error)
     if (!create)
         return false;
     // The tree that create_widget puts into the central widget owns the returned object.
-    explorer_ = create(centralWidget(), /*multi_select=*/true, log_);
-    if (!explorer_) {
+    qv::widget* explorer = create(centralWidget(), /*multi_select=*/true, log_);
+    if (!explorer) {
         *error = tr("The explorer could not be created (create_widget failed).");
         return false;
     }
+    attach_explorer(explorer);
+    return true;
+}
+
+void main_window::attach_explorer(qv::widget* explorer)
+{
+    explorer_ = explorer;
     if (QTreeView* view = tree())
         restore_columns(*view, QSettings().value("tree_columns").toByteArray());
-    return true;
 }
 
 QString main_window::log_text() const

@@ -27,6 +27,9 @@ public:
     // Fills the central area with the explorer; false, with the reason in *error, when
     // libqv_widget.so or its create_widget cannot be had or create_widget fails.
     bool create_explorer(QString* error);
+    // Drives explorer, made inside centralWidget() (create_explorer does this with the one it
+    // creates), and gives its tree the columns remembered from the last run.
+    void attach_explorer(qv::widget* explorer);
     // Everything the log has received so far.
     QString log_text() const;
 

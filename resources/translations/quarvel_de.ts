@@ -1,0 +1,214 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="en_US">
+<context>
+    <name>command_line</name>
+    <message>
+        <source>Browses storage objects through the Quarvel explorer.</source>
+        <translation>Durchsucht Speicherobjekte mit dem Quarvel-Explorer.</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>DATEI</translation>
+    </message>
+    <message>
+        <source>[FILE...]</source>
+        <translation>[DATEI...]</translation>
+    </message>
+    <message>
+        <source>A local file or folder to open: the tree goes to it, and a file is entered.</source>
+        <translation>Eine lokale Datei oder ein lokaler Ordner zum Öffnen: Der Baum springt dorthin, eine Datei wird betreten.</translation>
+    </message>
+    <message>
+        <source>Open the tree along PATH and select its row.</source>
+        <translation>Den Baum entlang PFAD öffnen und dessen Zeile auswählen.</translation>
+    </message>
+    <message>
+        <source>PATH</source>
+        <translation>PFAD</translation>
+    </message>
+    <message>
+        <source>With --jump: show the row's contents as the tree.</source>
+        <translation>Mit --jump: den Inhalt der Zeile als ganzen Baum zeigen.</translation>
+    </message>
+    <message>
+        <source>Select the row at OFFSET of storage space SPACE (decimal or 0x hexadecimal).</source>
+        <translation>Die Zeile an Position VERSATZ im Speicherraum RAUM auswählen (dezimal oder hexadezimal mit 0x).</translation>
+    </message>
+    <message>
+        <source>SPACE:OFFSET</source>
+        <translation>RAUM:VERSATZ</translation>
+    </message>
+    <message>
+        <source>Show every line of the log, routine ones too, and copy it to standard error.</source>
+        <translation>Jede Zeile des Protokolls zeigen, auch die routinemäßigen, und es auf die Standardfehlerausgabe kopieren.</translation>
+    </message>
+    <message>
+        <source>After --jump, the files and --select, print their outcome, the selected rows and the top-level rows to standard output (tab-separated), then quit. Needs no display.</source>
+        <translation>Nach --jump, den Dateien und --select deren Ergebnis, die ausgewählten Zeilen und die Zeilen der obersten Ebene auf die Standardausgabe schreiben (durch Tabulatoren getrennt) und beenden. Braucht keine Anzeige.</translation>
+    </message>
+    <message>
+        <source>--enter needs --jump.</source>
+        <translation>--enter braucht --jump.</translation>
+    </message>
+    <message>
+        <source>Not a position (SPACE:OFFSET): %1</source>
+        <translation>Keine Position (RAUM:VERSATZ): %1</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Quarvel</source>
+        <translation>Quarvel</translation>
+    </message>
+    <message>
+        <source>The explorer library %1 is missing.</source>
+        <translation>Die Explorer-Bibliothek %1 fehlt.</translation>
+    </message>
+    <message>
+        <source>Cannot load the explorer library: %1</source>
+        <translation>Die Explorer-Bibliothek kann nicht geladen werden: %1</translation>
+    </message>
+    <message>
+        <source>The explorer library %1 has no create_widget.</source>
+        <translation>Die Explorer-Bibliothek %1 enthält kein create_widget.</translation>
+    </message>
+</context>
+<context>
+    <name>log_pane</name>
+    <message>
+        <source>Log</source>
+        <translation>Protokoll</translation>
+    </message>
+</context>
+<context>
+    <name>main_window</name>
+    <message>
+        <source>The explorer could not be created (create_widget failed).</source>
+        <translation>Der Explorer konnte nicht erstellt werden (create_widget ist fehlgeschlagen).</translation>
+    </message>
+    <message>
+        <source>Path not found: %1</source>
+        <translation>Pfad nicht gefunden: %1</translation>
+    </message>
+    <message>
+        <source>%1 – Quarvel</source>
+        <translation>%1 – Quarvel</translation>
+    </message>
+    <message>
+        <source>Contents of %1</source>
+        <translation>Inhalt von %1</translation>
+    </message>
+    <message>
+        <source>At %1</source>
+        <translation>Bei %1</translation>
+    </message>
+    <message>
+        <source>Quarvel</source>
+        <translation>Quarvel</translation>
+    </message>
+    <message>
+        <source>space %1, offset %2 (0x%3)</source>
+        <translation>Raum %1, Versatz %2 (0x%3)</translation>
+    </message>
+    <message>
+        <source>Selected the row at %1</source>
+        <translation>Zeile bei %1 ausgewählt</translation>
+    </message>
+    <message>
+        <source>Nothing found at %1: no row read so far holds data there. Open the folder or enter the image that holds it, and check the space number.</source>
+        <translation>Nichts gefunden bei %1: Keine bisher gelesene Zeile hat dort Daten. Öffnen Sie den Ordner oder betreten Sie das Abbild, das sie enthält, und prüfen Sie die Nummer des Raums.</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Zurückgesetzt</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Go</source>
+        <translation>&amp;Gehe zu</translation>
+    </message>
+    <message>
+        <source>&amp;Go to path...</source>
+        <translation>Zu &amp;Pfad gehen...</translation>
+    </message>
+    <message>
+        <source>&amp;Up</source>
+        <translation>&amp;Hoch</translation>
+    </message>
+    <message>
+        <source>&amp;Back</source>
+        <translation>&amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Forward</source>
+        <translation>&amp;Vorwärts</translation>
+    </message>
+    <message>
+        <source>&amp;Select at position...</source>
+        <translation>An Position &amp;auswählen...</translation>
+    </message>
+    <message>
+        <source>&amp;Reset</source>
+        <translation>Zurü&amp;cksetzen</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Verbose log</source>
+        <translation>&amp;Ausführliches Protokoll</translation>
+    </message>
+</context>
+<context>
+    <name>path_dialog</name>
+    <message>
+        <source>&amp;Enter: show its contents as the whole tree</source>
+        <translation>&amp;Betreten: den Inhalt als ganzen Baum zeigen</translation>
+    </message>
+    <message>
+        <source>Go to path</source>
+        <translation>Zu Pfad gehen</translation>
+    </message>
+    <message>
+        <source>&amp;Path:</source>
+        <translation>&amp;Pfad:</translation>
+    </message>
+    <message>
+        <source>A relative path starts at %1; ~ is your home folder.</source>
+        <translation>Ein relativer Pfad beginnt bei %1; ~ ist Ihr Persönlicher Ordner.</translation>
+    </message>
+</context>
+<context>
+    <name>position_dialog</name>
+    <message>
+        <source>Select at position</source>
+        <translation>An Position auswählen</translation>
+    </message>
+    <message>
+        <source>decimal or 0x hexadecimal</source>
+        <translation>dezimal oder hexadezimal mit 0x</translation>
+    </message>
+    <message>
+        <source>A storage space is a numbered stretch of bytes that the plug-ins know, such as a disk image or a disk; the offset counts bytes from its start. The row whose data lies there is selected, among the rows read so far.</source>
+        <translation>Ein Speicherraum ist ein nummerierter Bereich von Bytes, den die Plug-ins kennen, etwa ein Datenträgerabbild oder ein Datenträger; der Versatz zählt Bytes ab seinem Anfang. Ausgewählt wird die Zeile, deren Daten dort liegen, unter den bisher gelesenen Zeilen.</translation>
+    </message>
+    <message>
+        <source>&amp;Space:</source>
+        <translation>&amp;Raum:</translation>
+    </message>
+    <message>
+        <source>&amp;Offset:</source>
+        <translation>&amp;Versatz:</translation>
+    </message>
+</context>
+</TS>
