@@ -26,8 +26,12 @@ QString clean_path(const QString& typed, const QString& base)
     path = expand_home(path);
     if (!path.startsWith('/'))
         path = base + '/' + path;
-    // QDir::cleanPath works on the text only; it never resolves a link.
-    return QDir::cleanPath(path);
+    // QDir::cleanPath works on the text only; it never resolves a link. It keeps a ".." above
+    // the root, which the file system reads as the root itself.
+    path = QDir::cleanPath(path);
+    while (path == QLatin1String("/..") || path.startsWith(QLatin1String("/../")))
+        path = path.mid(3).isEmpty() ? QStringLiteral("/") : path.mid(3);
+    return path;
 }
 
 QString starting_folder()

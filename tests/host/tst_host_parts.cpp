@@ -1,17 +1,30 @@
-// The host's own parts: reading positions and the command line, and the log pane joining the
-// explorer's trace pieces into lines.
+// The host's own parts: reading positions, paths and the command line, the log pane joining the
+// explorer's trace pieces into lines and leaving out routine ones, the history of places, the
+// remembered columns, and the main window's commands against a stand-in explorer.
 #include "command_line.h"
+#include "log_filter.h"
 #include "log_pane.h"
+#include "main_window.h"
+#include "path_cleaning.h"
 #include "path_dialog.h"
+#include "place_history.h"
 #include "position.h"
 #include "position_dialog.h"
+#include "tree_columns.h"
+#include "tree_report.h"
+
+#include <qv/widget.h>
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <thread>
@@ -22,6 +35,7 @@ class tst_host_parts : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void positions_data();
     void positions();
     void command_lines_data();
@@ -32,6 +46,21 @@ private slots:
     void path_dialog_needs_a_path();
     void log_pane_joins_pieces_into_lines();
     void log_pane_takes_pieces_from_other_threads();
+    void routine_log_lines_data();
+    void routine_log_lines();
+    void log_pane_hides_routine_lines_unless_verbose();
+    void clean_paths_data();
+    void clean_paths();
+    void parent_paths_data();
+    void parent_paths();
+    void history_goes_back_and_forward();
+    void escaped_fields_data();
+    void escaped_fields();
+    void columns_are_restored();
+    void keys_move_through_places();
+    void failed_jump_keeps_the_way_back();
+    void texts_are_german_data();
+    void texts_are_german();
 };
 
 namespace {
@@ -58,7 +87,82 @@ void retype(QLineEdit* field, const QString& text)
     QTest::keyClicks(field, text);
 }
 
+// An explorer that finds the paths it is given and records each request as "jump PATH" or
+// "enter PATH".
+class fake_explorer : public qv::widget {
+public:
+    explicit fake_explorer(QStringList existing) : existing_(std::move(existing)) {}
+
+    bool jump_to_path(const char* path, bool enter) override
+    {
+        const QString text = QString::fromUtf8(path);
+        calls << (enter ? "enter " : "jump ") + text;
+        return existing_.contains(text);
+    }
+    bool select_at(unsigned int, unsigned long long) override { return false; }
+    void reset() override {}
+
+    QStringList calls;
+
+private:
+    QStringList existing_;
+};
+
+// A main window driving a fake explorer that finds existing, shown and active so that its
+// shortcuts work.
+struct window_fixture {
+    explicit window_fixture(const QStringList& existing)
+        : explorer(new fake_explorer(existing))
+    {
+        explorer->setParent(window.centralWidget());
+        window.attach_explorer(explorer);
+        window.show();
+        window.activateWindow();
+    }
+
+    // Presses keys and returns the requests they made of the explorer.
+    QStringList press(const QKeySequence& keys)
+    {
+        explorer->calls.clear();
+        QTest::keySequence(&window, keys);
+        return explorer->calls;
+    }
+
+    main_window window{false};
+    fake_explorer* explorer;
+};
+
+// The texts a user reads in widget: window and menu titles, actions, labels, check boxes and
+// placeholders (Qt's own buttons are left to Qt's translation).
+QStringList user_texts(const QWidget& widget)
+{
+    QStringList texts{widget.windowTitle()};
+    for (const QAction* action : widget.findChildren<QAction*>())
+        texts << action->text();
+    for (const QMenu* menu : widget.findChildren<QMenu*>())
+        texts << menu->title();
+    for (const QLabel* label : widget.findChildren<QLabel*>())
+        texts << label->text();
+    for (const QCheckBox* box : widget.findChildren<QCheckBox*>())
+        texts << box->text();
+    for (const QLineEdit* field : widget.findChildren<QLineEdit*>())
+        texts << field->placeholderText();
+    texts.removeAll(QString());
+    return texts;
+}
+
+using widget_maker = std::function<std::unique_ptr<QWidget>()>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(widget_maker)
+
+void tst_host_parts::initTestCase()
+{
+    // The main window reads and writes its settings: keep them away from the user's.
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().clear();
+}
 
 void tst_host_parts::positions_data()
 {
@@ -105,13 +209,17 @@ void tst_host_parts::command_lines_data()
     QTest::addColumn<bool>("enter");
     QTest::addColumn<bool>("select");
     QTest::addColumn<bool>("verbose");
+    QTest::addColumn<QStringList>("files");
 
-    QTest::newRow("nothing") << QStringList{} << QString() << false << false << false;
+    QTest::newRow("nothing") << QStringList{} << QString() << false << false << false
+                             << QStringList{};
     QTest::newRow("everything")
-        << QStringList{"--jump", "/a b", "--enter", "--select", "0x1:2", "--verbose"} << "/a b"
-        << true << true << true;
+        << QStringList{"--jump", "/a b", "--enter", "--select", "0x1:2", "--verbose", "c"}
+        << "/a b" << true << true << true << QStringList{"c"};
     QTest::newRow("empty path is a path") << QStringList{"--jump", ""} << "" << false << false
-                                          << false;
+                                          << false << QStringList{};
+    QTest::newRow("files as typed") << QStringList{"../x", "/a b/", "--verbose", "~"} << QString()
+                                    << false << false << true << QStringList{"../x", "/a b/", "~"};
 }
 
 void tst_host_parts::command_lines()
@@ -121,6 +229,7 @@ void tst_host_parts::command_lines()
     QFETCH(bool, enter);
     QFETCH(bool, select);
     QFETCH(bool, verbose);
+    QFETCH(QStringList, files);
 
     QString error;
     const std::optional<command_line> options =
@@ -132,6 +241,7 @@ void tst_host_parts::command_lines()
     QCOMPARE(options->enter, enter);
     QCOMPARE(options->select.has_value(), select);
     QCOMPARE(options->verbose, verbose);
+    QCOMPARE(options->files, files);
 }
 
 void tst_host_parts::bad_command_lines_data()
@@ -204,6 +314,263 @@ void tst_host_parts::log_pane_takes_pieces_from_other_threads()
     std::thread worker([&pane] { pane.trace("from the worker\n"); });
     worker.join();
     QTRY_COMPARE(pane.text(), QString("from the worker"));
+}
+
+void tst_host_parts::routine_log_lines_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("routine");
+
+    QTest::newRow("plug-in loaded") << "loaded plugin /app/plugins/localfs.so" << true;
+    QTest::newRow("plug-in unloaded") << "unloaded plugin /app/plugins/localfs.so" << true;
+    QTest::newRow("folder read") << "/app/plugins/localfs.so> plugin_item::children: item returns "
+                                    "children" << true;
+    QTest::newRow("entered") << "/app/plugins/disk.so> plugin_item::children: enter operation "
+                                "succeeded" << true;
+    QTest::newRow("jump echo") << "widget_impl::jump_to_path: /usr/share" << true;
+    QTest::newRow("jump refused") << "widget_impl::jump_to_path: refused while an operation of "
+                                     "the explorer runs" << false;
+    QTest::newRow("exception") << "Exception in qv/widget/lvi.cpp(40): bad time" << false;
+    QTest::newRow("unreadable folder") << "/app/plugins/localfs.so> cannot list /root: "
+                                          "Permission denied" << false;
+    QTest::newRow("plug-in report") << "/app/plugins/archive.so> archive: no password given for "
+                                       "a.zip" << false;
+    QTest::newRow("routine words later in a line") << "cannot open x: loaded plugin " << false;
+}
+
+void tst_host_parts::routine_log_lines()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, routine);
+    QCOMPARE(is_routine_log_line(line), routine);
+}
+
+void tst_host_parts::log_pane_hides_routine_lines_unless_verbose()
+{
+    log_pane pane(false, nullptr);
+    pane.trace("loaded plugin /p/localfs.so\n");
+    pane.trace("/p/localfs.so> ");
+    pane.trace("plugin_item::children: item returns children\n");
+    pane.trace("/p/localfs.so> cannot list /root: Permission denied\n");
+    auto* view = pane.findChild<QPlainTextEdit*>();
+    QCOMPARE(view->toPlainText(), QString("/p/localfs.so> cannot list /root: Permission denied"));
+
+    pane.set_verbose(true);
+    QCOMPARE(view->blockCount(), 3);
+    QCOMPARE(view->toPlainText(), pane.text());
+    pane.trace("widget_impl::jump_to_path: /x\n");
+    QCOMPARE(view->blockCount(), 4);
+
+    pane.set_verbose(false);
+    QCOMPARE(view->blockCount(), 1);
+    QCOMPARE(pane.text().count('\n'), 3); // the failure report still has every line
+}
+
+void tst_host_parts::clean_paths_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("expected");
+
+    const QString home = QDir::homePath();
+    QTest::newRow("absolute") << "/usr/share" << "/b" << "/usr/share";
+    QTest::newRow("relative") << "src" << "/work/x" << "/work/x/src";
+    QTest::newRow("dot") << "." << "/work/x" << "/work/x";
+    QTest::newRow("dot dot") << ".." << "/work/x" << "/work";
+    QTest::newRow("dot dot then a name") << "../y/./z" << "/work/x" << "/work/y/z";
+    QTest::newRow("above the root") << "/../../etc" << "/b" << "/etc";
+    QTest::newRow("doubled slashes") << "/usr//share/../share/doc" << "/b" << "/usr/share/doc";
+    QTest::newRow("trailing slash") << "/usr/share/" << "/b" << "/usr/share";
+    QTest::newRow("root") << "/" << "/b" << "/";
+    QTest::newRow("home") << "~" << "/b" << home;
+    QTest::newRow("in home") << "~/notes/" << "/b" << home + "/notes";
+    QTest::newRow("tilde inside a name") << "a~/~" << "/b" << "/b/a~/~";
+    QTest::newRow("another user's home is not guessed") << "~user" << "/b" << "/b/~user";
+    QTest::newRow("file URL") << "file:///tmp/a%20b" << "/b" << "/tmp/a b";
+    QTest::newRow("blanks belong to the name") << " a " << "/b" << "/b/ a ";
+    QTest::newRow("inside a container")
+        << "/data//disk.img/2 Linux filesystem/./etc/../etc/fstab/" << "/b"
+        << "/data/disk.img/2 Linux filesystem/etc/fstab";
+    QTest::newRow("relative inside a container") << "../1" << "/data/disk.img/2"
+                                                  << "/data/disk.img/1";
+    QTest::newRow("empty") << "" << "/b" << "";
+}
+
+void tst_host_parts::clean_paths()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, base);
+    QFETCH(QString, expected);
+    QCOMPARE(clean_path(typed, base), expected);
+}
+
+void tst_host_parts::parent_paths_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("parent"); // null for none
+
+    QTest::newRow("root") << "/" << QString();
+    QTest::newRow("top folder") << "/usr" << "/";
+    QTest::newRow("deeper") << "/usr/share/doc" << "/usr/share";
+    QTest::newRow("out of a container") << "/data/disk.img" << "/data";
+}
+
+void tst_host_parts::parent_paths()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, parent);
+    QCOMPARE(parent_path(path).value_or(QString()), parent);
+}
+
+void tst_host_parts::history_goes_back_and_forward()
+{
+    place_history history;
+    QVERIFY(!history.current() && !history.can_go_back() && !history.can_go_forward());
+
+    const place a{"/a", false}, b{"/b", true}, c{"/c", false}, d{"/d", false};
+    history.visit(a);
+    history.visit(b);
+    history.visit(b); // the same place again is not a step
+    history.visit(c);
+    QCOMPARE(history.back(), b);
+    QCOMPARE(history.back(), a);
+    QVERIFY(!history.back());
+    QCOMPARE(history.current(), a);
+    QCOMPARE(history.forward(), b);
+
+    // A new place drops the ones ahead.
+    history.visit(d);
+    QVERIFY(!history.can_go_forward());
+    QCOMPARE(history.back(), b);
+    QCOMPARE(history.forward(), d);
+
+    // After leaving (a jump that failed), back returns to the place left.
+    history.leave();
+    QVERIFY(!history.current());
+    QCOMPARE(history.back(), d);
+    QCOMPARE(history.back(), b);
+}
+
+void tst_host_parts::escaped_fields_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("escaped");
+
+    QTest::newRow("plain") << QString::fromUtf8("caf\xc3\xa9 [1].txt") << QString::fromUtf8("caf\xc3\xa9 [1].txt");
+    QTest::newRow("tab") << "a\tb" << "a\\tb";
+    QTest::newRow("line ends") << "a\nb\r" << "a\\nb\\r";
+    QTest::newRow("backslash") << "a\\tb" << "a\\\\tb";
+    QTest::newRow("other controls") << QString("a\x1b" "b\x7f") + QChar(0x85) << "a\\x1bb\\x7f\\x85";
+}
+
+void tst_host_parts::escaped_fields()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, escaped);
+    QCOMPARE(escape_field(text), escaped);
+}
+
+void tst_host_parts::columns_are_restored()
+{
+    // Sorting switched off in the view, as the explorer keeps it: the header alone sorts.
+    const auto make_tree = [] {
+        auto tree = std::make_unique<QTreeWidget>();
+        tree->setColumnCount(3);
+        tree->header()->setSortIndicatorShown(true);
+        for (const auto& [name, size] : {std::pair{"a", "2"}, std::pair{"b", "10"}})
+            tree->addTopLevelItem(new QTreeWidgetItem(QStringList{name, size, ""}));
+        tree->sortByColumn(0, Qt::AscendingOrder);
+        return tree;
+    };
+
+    auto before = make_tree();
+    before->setColumnWidth(0, 321);
+    before->sortByColumn(1, Qt::DescendingOrder);
+    const QByteArray state = save_columns(*before);
+
+    auto after = make_tree();
+    restore_columns(*after, state);
+    QCOMPARE(after->columnWidth(0), 321);
+    QCOMPARE(after->header()->sortIndicatorSection(), 1);
+    QCOMPARE(after->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(after->topLevelItem(0)->text(0), QString("a")); // "2" after "10" descending, as text
+
+    auto untouched = make_tree();
+    restore_columns(*untouched, "not a header state");
+    QCOMPARE(untouched->header()->sortIndicatorSection(), 0);
+    QCOMPARE(untouched->topLevelItem(0)->text(0), QString("a"));
+}
+
+void tst_host_parts::keys_move_through_places()
+{
+    window_fixture fixture({"/", "/data", "/data/disk.img"});
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
+    QCOMPARE(fixture.window.windowTitle(), QString("Quarvel"));
+    QVERIFY(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Up)).isEmpty()); // no place yet
+
+    QVERIFY(fixture.window.jump("/data/disk.img", true));
+    QCOMPARE(fixture.window.windowTitle(), QString("/data/disk.img – Quarvel"));
+    const QStringList up_out{"enter /data"};
+    QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Up)), up_out);
+    QCOMPARE(fixture.window.windowTitle(), QString("/data – Quarvel"));
+    QCOMPARE(fixture.press(QKeySequence(Qt::Key_Backspace)), QStringList{"enter /"});
+    QVERIFY(fixture.press(QKeySequence(Qt::Key_Backspace)).isEmpty()); // nothing above "/"
+
+    QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Left)), QStringList{"enter /data"});
+    QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Left)),
+             QStringList{"enter /data/disk.img"});
+    QVERIFY(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Left)).isEmpty());
+    QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Right)), QStringList{"enter /data"});
+    QCOMPARE(fixture.window.windowTitle(), QString("/data – Quarvel"));
+
+    // A row that is not entered goes up to its folder's row, not entered either.
+    QVERIFY(fixture.window.jump("/data/disk.img", false));
+    QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Up)), QStringList{"jump /data"});
+    QVERIFY(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Right)).isEmpty());
+}
+
+void tst_host_parts::failed_jump_keeps_the_way_back()
+{
+    window_fixture fixture({"/data", "/etc"});
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
+    QVERIFY(fixture.window.jump("/etc", false));
+    QVERIFY(fixture.window.jump("/data", false));
+    QVERIFY(!fixture.window.jump("/data/missing", true));
+    QCOMPARE(fixture.window.windowTitle(), QString("Quarvel"));
+    QVERIFY(fixture.window.statusBar()->currentMessage().contains("/data/missing"));
+    QVERIFY(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Up)).isEmpty());
+    QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Left)), QStringList{"jump /data"});
+    QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Left)), QStringList{"jump /etc"});
+}
+
+void tst_host_parts::texts_are_german_data()
+{
+    QTest::addColumn<widget_maker>("make");
+
+    QTest::newRow("main window") << widget_maker([] { return std::make_unique<main_window>(false); });
+    QTest::newRow("path dialog")
+        << widget_maker([] { return std::make_unique<path_dialog>("", false, "/b", nullptr); });
+    QTest::newRow("position dialog")
+        << widget_maker([] { return std::make_unique<position_dialog>(position{}, nullptr); });
+}
+
+void tst_host_parts::texts_are_german()
+{
+    QFETCH(widget_maker, make);
+
+    const QStringList english = user_texts(*make());
+    QTranslator german;
+    QVERIFY(german.load("quarvel_de", QUARVEL_TRANSLATIONS));
+    QCoreApplication::installTranslator(&german);
+    const QStringList translated = user_texts(*make());
+    QCoreApplication::removeTranslator(&german);
+
+    QCOMPARE(translated.size(), english.size());
+    for (qsizetype i = 0; i < english.size(); ++i) {
+        // The application's name is the same in both.
+        if (english[i] != "Quarvel")
+            QVERIFY2(translated[i] != english[i], qPrintable("not translated: " + english[i]));
+    }
 }
 
 QTEST_MAIN(tst_host_parts)
