@@ -1,15 +1,14 @@
 // Where an item's data lies: ranges of one image's extent space.
 #pragma once
 
-#include <qv/item.h>
+#include "stream_extents.h"
 
-#include <utility>
-#include <vector>
+#include <qv/item.h>
 
 class extent_list final : public qv::extents {
 public:
     // (start, length) byte ranges in the space numbered space.
-    extent_list(unsigned int space, std::vector<std::pair<unsigned long long, unsigned long long>> ranges)
+    extent_list(unsigned int space, byte_ranges ranges)
         : space_(space), ranges_(std::move(ranges))
     {
     }
@@ -30,5 +29,5 @@ private:
     ~extent_list() = default;
 
     unsigned int space_;
-    std::vector<std::pair<unsigned long long, unsigned long long>> ranges_;
+    byte_ranges ranges_;
 };

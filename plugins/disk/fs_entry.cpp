@@ -6,6 +6,7 @@
 #include "folder_enum.h"
 #include "list_enum.h"
 #include "safe_name.h"
+#include "stream_extents.h"
 #include "stream_rwb.h"
 
 // Shared with the local files plug-in.
@@ -100,18 +101,9 @@ const char* fs_entry::modified()
 
 qv::extents* fs_entry::extents()
 {
-    std::vector<std::pair<unsigned long long, unsigned long long>> ranges;
-    for (const file_stream& stream : streams_of(*fs_, file_.get())) {
-        if (!(stream.attr->flags & TSK_FS_ATTR_NONRES))
-            continue;
-        for (const TSK_FS_ATTR_RUN* run = stream.attr->nrd.run; run; run = run->next) {
-            unsigned long long start = 0, length = 0;
-            if (run->flags & (TSK_FS_ATTR_RUN_FLAG_FILLER | TSK_FS_ATTR_RUN_FLAG_SPARSE))
-                continue;
-            if (run->len > 0 && fs_->image_range(run->addr, run->len, &start, &length))
-                ranges.emplace_back(start, length);
-        }
-    }
+    byte_ranges ranges;
+    for (const file_stream& stream : streams_of(*fs_, file_.get()))
+        add_stream_extents(*fs_, *stream.attr, ranges);
     if (ranges.empty())
         return nullptr;
     return new extent_list(fs_->image().space(), std::move(ranges));

@@ -31,8 +31,7 @@ public:
     unsigned long long size() override;
     // The modification time in UTC (ISO 9660: the recording time); null when unknown.
     const char* modified() override;
-    // The data runs of every stream as byte ranges of the image; resident and sparse data lie
-    // nowhere in the image and give none.
+    // The data runs of every stream as byte ranges of the image (see stream_extents.h).
     qv::extents* extents() override;
     // Plain names; folders and files with readable content are exportable.
     qv::item_flags flags() override;

@@ -16,7 +16,8 @@ public:
 
     const char* name() override { return name_.c_str(); }
     void prepare(int) override {}
-    // Through TSK, which reads resident data, sparse runs (as zeros) and compressed NTFS data.
+    // Through TSK, which reads resident data, sparse runs (as zeros) and compressed NTFS data;
+    // past the initialised length, zeros.
     // False, with a trace, past the end or when TSK cannot read the bytes.
     bool read(unsigned long long offset, void* buffer, unsigned int count) override;
     unsigned long long size() override;
@@ -24,6 +25,8 @@ public:
 
 private:
     ~stream_rwb() = default;
+
+    unsigned long long initialised_size() const;
 
     std::shared_ptr<file_system> fs_;
     std::shared_ptr<TSK_FS_FILE> file_;

@@ -1,0 +1,250 @@
+#include "disk_kit.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtDebug>
+
+namespace disk_kit {
+
+namespace {
+
+QString output_of(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
+        qWarning().noquote() << program << arguments.join(' ') << "failed:"
+                             << process.readAllStandardError();
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool write_file(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    return file.open(QIODevice::ReadWrite) &&
+           file.setFileTime(source_time(), QFileDevice::FileModificationTime);
+}
+
+// Different bytes at every offset of a file, and different files.
+QByteArray pattern(int size, int seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((i * 7 + i / 251 + seed) & 0xff);
+    return bytes;
+}
+
+QString sectors(unsigned long long offset)
+{
+    return QString::number(offset / 512);
+}
+
+bool make_fat(const QString& tree, const QString& path)
+{
+    QStringList sources;
+    for (const QString& name : QDir(tree).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        sources << tree + '/' + name;
+    qputenv("MTOOLS_SKIP_CHECK", "1");
+    return run("mkfs.vfat", {"-C", path, "16384"}) &&
+           run("mcopy", QStringList{"-s", "-m", "-i", path} + sources + QStringList{"::"});
+}
+
+bool make_ntfs(const QString& tree, const QString& path)
+{
+    if (!run("truncate", {"-s", "8M", path}) || !run("mkntfs", {"-q", "-F", "-f", path}))
+        return false;
+    for (const QString& name : QDir(tree).entryList(QDir::Files)) {
+        if (!run("ntfscp", {"-q", "-t", path, tree + '/' + name, name}))
+            return false;
+    }
+    return run("ntfscp", {"-q", "-N", "notes", path, tree + "/sub/deeper/c.txt", "a.txt"});
+}
+
+// A partitioned disk: FAT at 1 MiB (16 MiB), ext4 at 17 MiB (16 MiB), 40 MiB in all.
+bool make_disk(const QString& label, const QString& tree, const QString& path)
+{
+    const QString fat = path + ".fat", ext4 = path + ".ext4";
+    const QString table = QString("label: %1\nstart=%2, size=32768, type=%3\nstart=%4, size=32768\n")
+                              .arg(label, sectors(fat_partition_offset),
+                                   label == "gpt" ? "EBD0A0A2-B9E5-4433-87C0-68B6B72699C7" : "c",
+                                   sectors(ext4_partition_offset));
+    QProcess sfdisk;
+    bool made = make_image(kind::fat, tree, fat) && make_image(kind::ext4, tree, ext4) &&
+                run("truncate", {"-s", "40M", path});
+    if (made) {
+        sfdisk.start("sfdisk", {"-q", path});
+        sfdisk.write(table.toUtf8());
+        sfdisk.closeWriteChannel();
+        made = sfdisk.waitForFinished() && sfdisk.exitCode() == 0;
+    }
+    made = made &&
+           run("dd", {"if=" + fat, "of=" + path, "bs=512", "seek=" + sectors(fat_partition_offset),
+                      "conv=notrunc", "status=none"}) &&
+           run("dd", {"if=" + ext4, "of=" + path, "bs=512", "seek=" + sectors(ext4_partition_offset),
+                      "conv=notrunc", "status=none"});
+    QFile::remove(fat);
+    QFile::remove(ext4);
+    return made;
+}
+
+// Sets the time of every file that tsk_recover wrote in folder from fls's body file.
+bool date_from_fls(kind k, const QString& image, unsigned long long offset, const QString& folder)
+{
+    const QString body = output_of("fls", {"-r", "-p", "-m", "/", "-o", sectors(offset), image});
+    if (body.isEmpty())
+        return false;
+    const int column = k == kind::iso ? 10 : 8;  // crtime or mtime
+    for (const QString& line : body.split('\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split('|');
+        QFile file(folder + fields.value(1));
+        // tsk_recover writes no empty files: they are made here.
+        if (fields.size() >= 11 && fields[3].startsWith("r/") && fields[6] == "0" &&
+            !fields[1].contains(" (deleted") && !fields[1].contains(':') && !file.exists())
+            file.open(QIODevice::WriteOnly);
+        file.close();
+        if (fields.size() < 11 || !QFileInfo(file).isFile())
+            continue;
+        if (!file.open(QIODevice::ReadWrite) ||
+            !file.setFileTime(QDateTime::fromSecsSinceEpoch(fields[column].toLongLong(), Qt::UTC),
+                              QFileDevice::FileModificationTime))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QDateTime source_time()
+{
+    return QDateTime(QDate(2011, 3, 4), QTime(5, 6, 8), Qt::UTC);
+}
+
+bool run(const QString& program, const QStringList& arguments, const QString& folder)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit &&
+        process.exitCode() == 0)
+        return true;
+    qWarning().noquote() << program << arguments.join(' ') << "failed:" << process.readAll();
+    return false;
+}
+
+bool make_tree(const QString& folder)
+{
+    return QDir().mkpath(folder + "/sub/deeper") && write_file(folder + "/a.txt", "alpha\n") &&
+           write_file(folder + "/with space.txt", pattern(3000, 1)) &&
+           write_file(folder + "/empty.txt", QByteArray()) &&
+           write_file(folder + "/big.bin", pattern(300000, 2)) &&
+           write_file(folder + "/sub/b.bin", pattern(100000, 3)) &&
+           write_file(folder + "/sub/deeper/c.txt", "deep\n");
+}
+
+const char* name_of(kind k)
+{
+    switch (k) {
+    case kind::fat: return "fat";
+    case kind::ext4: return "ext4";
+    case kind::ntfs: return "ntfs";
+    case kind::iso: return "iso";
+    case kind::mbr: return "mbr";
+    case kind::gpt: return "gpt";
+    }
+    return "?";
+}
+
+bool make_image(kind k, const QString& tree, const QString& path)
+{
+    switch (k) {
+    case kind::fat: return make_fat(tree, path);
+    case kind::ext4: return run("mke2fs", {"-q", "-t", "ext4", "-d", tree, path, "16M"});
+    case kind::ntfs: return make_ntfs(tree, path);
+    case kind::iso: return run("xorriso", {"-as", "mkisofs", "-quiet", "-J", "-R", "-o", path, tree});
+    case kind::mbr: return make_disk("dos", tree, path);
+    case kind::gpt: return make_disk("gpt", tree, path);
+    }
+    return false;
+}
+
+bool extract(kind k, const QString& image, unsigned long long offset, const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    if (k == kind::fat && offset == 0)
+        return run("mcopy", {"-s", "-m", "-n", "-i", image, "::*", folder});
+    if (k == kind::ext4 && offset == 0)
+        return run("debugfs", {"-R", "rdump / " + folder, image});
+    return run("tsk_recover", {"-a", "-o", sectors(offset), image, folder}) &&
+           date_from_fls(k, image, offset, folder);
+}
+
+QMap<QString, QString> files_of(const QString& folder, const QStringList& skip)
+{
+    QMap<QString, QString> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        bool skipped = false;
+        for (const QString& pattern : skip)
+            skipped = skipped || QRegularExpression(pattern).match(info.fileName()).hasMatch();
+        if (skipped)
+            continue;
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray sha1 = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1);
+        files.insert(QDir(folder).relativeFilePath(path),
+                     QString("%1:%2:%3").arg(info.size()).arg(QString::fromLatin1(sha1.toHex()),
+                          info.lastModified().toUTC().toString(Qt::ISODate)));
+    }
+    return files;
+}
+
+QList<QPair<unsigned long long, unsigned long long>> runs_of(const QString& image,
+                                                           unsigned long long offset,
+                                                           const QString& inode)
+{
+    const QString stat = output_of("fsstat", {"-o", sectors(offset), image});
+    const QRegularExpressionMatch unit =
+        QRegularExpression("(?:Block Size|Sector Size): (\\d+)").match(stat);
+    const QString listing = output_of("istat", {"-o", sectors(offset), image, inode});
+    const qsizetype list_start = listing.indexOf(QRegularExpression("(Sectors|Direct Blocks):"));
+    if (!unit.hasMatch() || list_start < 0)
+        return {};
+    const unsigned long long size = unit.captured(1).toULongLong();
+    QList<QPair<unsigned long long, unsigned long long>> runs;
+    const QString numbers = listing.mid(listing.indexOf('\n', list_start));
+    for (const QString& word : numbers.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)) {
+        bool number = false;
+        const unsigned long long block = word.toULongLong(&number);
+        if (!number)
+            break;
+        if (block == 0)
+            continue;  // istat fills FAT's last line with zeros; block 0 is never a file's
+        const unsigned long long start = offset + block * size;
+        if (!runs.isEmpty() && runs.last().first + runs.last().second == start)
+            runs.last().second += size;
+        else
+            runs.append({start, size});
+    }
+    return runs;
+}
+
+QString inode_of(const QString& image, unsigned long long offset, const QString& path)
+{
+    return output_of("ifind", {"-o", sectors(offset), "-n", path, image}).trimmed();
+}
+
+} // namespace disk_kit

@@ -1,0 +1,53 @@
+// Disk images made by the standard tools at test time, and what those tools extract from them:
+// the references that the disk image plug-in is checked against.
+#pragma once
+
+#include <QDateTime>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace disk_kit {
+
+// The time of every file in the source tree (even seconds, which FAT keeps).
+QDateTime source_time();
+
+// Runs program with arguments (in folder, when given); false, with a warning that shows its
+// output, when it cannot start or fails.
+bool run(const QString& program, const QStringList& arguments, const QString& folder = QString());
+
+// The source tree in folder: a.txt, "with space.txt", empty.txt, big.bin (300,000 bytes),
+// sub/b.bin (100,000 bytes) and sub/deeper/c.txt, all dated source_time().
+bool make_tree(const QString& folder);
+
+// The kinds of image. ntfs holds the files of the tree's top level only (ntfscp makes no
+// folders) and a.txt has the alternate stream "notes".
+enum class kind { fat, ext4, ntfs, iso, mbr, gpt };
+const char* name_of(kind k);
+
+// An image of kind made from tree at path. mbr and gpt hold a FAT partition (1) and an ext4
+// partition (2) made from the same tree.
+bool make_image(kind k, const QString& tree, const QString& path);
+
+// Byte offsets of the partitions of the mbr and gpt images.
+constexpr unsigned long long fat_partition_offset = 1ull << 20;
+constexpr unsigned long long ext4_partition_offset = 17ull << 20;
+
+// Extracts the files of a file system image (at byte offset) into folder as the tools do:
+// mcopy for FAT, debugfs rdump for ext4, tsk_recover for the rest, each file then dated as the
+// tool keeps it (fls -m where the tool keeps no time; ISO 9660 records its time as crtime).
+bool extract(kind k, const QString& image, unsigned long long offset, const QString& folder);
+
+// Every file below folder (relative path → "size:sha1:mtime"), without the names that skip
+// matches (its file name, not its path).
+QMap<QString, QString> files_of(const QString& folder, const QStringList& skip = {});
+
+// The image offsets (start, length) of the runs of a file, from istat's list of blocks or
+// sectors, for the file at metadata address inode of the file system at byte offset.
+QList<QPair<unsigned long long, unsigned long long>> runs_of(const QString& image,
+                                                           unsigned long long offset,
+                                                           const QString& inode);
+// The metadata address of path in the file system at byte offset (ifind -n).
+QString inode_of(const QString& image, unsigned long long offset, const QString& path);
+
+} // namespace disk_kit

@@ -1,0 +1,418 @@
+// The disk image plug-in in a real explorer beside the local files plug-in: images made by the
+// standard tools are entered as a user enters them, exported through the widget and compared
+// with what the tools extract; the row at a byte offset that istat reports; deleted entries; and
+// split images whose segments are found beside the first or picked in the browse dialog.
+#include "../../../operations/common/explorer_helpers.h"
+#include "../../../operations/common/modal_answerer.h"
+#include "../../../recording_sink.h"
+#include "../common/disk_kit.h"
+
+#include "qv/widget/browse_dlg.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using disk_kit::kind;
+
+namespace {
+
+// Deleted entries are checked on their own; NTFS's system files and alternate streams are not
+// extracted by tsk_recover.
+const QStringList not_compared = {" \\(deleted\\)$", "^\\$", ":"};
+
+// Opens the rows along an absolute local path below the local files plug-in's root row "/".
+lvi* local_row(QTreeWidget* view, const QString& path)
+{
+    auto* row = static_cast<lvi*>(view->topLevelItem(0));
+    for (const QString& name : path.split('/', Qt::SkipEmptyParts)) {
+        row->setOpen(true);
+        row = row ? child_named(row, name) : nullptr;
+        if (!row)
+            return nullptr;
+    }
+    return row;
+}
+
+// The child of parent whose name begins with prefix and a space ("2 " for partition 2).
+lvi* partition_row(QTreeWidgetItem* parent, const QString& number)
+{
+    for (int i = 0; i < parent->childCount(); ++i) {
+        if (parent->child(i)->text(0).startsWith(number + ' '))
+            return static_cast<lvi*>(parent->child(i));
+    }
+    return nullptr;
+}
+
+QList<lvi*> children_of(QTreeWidgetItem* parent)
+{
+    QList<lvi*> rows;
+    for (int i = 0; i < parent->childCount(); ++i)
+        rows << static_cast<lvi*>(parent->child(i));
+    return rows;
+}
+
+// The space number of the image that a row's item lies in (its first extent's key).
+unsigned int space_of(lvi& row)
+{
+    qv::extents* extents = row.item().extents();
+    unsigned int key = 0, aux = 0;
+    unsigned long long first = 0, second = 0;
+    if (extents && extents->count() > 0)
+        extents->get(0, &key, &aux, &first, &second);
+    qv::delete_destroyable()(extents);
+    return key;
+}
+
+} // namespace
+
+class tst_disk_explorer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void exports_match_the_tools_data();
+    void exports_match_the_tools();
+    void alternate_streams_export_as_files();
+    void select_at_finds_the_file_at_istat_offsets_data();
+    void select_at_finds_the_file_at_istat_offsets();
+    void select_at_tells_runs_of_a_fragmented_file_apart();
+    void deleted_entries_are_listed_and_marked_data();
+    void deleted_entries_are_listed_and_marked();
+    void split_image_finds_its_segments();
+    void missing_segment_is_asked_for_data();
+    void missing_segment_is_asked_for();
+
+private:
+    // The image of kind, made once for the whole run.
+    QString image(kind k);
+    // Enters the row of a local file and waits for the operation to end; its row.
+    lvi* enter(const QString& path);
+    // Exports rows into a new folder and waits; the folder.
+    QString export_rows(const QList<lvi*>& rows, const QString& name);
+
+    QTemporaryDir work_;
+    QString tree_;
+    QMap<kind, QString> images_;
+    recording_sink sink_;
+    std::unique_ptr<QWidget> window_;
+    widget_impl* explorer_ = nullptr;
+};
+
+void tst_disk_explorer::initTestCase()
+{
+    QVERIFY(work_.isValid());
+    const QString plugins = QCoreApplication::applicationDirPath() + "/plugins";
+    QDir(plugins).removeRecursively();
+    QVERIFY(QDir().mkpath(plugins));
+    QVERIFY(QFile::copy(LOCALFS_PLUGIN, plugins + "/localfs.so"));
+    QVERIFY(QFile::copy(DISK_PLUGIN, plugins + "/disk.so"));
+    tree_ = work_.filePath("tree");
+    QVERIFY(disk_kit::make_tree(tree_));
+}
+
+void tst_disk_explorer::init()
+{
+    window_ = std::make_unique<QWidget>();
+    sink_.calls.clear();
+    explorer_ = static_cast<widget_impl*>(create_widget(window_.get(), false, &sink_));
+    QVERIFY(explorer_);
+}
+
+void tst_disk_explorer::cleanup()
+{
+    if (QTest::currentTestFailed())
+        qInfo().noquote() << "log:" << sink_.text();
+    window_.reset();
+    explorer_ = nullptr;
+}
+
+QString tst_disk_explorer::image(kind k)
+{
+    if (!images_.contains(k)) {
+        const QString path = work_.filePath(QString("%1.img").arg(disk_kit::name_of(k)));
+        if (!disk_kit::make_image(k, tree_, path))
+            return QString();
+        images_[k] = path;
+    }
+    return images_[k];
+}
+
+lvi* tst_disk_explorer::enter(const QString& path)
+{
+    lvi* row = local_row(explorer_->view(), path);
+    if (!row)
+        return nullptr;
+    emit explorer_->view()->itemDoubleClicked(row, 0);
+    return operation_ended(*explorer_) ? row : nullptr;
+}
+
+QString tst_disk_explorer::export_rows(const QList<lvi*>& rows, const QString& name)
+{
+    const QString destination = work_.filePath(name);
+    QDir(destination).removeRecursively();
+    QDir().mkpath(destination);
+    widget_impl* explorer = explorer_;
+    // A failed export shows a warning: answered, so that the test fails instead of waiting.
+    modal_answerer answerer;
+    answerer.press_in_message_box();
+    explorer_->launch([=](cancel_token& c) { explorer->export_items(rows, destination, c); });
+    const bool ended = operation_ended(*explorer_);
+    if (!answerer.seen.isEmpty())
+        qWarning().noquote() << answerer.seen;
+    return ended && answerer.seen.isEmpty() ? destination : QString();
+}
+
+void tst_disk_explorer::exports_match_the_tools_data()
+{
+    QTest::addColumn<kind>("image_kind");
+    QTest::addColumn<QString>("partition");  // empty: the image is one file system
+    QTest::addColumn<kind>("file_system");
+    QTest::addColumn<unsigned long long>("offset");
+    QTest::newRow("FAT16") << kind::fat << "" << kind::fat << 0ull;
+    QTest::newRow("ext4") << kind::ext4 << "" << kind::ext4 << 0ull;
+    QTest::newRow("NTFS") << kind::ntfs << "" << kind::ntfs << 0ull;
+    QTest::newRow("ISO 9660") << kind::iso << "" << kind::iso << 0ull;
+    QTest::newRow("MBR, FAT partition") << kind::mbr << "1" << kind::fat
+                                        << disk_kit::fat_partition_offset;
+    QTest::newRow("MBR, ext4 partition") << kind::mbr << "2" << kind::ext4
+                                         << disk_kit::ext4_partition_offset;
+    QTest::newRow("GPT, FAT partition") << kind::gpt << "1" << kind::fat
+                                        << disk_kit::fat_partition_offset;
+    QTest::newRow("GPT, ext4 partition") << kind::gpt << "2" << kind::ext4
+                                         << disk_kit::ext4_partition_offset;
+}
+
+void tst_disk_explorer::exports_match_the_tools()
+{
+    QFETCH(kind, image_kind);
+    QFETCH(QString, partition);
+    QFETCH(kind, file_system);
+    QFETCH(unsigned long long, offset);
+    const QString path = image(image_kind);
+    QVERIFY(!path.isEmpty());
+    lvi* entered = enter(path);
+    QVERIFY(entered);
+    QVERIFY2(entered->childCount() > 0, "the image was not opened");
+
+    QList<lvi*> rows = children_of(entered);
+    QString exported;
+    if (partition.isEmpty()) {
+        exported = export_rows(rows, "exported");
+    } else {
+        lvi* part = partition_row(entered, partition);
+        QVERIFY2(part, qPrintable("no partition " + partition));
+        exported = export_rows({part}, "exported");
+        exported += '/' + part->text(0);
+    }
+    QVERIFY(!exported.isEmpty());
+    const QString reference = work_.filePath("reference");
+    QDir(reference).removeRecursively();
+    QVERIFY(disk_kit::extract(file_system, path, offset, reference));
+
+    const QMap<QString, QString> expected = disk_kit::files_of(reference, not_compared);
+    QVERIFY(expected.contains("sub/deeper/c.txt") || file_system == kind::ntfs);
+    QCOMPARE(disk_kit::files_of(exported, not_compared), expected);
+}
+
+void tst_disk_explorer::alternate_streams_export_as_files()
+{
+    const QString path = image(kind::ntfs);
+    lvi* entered = enter(path);
+    QVERIFY(entered);
+    lvi* file = child_named(entered, "a.txt");
+    QVERIFY(file);
+    const QString exported = export_rows({file}, "streams");
+    QVERIFY(!exported.isEmpty());
+    QFile stream(exported + "/a.txt:notes");
+    QVERIFY(stream.open(QIODevice::ReadOnly));
+    QCOMPARE(stream.readAll(), QByteArray("deep\n"));
+    QFile content(exported + "/a.txt");
+    QVERIFY(content.open(QIODevice::ReadOnly));
+    QCOMPARE(content.readAll(), QByteArray("alpha\n"));
+}
+
+void tst_disk_explorer::select_at_finds_the_file_at_istat_offsets_data()
+{
+    QTest::addColumn<kind>("image_kind");
+    QTest::addColumn<QString>("partition");
+    QTest::addColumn<unsigned long long>("offset");
+    QTest::newRow("FAT") << kind::fat << "" << 0ull;
+    QTest::newRow("ext4") << kind::ext4 << "" << 0ull;
+    QTest::newRow("GPT, FAT partition") << kind::gpt << "1" << disk_kit::fat_partition_offset;
+    QTest::newRow("GPT, ext4 partition") << kind::gpt << "2" << disk_kit::ext4_partition_offset;
+}
+
+// At the first and last byte of each run of big.bin and sub/b.bin, and just past the last run.
+void tst_disk_explorer::select_at_finds_the_file_at_istat_offsets()
+{
+    QFETCH(kind, image_kind);
+    QFETCH(QString, partition);
+    QFETCH(unsigned long long, offset);
+    const QString path = image(image_kind);
+    lvi* folder = enter(path);
+    QVERIFY(folder);
+    if (!partition.isEmpty()) {
+        folder = partition_row(folder, partition);
+        QVERIFY(folder);
+        folder->setOpen(true);
+    }
+    lvi* sub = child_named(folder, "sub");
+    QVERIFY(sub);
+    sub->setOpen(true);
+    const unsigned int space = space_of(*child_named(sub, "b.bin"));
+    QVERIFY(space != 0);
+
+    for (const QString& file : {QString("big.bin"), QString("sub/b.bin")}) {
+        const QString inode = disk_kit::inode_of(path, offset, '/' + file);
+        const auto runs = disk_kit::runs_of(path, offset, inode);
+        QVERIFY2(!runs.isEmpty(), qPrintable(file));
+        for (const auto& run : runs) {
+            for (unsigned long long at : {run.first, run.first + run.second - 1}) {
+                QVERIFY(explorer_->select_at(space, at));
+                const QList<QTreeWidgetItem*> selected = explorer_->view()->selectedItems();
+                QCOMPARE(selected.size(), 1);
+                QCOMPARE(selected.first()->text(0), file.section('/', -1));
+            }
+        }
+        const unsigned long long past = runs.last().first + runs.last().second;
+        if (explorer_->select_at(space, past))
+            QVERIFY(explorer_->view()->selectedItems().first()->text(0) != file.section('/', -1));
+    }
+}
+
+// a.txt's cluster is freed before frag.bin is written: frag.bin's first run fills it, its second
+// lies after the last file, and big.bin lies between them.
+void tst_disk_explorer::select_at_tells_runs_of_a_fragmented_file_apart()
+{
+    const QString path = work_.filePath("fragmented.img");
+    const QString frag = work_.filePath("frag.bin");
+    QFile::remove(path);
+    QVERIFY(QFile::copy(image(kind::fat), path));
+    QFile content(frag);
+    QVERIFY(content.open(QIODevice::WriteOnly));
+    content.write(QByteArray(10000, 'f'));
+    content.close();
+    QVERIFY(disk_kit::run("mdel", {"-i", path, "::a.txt"}));
+    QVERIFY(disk_kit::run("mcopy", {"-i", path, frag, "::frag.bin"}));
+    const auto runs = disk_kit::runs_of(path, 0, disk_kit::inode_of(path, 0, "/frag.bin"));
+    QCOMPARE(runs.size(), 2);
+
+    lvi* entered = enter(path);
+    QVERIFY(entered);
+    const unsigned int space = space_of(*child_named(entered, "frag.bin"));
+    const auto selected = [&](unsigned long long at) {
+        return explorer_->select_at(space, at) ? explorer_->view()->selectedItems().value(0)->text(0)
+                                               : QString();
+    };
+    QCOMPARE(selected(runs[0].first + runs[0].second - 1), QString("frag.bin"));
+    QCOMPARE(selected(runs[0].first + runs[0].second), QString("big.bin"));
+    QVERIFY(selected(runs[1].first - 1) != QString("frag.bin"));
+    QCOMPARE(selected(runs[1].first), QString("frag.bin"));
+    QCOMPARE(selected(runs[1].first + runs[1].second - 1), QString("frag.bin"));
+}
+
+void tst_disk_explorer::deleted_entries_are_listed_and_marked_data()
+{
+    QTest::addColumn<kind>("image_kind");
+    QTest::addColumn<QStringList>("remove");  // the command that deletes a.txt ("%1": the image)
+    QTest::newRow("FAT, mdel") << kind::fat << QStringList{"mdel", "-i", "%1", "::a.txt"};
+    QTest::newRow("ext4, debugfs rm") << kind::ext4 << QStringList{"debugfs", "-w", "-R", "rm /a.txt", "%1"};
+}
+
+void tst_disk_explorer::deleted_entries_are_listed_and_marked()
+{
+    QFETCH(kind, image_kind);
+    QFETCH(QStringList, remove);
+    const QString path = work_.filePath(QString("deleted-%1.img").arg(disk_kit::name_of(image_kind)));
+    QFile::remove(path);
+    QVERIFY(QFile::copy(image(image_kind), path));
+    const QString program = remove.takeFirst();
+    QVERIFY(disk_kit::run(program, remove.replaceInStrings("%1", path)));
+
+    lvi* entered = enter(path);
+    QVERIFY(entered);
+    QStringList deleted;
+    for (lvi* row : children_of(entered)) {
+        if (row->text(0).endsWith(" (deleted)"))
+            deleted << row->text(0);
+    }
+    // FAT overwrites the first letter of a deleted name.
+    QCOMPARE(deleted.size(), 1);
+    QVERIFY2(deleted.first().endsWith(".txt (deleted)"), qPrintable(deleted.first()));
+    QVERIFY(child_named(entered, "with space.txt"));
+    QVERIFY(!child_named(entered, "a.txt"));
+    lvi* row = child_named(entered, deleted.first());
+    QVERIFY(row->data(0, Qt::DecorationRole) != child_named(entered, "with space.txt")->data(0, Qt::DecorationRole));
+}
+
+void tst_disk_explorer::split_image_finds_its_segments()
+{
+    const QString folder = work_.filePath("split");
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(disk_kit::run("split", {"-n", "3", "-d", "-a", "3", "--numeric-suffixes=1",
+                                    image(kind::gpt), folder + "/disk."}));
+    lvi* entered = enter(folder + "/disk.001");
+    QVERIFY(entered);
+    lvi* part = partition_row(entered, "2");
+    QVERIFY(part);
+    const QString exported = export_rows({part}, "split-exported");
+    const QString reference = work_.filePath("split-reference");
+    QDir(reference).removeRecursively();
+    QVERIFY(disk_kit::extract(kind::ext4, image(kind::gpt), disk_kit::ext4_partition_offset, reference));
+    QCOMPARE(disk_kit::files_of(exported + '/' + part->text(0), not_compared),
+             disk_kit::files_of(reference, not_compared));
+}
+
+void tst_disk_explorer::missing_segment_is_asked_for_data()
+{
+    QTest::addColumn<bool>("pick");
+    QTest::newRow("picked in the browse dialog") << true;
+    QTest::newRow("browse cancelled") << false;
+}
+
+// disk.002 is kept elsewhere: entering disk.001 asks for it by name.
+void tst_disk_explorer::missing_segment_is_asked_for()
+{
+    QFETCH(bool, pick);
+    const QString folder = work_.filePath("gap");
+    const QString elsewhere = work_.filePath("elsewhere");
+    QDir(folder).removeRecursively();
+    QDir(elsewhere).removeRecursively();
+    QVERIFY(QDir().mkpath(folder) && QDir().mkpath(elsewhere));
+    QVERIFY(disk_kit::run("split", {"-n", "3", "-d", "-a", "3", "--numeric-suffixes=1",
+                                    image(kind::gpt), folder + "/disk."}));
+    QVERIFY(QFile::rename(folder + "/disk.002", elsewhere + "/disk.002"));
+
+    QString caption;
+    modal_answerer answerer;
+    answerer.then([&] {
+        auto* dialog = qobject_cast<browse_dlg*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return false;
+        caption = dialog->windowTitle();
+        if (pick)
+            local_row(dialog->findChild<QTreeWidget*>(), elsewhere + "/disk.002")->setSelected(true);
+        dialog->findChild<QPushButton*>(pick ? "ok_button" : "cancel_button")->click();
+        return true;
+    });
+    if (!pick)
+        answerer.press_in_message_box();
+    lvi* entered = enter(folder + "/disk.001");
+    QVERIFY(entered);
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
+    QCOMPARE(caption, QString("Browse (disk.002)"));
+    if (pick) {
+        QVERIFY(partition_row(entered, "1") && partition_row(entered, "2"));
+    } else {
+        QCOMPARE(entered->childCount(), 0);
+        QCOMPARE(answerer.seen, QStringList{"Quarvel: Unable to enter the item."});
+    }
+}
+
+QTEST_MAIN(tst_disk_explorer)
+#include "tst_disk_explorer.moc"
