@@ -84,6 +84,12 @@ bool main_window::open_local(const QString& path)
 
 bool main_window::show_place(const place& where)
 {
+    // The explorer's paths lead below its root rows, so no path names the roots themselves:
+    // "/", the top, is the tree as reset shows it, the roots closed.
+    if (where.path == QLatin1String("/")) {
+        explorer_->reset();
+        return true;
+    }
     const bool found = explorer_->jump_to_path(where.path.toUtf8().constData(), where.enter);
     if (!found) {
         history_.leave();

@@ -100,7 +100,7 @@ public:
         return existing_.contains(text);
     }
     bool select_at(unsigned int, unsigned long long) override { return false; }
-    void reset() override {}
+    void reset() override { calls << "reset"; }
 
     QStringList calls;
 
@@ -503,7 +503,7 @@ void tst_host_parts::columns_are_restored()
 
 void tst_host_parts::keys_move_through_places()
 {
-    window_fixture fixture({"/", "/data", "/data/disk.img"});
+    window_fixture fixture({"/data", "/data/disk.img"});
     QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
     QCOMPARE(fixture.window.windowTitle(), QString("Quarvel"));
     QVERIFY(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Up)).isEmpty()); // no place yet
@@ -513,7 +513,8 @@ void tst_host_parts::keys_move_through_places()
     const QStringList up_out{"enter /data"};
     QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Up)), up_out);
     QCOMPARE(fixture.window.windowTitle(), QString("/data – Quarvel"));
-    QCOMPARE(fixture.press(QKeySequence(Qt::Key_Backspace)), QStringList{"enter /"});
+    QCOMPARE(fixture.press(QKeySequence(Qt::Key_Backspace)), QStringList{"reset"}); // the top
+    QCOMPARE(fixture.window.windowTitle(), QString("/ – Quarvel"));
     QVERIFY(fixture.press(QKeySequence(Qt::Key_Backspace)).isEmpty()); // nothing above "/"
 
     QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Left)), QStringList{"enter /data"});

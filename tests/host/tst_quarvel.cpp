@@ -1,6 +1,6 @@
 // The real quarvel executable, started offscreen the way a user starts it: sent into a folder
-// made here through the local files plug-in, and copied into places where its explorer library
-// is missing or broken.
+// made here through the local files plug-in with the paths people type, without a display, in
+// German, and copied into places where its explorer library is missing or broken.
 #include <QtTest>
 
 namespace {
@@ -60,9 +60,22 @@ private slots:
     void select_outside_every_item();
     void broken_installation_is_reported_data();
     void broken_installation_is_reported();
+    void typed_paths_are_cleaned_data();
+    void typed_paths_are_cleaned();
+    void file_arguments_data();
+    void file_arguments();
+    void works_without_a_display_data();
+    void works_without_a_display();
+    void print_tree_escapes_names();
+    void german_texts_data();
+    void german_texts();
 
 private:
+    // The environment of a run: offscreen, settings in config_, the C locale.
+    QProcessEnvironment environment() const;
     run_result run(const QString& program, const QStringList& arguments);
+    run_result run(const QString& program, const QStringList& arguments,
+                   const QProcessEnvironment& environment, const QString& folder = QString());
 
     QTemporaryDir config_; // where the runs keep their settings
     QTemporaryDir files_;
@@ -81,14 +94,27 @@ void tst_quarvel::initTestCase()
     write_file(folder_ + "/sub/b.txt", "beta");
 }
 
-run_result tst_quarvel::run(const QString& program, const QStringList& arguments)
+QProcessEnvironment tst_quarvel::environment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("XDG_CONFIG_HOME", config_.path());
     environment.insert("LC_ALL", "C.UTF-8");
+    return environment;
+}
+
+run_result tst_quarvel::run(const QString& program, const QStringList& arguments)
+{
+    return run(program, arguments, environment());
+}
+
+// folder is the working folder; without one, the test's own.
+run_result tst_quarvel::run(const QString& program, const QStringList& arguments,
+                            const QProcessEnvironment& environment, const QString& folder)
+{
     QProcess process;
     process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
     process.start(program, arguments);
 
     run_result result;
@@ -220,6 +246,164 @@ void tst_quarvel::broken_installation_is_reported()
     QVERIFY2(result.err.contains("quarvel: ") && result.err.contains(message), qPrintable(result.err));
     QCOMPARE(result.err.count("fixture: no explorer here\n"), trace_lines);
     QVERIFY(result.out.isEmpty());
+}
+
+void tst_quarvel::typed_paths_are_cleaned_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("relative"); // the path the row should have, below folder_
+
+    QTest::newRow("dot") << "." << "";
+    QTest::newRow("relative file") << "a.txt" << "/a.txt";
+    QTest::newRow("dot dot") << "sub/.." << "";
+    QTest::newRow("dot dot then a file") << "sub/../a.txt" << "/a.txt";
+    QTest::newRow("doubled slash and dot") << ".//sub/./b.txt" << "/sub/b.txt";
+    QTest::newRow("trailing slash") << "sub/" << "/sub";
+    QTest::newRow("home") << "~/sub" << "/sub"; // HOME is folder_
+    QTest::newRow("absolute, untidy") << "<folder>//sub/../sub/" << "/sub";
+}
+
+void tst_quarvel::typed_paths_are_cleaned()
+{
+    SKIP_WITHOUT_EXPLORER();
+    QFETCH(QString, typed);
+    QFETCH(QString, relative);
+
+    QProcessEnvironment changed = environment();
+    changed.insert("HOME", folder_);
+    typed.replace("<folder>", folder_);
+    const run_result result =
+        run(QUARVEL_EXECUTABLE, {"--jump", typed, "--print-tree"}, changed, folder_);
+    QVERIFY2(result.finished, qPrintable(result.err));
+    QCOMPARE(lines_of(result, "jump"), QList<QStringList>{{"found"}});
+    const QStringList names = (folder_ + relative).split('/', Qt::SkipEmptyParts);
+    const QList<QStringList> selected = lines_of(result, "selected");
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected[0].mid(selected[0].size() - names.size()), names);
+}
+
+void tst_quarvel::file_arguments_data()
+{
+    QTest::addColumn<QStringList>("files"); // relative to folder_'s parent
+    QTest::addColumn<QString>("selected");  // the last name of the selected row, if one is
+    QTest::addColumn<bool>("entered");      // whether the roots gave way to a file's contents
+
+    const QString name = QFileInfo(folder_).fileName();
+    QTest::newRow("a folder is selected") << QStringList{name + "/sub"} << "sub" << false;
+    QTest::newRow("a file is entered") << QStringList{name + "/a.txt"} << "" << true;
+    QTest::newRow("each in turn, the last shown")
+        << QStringList{name + "/sub/b.txt", name} << name << false;
+}
+
+void tst_quarvel::file_arguments()
+{
+    SKIP_WITHOUT_EXPLORER();
+    QFETCH(QStringList, files);
+    QFETCH(QString, selected);
+    QFETCH(bool, entered);
+
+    const run_result result = run(QUARVEL_EXECUTABLE, files + QStringList{"--print-tree"},
+                                  environment(), files_.path());
+    QVERIFY2(result.finished, qPrintable(result.err));
+    QCOMPARE(result.exit_code, 0);
+    QCOMPARE(lines_of(result, "jump"), QList<QStringList>(files.size(), {"found"}));
+    const QList<QStringList> rows_selected = lines_of(result, "selected");
+    QCOMPARE(rows_selected.isEmpty(), selected.isEmpty());
+    if (!selected.isEmpty())
+        QCOMPARE(rows_selected[0].last(), selected);
+    // The local files plug-in's root row is "/"; entering a file replaces it by its contents.
+    QCOMPARE(!row_names(result).contains("/"), entered);
+}
+
+void tst_quarvel::works_without_a_display_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("output"); // a line of standard output
+
+    QTest::newRow("help") << QStringList{"--help"}
+                          << "  --jump <PATH>            Open the tree along PATH and select its row.";
+    QTest::newRow("version") << QStringList{"--version"} << "quarvel " QUARVEL_VERSION;
+    QTest::newRow("print-tree") << QStringList{"--jump", "/", "--print-tree"} << "jump\tfound";
+}
+
+void tst_quarvel::works_without_a_display()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, output);
+    if (arguments.contains("--print-tree"))
+        SKIP_WITHOUT_EXPLORER();
+
+    QProcessEnvironment bare = environment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        bare.remove(name);
+    const run_result result = run(QUARVEL_EXECUTABLE, arguments, bare);
+    QVERIFY2(result.finished, qPrintable(result.err));
+    QCOMPARE(result.exit_code, 0);
+    QVERIFY2(result.out.contains(output), qPrintable(result.out.join('\n')));
+}
+
+void tst_quarvel::print_tree_escapes_names()
+{
+    SKIP_WITHOUT_EXPLORER();
+    QTemporaryDir odd;
+    QVERIFY(odd.isValid());
+    const QStringList names{"tab\there", "line\nend", "back\\slash", "bell\x07"};
+    for (const QString& name : names)
+        write_file(odd.filePath(name), "x");
+
+    const run_result result = run(QUARVEL_EXECUTABLE, {"--jump", odd.path(), "--enter", "--print-tree"});
+    QVERIFY2(result.finished, qPrintable(result.err));
+    // One line per row, each with the three columns.
+    const QList<QStringList> rows = lines_of(result, "row");
+    QCOMPARE(rows.size(), names.size());
+    for (const QStringList& fields : rows)
+        QCOMPARE(fields.size(), 3);
+    QStringList shown = row_names(result);
+    shown.sort();
+    QCOMPARE(shown, (QStringList{"back\\\\slash", "bell\\x07", "line\\nend", "tab\\there"}));
+}
+
+void tst_quarvel::german_texts_data()
+{
+    QTest::addColumn<QString>("library"); // put in the place of libqv_widget.so; empty for none
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("text");     // on standard output or error
+
+    QTest::newRow("help") << "-" << QStringList{"--help"}
+                          << "Durchsucht Speicherobjekte mit dem Quarvel-Explorer.";
+    QTest::newRow("help, Qt's own words") << "-" << QStringList{"--help"} << "Optionen:";
+    QTest::newRow("mistake") << "-" << QStringList{"--enter"} << "quarvel: --enter braucht --jump.";
+    QTest::newRow("broken installation") << "" << QStringList{} << "Die Explorer-Bibliothek";
+}
+
+void tst_quarvel::german_texts()
+{
+    QFETCH(QString, library);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, text);
+
+    // "-" runs the real application; otherwise the executable alone with its translations.
+    QString program = QUARVEL_EXECUTABLE;
+    QTemporaryDir place;
+    if (library != "-") {
+        QVERIFY(place.isValid());
+        program = place.filePath("quarvel");
+        QVERIFY(QFile::copy(QUARVEL_EXECUTABLE, program));
+        const QString translations = QFileInfo(QUARVEL_EXECUTABLE).path() + "/translations";
+        QVERIFY(QDir().mkdir(place.filePath("translations")));
+        QVERIFY(QFile::copy(translations + "/quarvel_de.qm", place.filePath("translations/quarvel_de.qm")));
+    }
+
+    // The locale comes from LANG alone, as on a German desktop; no generated locale is needed.
+    QProcessEnvironment german = environment();
+    german.remove("LC_ALL");
+    german.remove("LC_MESSAGES");
+    german.remove("LANGUAGE");
+    german.insert("LANG", "de_DE.UTF-8");
+    const run_result result = run(program, arguments, german);
+    QVERIFY2(result.finished, qPrintable(result.err));
+    const QString all = result.out.join('\n') + '\n' + result.err;
+    QVERIFY2(all.contains(text), qPrintable(all));
 }
 
 QTEST_GUILESS_MAIN(tst_quarvel)
