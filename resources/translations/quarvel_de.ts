@@ -117,8 +117,8 @@
         <translation>Zeile bei %1 ausgewählt</translation>
     </message>
     <message>
-        <source>Nothing found at %1: no row read so far holds data there. Open the folder or enter the image that holds it, and check the space number.</source>
-        <translation>Nichts gefunden bei %1: Keine bisher gelesene Zeile hat dort Daten. Öffnen Sie den Ordner oder betreten Sie das Abbild, das sie enthält, und prüfen Sie die Nummer des Raums.</translation>
+        <source>Nothing found at %1 in the rows read so far. Open or enter what holds the data, or check the space number.</source>
+        <translation>Nichts gefunden bei %1 in den bisher gelesenen Zeilen. Öffnen oder betreten Sie, was die Daten enthält, oder prüfen Sie die Raumnummer.</translation>
     </message>
     <message>
         <source>Reset</source>

@@ -28,7 +28,8 @@ main_window::main_window(bool verbose)
     setCentralWidget(new QWidget(this));
     addDockWidget(Qt::BottomDockWidgetArea, log_);
     place_label_->setTextFormat(Qt::PlainText); // a name may hold "<"
-    statusBar()->addPermanentWidget(place_label_, 1);
+    // Without stretch, so that the messages about outcomes keep the room on its left.
+    statusBar()->addPermanentWidget(place_label_);
     create_menus(verbose);
     restore_settings();
     update_place();
@@ -148,8 +149,8 @@ bool main_window::select(const position& where)
     // The explorer answers only yes or no; what it can find is what its rows have read.
     statusBar()->showMessage(
         found ? tr("Selected the row at %1").arg(place)
-              : tr("Nothing found at %1: no row read so far holds data there. Open the folder "
-                   "or enter the image that holds it, and check the space number.")
+              : tr("Nothing found at %1 in the rows read so far. Open or enter what holds the "
+                   "data, or check the space number.")
                     .arg(place),
         message_ms);
     return found;
