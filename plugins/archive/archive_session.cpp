@@ -66,7 +66,8 @@ bool archive_session::move_to(long ordinal, unsigned long long offset)
     }
     while (at_ < ordinal) {
         archive_entry* entry = nullptr;
-        if (archive_read_next_header(cursor_->get(), &entry) < ARCHIVE_WARN)
+        const int status = archive_read_next_header(cursor_->get(), &entry);
+        if (status != ARCHIVE_OK && status != ARCHIVE_WARN)
             return fail("cannot reach entry " + std::to_string(ordinal));
         ++at_;
         position_ = 0;

@@ -48,6 +48,8 @@ entry_fields fields_of(archive_entry* entry, long ordinal, const char* legacy_ch
     if (archive_entry_mtime_is_set(entry))
         fields.modified = timespec{archive_entry_mtime(entry), archive_entry_mtime_nsec(entry)};
     fields.link = link_of(entry, fields.kind);
+    if (fields.kind == node_kind::file && archive_entry_hardlink(entry))
+        fields.hard_link = link_of(entry, node_kind::hardlink);
     fields.encrypted = archive_entry_is_encrypted(entry) != 0;
     return fields;
 }
@@ -129,7 +131,7 @@ listing_result list_entries(archive_session& session, qv::callbacks* cb)
     const char* charset = (archive_format(a) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP
         ? "CP437" : "ISO-8859-1";
     bool undecryptable = false;
-    for (long ordinal = 0; status >= ARCHIVE_WARN; ++ordinal) {
+    for (long ordinal = 0; status == ARCHIVE_OK || status == ARCHIVE_WARN; ++ordinal) {
         entry_fields fields = fields_of(entry, ordinal, charset);
         undecryptable = undecryptable || (fields.encrypted && !decryptable(a));
         session.tree().add(std::move(fields));

@@ -33,7 +33,10 @@ entry_tree::entry_tree() : nodes_(1)
 void entry_tree::add(entry_fields entry)
 {
     std::vector<std::string> components = path_components(entry.path);
-    // An entry whose whole path is empty (or "/", or ".") still shows, under an empty name.
+    // "." or "/" is the archive's own top (iso9660 lists it): nothing to show. An entry whose
+    // path is empty still shows, under an empty name.
+    if (components.empty() && !entry.path.empty())
+        return;
     if (components.empty())
         components.emplace_back();
     std::size_t at = root;
@@ -54,10 +57,26 @@ void entry_tree::add(entry_fields entry)
     node.encrypted = entry.encrypted;
     if (entry.kind == node_kind::hardlink)
         hard_links_.push_back(at);
+    if (!entry.hard_link.empty())
+        data_links_.emplace_back(at, std::move(entry.hard_link));
 }
 
 void entry_tree::resolve_hard_links()
 {
+    for (const auto& [at, path] : data_links_) {
+        const std::optional<std::size_t> member = find(path);
+        entry_node& data = nodes_[at];
+        if (!member || data.kind != node_kind::file)
+            continue;
+        entry_node& other = nodes_[*member];
+        if ((other.kind == node_kind::file || other.kind == node_kind::hardlink) && other.size == 0) {
+            other.kind = node_kind::file;
+            other.ordinal = data.ordinal;
+            other.size = data.size;
+            other.encrypted = data.encrypted;
+        }
+    }
+    data_links_.clear();
     for (const std::size_t at : hard_links_) {
         entry_node& link = nodes_[at];
         if (link.kind != node_kind::hardlink)

@@ -21,6 +21,9 @@ struct entry_fields {
     unsigned long long size = 0;
     std::optional<timespec> modified;
     std::string link;                        // the target of a link
+    // For a file that is also a hard link (cpio keeps the data of a set of links with one of
+    // them): the other path of the set.
+    std::string hard_link;
     bool encrypted = false;
 };
 
@@ -43,7 +46,8 @@ public:
 
     void add(entry_fields entry);
     // A hard link reads the data of the entry it names, once that entry is known; one whose
-    // target is missing keeps no data.
+    // target is missing keeps no data. A file that carries the data of a set of hard links
+    // lends it to the member it names when that member came without data.
     void resolve_hard_links();
 
     const entry_node& node(std::size_t index) const { return nodes_[index]; }
@@ -60,6 +64,7 @@ private:
     // Keyed by the parent's index and the name; a map per node would cost more for many files.
     std::unordered_map<std::string, std::size_t> index_;
     std::vector<std::size_t> hard_links_;
+    std::vector<std::pair<std::size_t, std::string>> data_links_;
 };
 
 // The path's components: empty ones and "." are dropped ("a//b/./c" is a, b, c, and "/etc/x" is

@@ -1,0 +1,337 @@
+// The archive plug-in in the real widget, beside the local files plug-in: archives of every kind
+// made at test time by the standard tools are entered and exported, and what the export writes
+// is compared byte for byte and time for time with what the tools themselves extract.
+#include "../../engine/common/plugin_folder.h"
+#include "../../operations/common/explorer_helpers.h"
+#include "../../operations/common/modal_answerer.h"
+#include "../../recording_sink.h"
+#include "archive_tools.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A file of work/tree with content and a time in whole seconds (zip keeps no finer ones).
+void put_file(const QString& path, const QByteArray& content, qint64 seconds)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+    QVERIFY(file.flush());
+    QVERIFY(file.setFileTime(QDateTime::fromSecsSinceEpoch(seconds), QFileDevice::FileModificationTime));
+}
+
+QByteArray random_bytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 state = 12345;
+    for (char& byte : bytes) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+// The lines of a listing that the plug-in's export writes too: links are shown, not written.
+QStringList without_links(QStringList lines)
+{
+    lines.removeIf([](const QString& line) { return line.startsWith("l "); });
+    return lines;
+}
+
+} // namespace
+
+class tst_archive_export : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void exports_what_the_tools_extract_data();
+    void exports_what_the_tools_extract();
+    void nested_three_deep();
+    void encrypted_zip_asks_again_after_a_wrong_password();
+    void encrypted_7z_says_it_cannot_be_read();
+    void hostile_names_show_and_stay_inside();
+    void damaged_archives_data();
+    void damaged_archives();
+
+private:
+    // Enters the archive at path, or the row; its rows afterwards.
+    QList<lvi*> enter(const QString& path);
+    QList<lvi*> enter(lvi* row);
+    // Exports rows into a new folder and returns it.
+    QString export_rows(const QList<lvi*>& rows);
+
+    // Closes every message box (the warnings of a failed operation) and keeps its text.
+    void close_message_boxes();
+
+    QTemporaryDir work_;
+    QTimer box_closer_;
+    QStringList warnings_;
+    std::unique_ptr<plugin_folder> plugins_;
+    std::unique_ptr<recording_sink> sink_;
+    std::unique_ptr<QWidget> window_;
+    widget_impl* explorer_ = nullptr;
+};
+
+void tst_archive_export::initTestCase()
+{
+    QVERIFY(work_.isValid());
+    plugins_ = std::make_unique<plugin_folder>();
+    QVERIFY(QDir().mkpath(plugin_folder::path()));
+    QVERIFY(QFile::copy(QStringLiteral(QV_LOCALFS_PLUGIN), plugin_folder::path_of("localfs.so")));
+    QVERIFY(QFile::copy(QStringLiteral(QV_ARCHIVE_PLUGIN), plugin_folder::path_of("archive.so")));
+
+    // The awkward cases: empty files and folders, names beyond ASCII and with pattern characters,
+    // a 20 MiB file of random bytes, a symbolic and a hard link.
+    const QString tree = work_.filePath("tree");
+    const qint64 when = 1614834367;
+    put_file(tree + "/empty.txt", QByteArray(), when);
+    put_file(tree + "/grüße.txt", "umlauts\n", when + 1);
+    put_file(tree + "/日本語/名前.txt", "kanji\n", when + 2);
+    put_file(tree + "/odd %[+].txt", "pattern characters\n", when + 3);
+    put_file(tree + "/sub/deeper/random.bin", random_bytes(20 << 20), when + 4);
+    put_file(tree + "/sub/small.txt", "small\n", when + 5);
+    QVERIFY(QDir().mkpath(tree + "/empty-folder"));
+    QVERIFY(QFile::link("sub/small.txt", tree + "/link"));
+    QCOMPARE(run_in(tree, "ln grüße.txt hard"), QString());
+
+    sink_ = std::make_unique<recording_sink>();
+    window_ = std::make_unique<QWidget>();
+    explorer_ = static_cast<widget_impl*>(create_widget(window_.get(), false, sink_.get()));
+    QVERIFY(explorer_);
+    connect(&box_closer_, &QTimer::timeout, this, &tst_archive_export::close_message_boxes);
+    box_closer_.start(5);
+}
+
+void tst_archive_export::cleanup()
+{
+    explorer_->reset();
+    warnings_.clear();
+}
+
+void tst_archive_export::close_message_boxes()
+{
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        warnings_ << box->text();
+        box->defaultButton() ? box->defaultButton()->click() : box->accept();
+    }
+}
+
+void tst_archive_export::exports_what_the_tools_extract_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("make");     // run in the work folder; makes name from tree/
+    QTest::addColumn<QString>("extract");  // run in an empty folder; %1 is the archive
+    QTest::addColumn<bool>("times");
+
+    const QString bsdtar_x = "bsdtar -xf %1";
+    const QString sz = seven_zip();
+    QTest::newRow("zip") << "a.zip" << "zip -qry a.zip tree" << "unzip -q %1" << true;
+    QTest::newRow("7z") << "a.7z" << sz + " a -bd -bso0 -mx=1 a.7z tree" << sz + " x -bd -bso0 %1" << true;
+    QTest::newRow("tar") << "a.tar" << "tar -cf a.tar tree" << bsdtar_x << true;
+    QTest::newRow("tar.gz") << "a.tar.gz" << "tar -czf a.tar.gz tree" << bsdtar_x << true;
+    QTest::newRow("tgz") << "a.tgz" << "tar -czf a.tgz tree" << bsdtar_x << true;
+    QTest::newRow("tar.bz2") << "a.tar.bz2" << "tar -cjf a.tar.bz2 tree" << bsdtar_x << true;
+    QTest::newRow("tar.xz") << "a.tar.xz" << "tar -I 'xz -1 -T0' -cf a.tar.xz tree" << bsdtar_x << true;
+    QTest::newRow("tar.zst") << "a.tar.zst" << "tar --zstd -cf a.tar.zst tree" << bsdtar_x << true;
+    QTest::newRow("cpio") << "a.cpio" << "bsdtar --format newc -cf a.cpio tree" << bsdtar_x << true;
+    QTest::newRow("xar") << "a.xar" << "bsdtar --format xar -cf a.xar tree" << bsdtar_x << true;
+    QTest::newRow("iso") << "a.iso" << "xorriso -as mkisofs -quiet -R -J -o a.iso tree" << bsdtar_x << true;
+    QTest::newRow("ar") << "a.ar" << "cd tree && bsdtar --format ar -cf ../a.ar empty.txt grüße.txt 'odd %[+].txt'"
+                        << bsdtar_x << true;
+    QTest::newRow("cab") << "a.cab" << "cd tree && gcab -c ../a.cab empty.txt grüße.txt sub/small.txt sub/deeper/random.bin"
+                         << bsdtar_x << true;
+    QTest::newRow("gz") << "random.bin.gz" << "gzip -c tree/sub/deeper/random.bin >random.bin.gz"
+                        << "gzip -dc %1 >random.bin" << false;
+    QTest::newRow("xz") << "small.txt.xz" << "xz -c tree/sub/small.txt >small.txt.xz" << "xz -dc %1 >small.txt" << false;
+    QTest::newRow("bz2") << "small.txt.bz2" << "bzip2 -c tree/sub/small.txt >small.txt.bz2"
+                         << "bzip2 -dc %1 >small.txt" << false;
+    QTest::newRow("zst") << "small.txt.zst" << "zstd -q -c tree/sub/small.txt >small.txt.zst"
+                         << "zstd -q -dc %1 >small.txt" << false;
+}
+
+// Every entry is exported with the bytes and the time that the format's own tool extracts;
+// links are shown but not written.
+void tst_archive_export::exports_what_the_tools_extract()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, make);
+    QFETCH(QString, extract);
+    QFETCH(bool, times);
+    const QString archive = work_.filePath(name);
+    QCOMPARE(run_in(work_.path(), make), QString());
+    QTemporaryDir expected;
+    QCOMPARE(run_in(expected.path(), extract.arg(archive)), QString());
+
+    const QList<lvi*> rows = enter(archive);
+    QVERIFY(!rows.isEmpty());
+    for (lvi* row : rows)
+        QVERIFY2(row->text(0) == QString::fromUtf8(row->item().name()), qPrintable(row->text(0)));
+    const QString exported = export_rows(rows);
+
+    QVERIFY2(warnings_.isEmpty(), qPrintable(warnings_.join("\n") + sink_->text().right(1500)));
+    QCOMPARE(listing(exported, times), without_links(listing(expected.path(), times)));
+    QCOMPARE(differing_files(exported, expected.path()), QStringList());
+}
+
+// A zip holding a tar.gz holding a 7z: each level is entered from a row of the one above, and
+// the innermost file is exported with its bytes.
+void tst_archive_export::nested_three_deep()
+{
+    QTemporaryDir layers;
+    const QString sz = seven_zip();
+    put_file(layers.filePath("deep.txt"), "three levels down\n", 1600000000);
+    QCOMPARE(run_in(layers.path(), sz + " a -bd -bso0 inner.7z deep.txt && tar -czf middle.tar.gz inner.7z"
+                                        " && zip -q outer.zip middle.tar.gz"), QString());
+    lvi* middle = nullptr;
+    for (lvi* row : enter(layers.filePath("outer.zip")))
+        middle = row->text(0) == "middle.tar.gz" ? row : middle;
+    QVERIFY(middle);
+    const QList<lvi*> in_middle = enter(middle);
+    QCOMPARE(in_middle.size(), 1);
+    const QList<lvi*> innermost = enter(in_middle.first());
+    QCOMPARE(innermost.size(), 1);
+    const QString exported = export_rows(innermost);
+    QFile deep(exported + "/deep.txt");
+    QVERIFY(deep.open(QIODevice::ReadOnly));
+    QCOMPARE(deep.readAll(), QByteArray("three levels down\n"));
+    QCOMPARE(QFileInfo(deep).lastModified().toSecsSinceEpoch(), 1600000000);
+}
+
+// The prompt comes back after a wrong password; the right one is asked for once per archive,
+// and no trace holds it.
+void tst_archive_export::encrypted_zip_asks_again_after_a_wrong_password()
+{
+    QTemporaryDir folder;
+    put_file(folder.filePath("secret.txt"), "the secret\n", 1600000000);
+    put_file(folder.filePath("second.txt"), "another\n", 1600000000);
+    QCOMPARE(run_in(folder.path(), seven_zip() + " a -bd -bso0 -tzip -mem=AES256 -pRight-one locked.zip secret.txt second.txt"),
+             QString());
+    const QList<lvi*> rows = enter(folder.filePath("locked.zip"));
+    QCOMPARE(rows.size(), 2);
+
+    modal_answerer answerer;
+    answerer.type_in_input_dialog("wrong-one");
+    answerer.type_in_input_dialog("Right-one");
+    const QString exported = export_rows(rows);
+    QVERIFY(answerer.finished());
+    QCOMPARE(answerer.seen.size(), 2);
+    QVERIFY2(answerer.seen.last().contains("Wrong password"), qPrintable(answerer.seen.last()));
+    QCOMPARE(differing_files(exported, folder.path()), QStringList());
+    QVERIFY(!sink_->text().contains("Right-one"));
+
+    // Once more, from the same entered archive: no question.
+    const QString again = export_rows(rows);
+    QCOMPARE(answerer.seen.size(), 2);
+    QCOMPARE(differing_files(again, folder.path()), QStringList());
+}
+
+// The libarchive that Debian ships cannot decrypt 7-Zip: the user reads that in a warning.
+void tst_archive_export::encrypted_7z_says_it_cannot_be_read()
+{
+    QTemporaryDir folder;
+    put_file(folder.filePath("secret.txt"), "the secret\n", 1600000000);
+    QCOMPARE(run_in(folder.path(), seven_zip() + " a -bd -bso0 -pword -mhe=on locked.7z secret.txt"), QString());
+    QVERIFY(enter(folder.filePath("locked.7z")).isEmpty());
+    QVERIFY2(warnings_.value(0).contains("cannot be decrypted"), qPrintable(warnings_.join('\n')));
+}
+
+// Names that would leave the export folder show as rows; the export refuses them and writes
+// nothing outside its folder.
+void tst_archive_export::hostile_names_show_and_stay_inside()
+{
+    QTemporaryDir folder;
+    const QString inside = folder.filePath("in");
+    QVERIFY(QDir().mkpath(inside));
+    put_file(folder.filePath("in/x"), "escape\n", 1600000000);
+    put_file(folder.filePath("in/a\\b"), "backslash\n", 1600000000);
+    put_file(folder.filePath("in/new\nline"), "newline\n", 1600000000);
+    // bsdtar -P keeps "../" and leading "/" as they are written.
+    QCOMPARE(run_in(inside, "bsdtar -P -cf ../hostile.tar ../in/x 'a\\b' 'new\nline' && "
+                            "bsdtar -P -rf ../hostile.tar -s ',^x$,/tmp/qv-archive-absolute,' x"),
+             QString());
+    const QList<lvi*> rows = enter(folder.filePath("hostile.tar"));
+    QStringList names;
+    for (lvi* row : rows)
+        names << row->text(0);
+    names.sort();
+    QCOMPARE(names, (QStringList{"..", "a\\b", "new\nline", "tmp"}));
+    const QString exported = export_rows(rows);
+    QVERIFY(!QFile::exists(exported + "/../in"));
+    QVERIFY(!QFile::exists(QDir(exported).absoluteFilePath("../x")));
+    QVERIFY(!QFile::exists("/tmp/qv-archive-absolute"));
+    QVERIFY(!QFile::exists(exported + "/a\\b"));
+}
+
+void tst_archive_export::damaged_archives_data()
+{
+    QTest::addColumn<QString>("damage");  // run in a folder that holds good.zip and good.tar.xz
+    QTest::addColumn<QString>("name");
+    QTest::newRow("truncated zip") << "head -c 3000 good.zip >bad" << "bad";
+    // The central directory claims 400,000 bytes for the 200,000-byte member (zip -X writes no
+    // extra fields, so the entry's record is 46 bytes and its name; the size lies at 24).
+    QTest::newRow("zip lying about sizes")
+        << "cp good.zip bad && printf '\\200\\032\\006\\000' | dd of=bad bs=1 conv=notrunc status=none "
+           "seek=$(($(stat -c %s good.zip) - 22 - 56 + 24))" << "bad";
+    QTest::newRow("tar.xz cut in the middle")
+        << "head -c $(($(stat -c %s good.tar.xz) / 2)) good.tar.xz >bad" << "bad";
+}
+
+// A damaged archive gives what can be read, or nothing, and an export that ends.
+void tst_archive_export::damaged_archives()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    put_file(folder.filePath("member.bin"), random_bytes(200000), 1600000000);
+    QCOMPARE(run_in(folder.path(), "zip -X -q good.zip member.bin && tar -cJf good.tar.xz member.bin && " + damage),
+             QString());
+    const QList<lvi*> rows = enter(folder.filePath(name));
+    if (!rows.isEmpty()) {
+        const QString exported = export_rows(rows);
+        QFile member(exported + "/member.bin");
+        if (member.open(QIODevice::ReadOnly))
+            QVERIFY(member.size() <= 200000);
+    }
+}
+
+QList<lvi*> tst_archive_export::enter(const QString& path)
+{
+    if (!explorer_->jump_to_path(QFile::encodeName(path).constData(), false))
+        return {};
+    auto* row = static_cast<lvi*>(explorer_->view()->selectedItems().value(0));
+    return row ? enter(row) : QList<lvi*>();
+}
+
+QList<lvi*> tst_archive_export::enter(lvi* row)
+{
+    explorer_->launch([this, row](cancel_token& cancel) { explorer_->enter_item(row, cancel); });
+    if (!operation_ended(*explorer_))
+        return {};
+    static_cast<void>(QTest::qWaitFor([row] { return row->childCount() > 0; }, 2000));
+    QList<lvi*> rows;
+    for (int i = 0; i < row->childCount(); ++i)
+        rows << static_cast<lvi*>(row->child(i));
+    return rows;
+}
+
+QString tst_archive_export::export_rows(const QList<lvi*>& rows)
+{
+    static int count = 0;
+    const QString target = work_.filePath("export-" + QString::number(++count));
+    QDir().mkpath(target);
+    explorer_->launch([this, rows, target](cancel_token& cancel) {
+        explorer_->export_items(rows, target, cancel);
+    });
+    operation_ended(*explorer_);
+    return target;
+}
+
+QTEST_MAIN(tst_archive_export)
+#include "tst_archive_export.moc"
