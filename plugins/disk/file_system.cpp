@@ -53,13 +53,16 @@ bool file_system::image_range(unsigned long long block, unsigned long long count
 
 bool file_system::plausible_size(const TSK_FS_META& meta) const
 {
+    // What the file system can hold: no more than its blocks, nor than the image (a corrupt
+    // superblock claims any number of blocks).
     unsigned long long bytes = 0;
     if (__builtin_mul_overflow(static_cast<unsigned long long>(info_->block_count),
                                info_->block_size, &bytes))
-        return true;
+        bytes = ~0ull;
+    bytes = std::min(bytes, image_->size());
     const bool folder = TSK_FS_IS_DIR_META(meta.type);
     const unsigned long long limit = folder ? bytes : bytes * 64;
-    if (meta.size >= 0 && static_cast<unsigned long long>(meta.size) <= std::max(limit, bytes))
+    if (meta.size >= 0 && static_cast<unsigned long long>(meta.size) <= limit)
         return true;
     image_->trace((folder ? "folder " : "file ") + std::to_string(meta.addr) + " claims " +
                   std::to_string(meta.size) + " bytes, more than the file system can hold; its " +

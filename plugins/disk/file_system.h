@@ -22,7 +22,7 @@ public:
     // Whether TSK may load the run list of a file or folder of this size. A corrupt inode can
     // claim any size, and TSK builds the run list of a block-mapped file (ext2/3, UFS) block by
     // block, so that a claim of terabytes keeps it busy for hours: a folder must fit into the
-    // file system, a file (which may be sparse) into 64 times its size. Traces a refusal.
+    // file system and the image, a file (which may be sparse) into 64 times that. Traces a refusal.
     bool plausible_size(const TSK_FS_META& meta) const;
     // The byte offset in the image of blocks [block, block + count); false when it lies outside
     // the image (a corrupt run list) or overflows.

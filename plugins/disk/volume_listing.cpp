@@ -40,6 +40,20 @@ qv::item* make_item(const std::shared_ptr<tsk_image>& image, const TSK_VS_PART_I
                               index + " " + description + " (" + size_text(length) + ")", index);
 }
 
+// TSK refuses a whole table whose partition starts past the end of the image, and detection
+// says nothing about it: asked for each table type again, it tells why.
+void trace_refused_table(const tsk_image& image)
+{
+    for (const TSK_VS_TYPE_ENUM type : {TSK_VS_TYPE_DOS, TSK_VS_TYPE_GPT}) {
+        tsk_error_reset();
+        if (TSK_VS_INFO* vs = tsk_vs_open(image.info(), 0, type))
+            tsk_vs_close(vs);
+        else if (tsk_error_get_errno() == TSK_ERR_VS_BLK_NUM)
+            image.trace_tsk_error("the partition table points past the end of the image");
+    }
+    tsk_error_reset();
+}
+
 } // namespace
 
 volume_listing list_volumes(const std::shared_ptr<tsk_image>& image)
@@ -47,7 +61,7 @@ volume_listing list_volumes(const std::shared_ptr<tsk_image>& image)
     volume_listing listing;
     TSK_VS_INFO* vs = tsk_vs_open(image->info(), 0, TSK_VS_TYPE_DETECT);
     if (!vs) {
-        tsk_error_reset();
+        trace_refused_table(*image);
         return listing;
     }
     for (TSK_PNUM_T i = 0; i < vs->part_count; ++i) {

@@ -1,0 +1,318 @@
+// The disk image plug-in loaded on its own and handed local files as the engine hands it items:
+// what it declines, how it names partitions, and bad images (cut short, pointing past their end,
+// corrupt, looping, and the fuzzer's finds), which must give traces and an empty or partial
+// tree, never a crash or a hang.
+#include "../common/disk_kit.h"
+
+#include <qv/item.h>
+
+#include <QFile>
+#include <QLibrary>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using disk_kit::kind;
+
+namespace {
+
+class file_rwb final : public qv::rwb {
+public:
+    explicit file_rwb(const QString& path) : file_(path) { file_.open(QIODevice::ReadOnly); }
+    const char* name() override
+    {
+        name_ = QFileInfo(file_.fileName()).fileName().toUtf8();
+        return name_.constData();
+    }
+    void prepare(int) override {}
+    bool read(unsigned long long offset, void* buffer, unsigned int count) override
+    {
+        return file_.seek(qint64(offset)) && file_.read(static_cast<char*>(buffer), count) == count;
+    }
+    unsigned long long size() override { return file_.isOpen() ? file_.size() : qv::no_size; }
+    void destroy() override { delete this; }
+
+private:
+    ~file_rwb() = default;
+    QFile file_;
+    QByteArray name_;
+};
+
+class one_block final : public qv::enumerator<qv::rwb> {
+public:
+    explicit one_block(qv::rwb* block) : block_(block) {}
+    qv::rwb* next() override { return std::exchange(block_, nullptr); }
+    void destroy() override
+    {
+        qv::delete_destroyable()(block_);
+        delete this;
+    }
+
+private:
+    qv::rwb* block_;
+};
+
+// A local file as the engine describes it: its block, and its siblings by name.
+class file_info final : public qv::open_info {
+public:
+    explicit file_info(const QString& path) : path_(path) {}
+    qv::enumerator<qv::rwb>* rwbs() override { return new one_block(new file_rwb(path_)); }
+    qv::enumerator<qv::rwb>* find_rwbs(qv::find_key key) override
+    {
+        const QString sibling = QFileInfo(path_).dir().filePath(QString::fromUtf8(key));
+        return QFileInfo::exists(sibling) ? new one_block(new file_rwb(sibling)) : nullptr;
+    }
+    void reserved() override {}
+    qv::item_flags flags() override { return qv::flag_exportable; }
+    void destroy() override { ++destroyed; }
+
+    int destroyed = 0;
+
+private:
+    QString path_;
+};
+
+class recording_callbacks final : public qv::callbacks {
+public:
+    long reserved0() override { return 0; }
+    void reserved1() override {}
+    void trace(const char* text) override { traces += QString::fromUtf8(text); }
+    bool ask_password(const char*, const char*, char*, std::size_t) override { return false; }
+    qv::enumerator<qv::rwb>* browse(const char*) override { return nullptr; }
+    void* reserved5(void* arg) override { return arg; }
+    bool ask_ok_cancel(const char*) override { return false; }
+
+    QString traces;
+};
+
+struct walk_result {
+    QStringList paths;  // every item, "/"-joined, with a "/" after folders
+    int failed_reads = 0;
+};
+
+// Every item below items, each block read whole; the enumerator is released.
+void walk(qv::enumerator<qv::item>* items, const QString& above, walk_result& result)
+{
+    if (!items)
+        return;
+    while (qv::item* item = items->next()) {
+        const QString path = above + '/' + QString::fromUtf8(item->name());
+        result.paths << path + (item->is_folder() ? "/" : "");
+        if (qv::enumerator<qv::rwb>* blocks = item->rwbs()) {
+            while (qv::rwb* block = blocks->next()) {
+                QByteArray bytes(qsizetype(std::min(block->size(), 1ull << 24)), Qt::Uninitialized);
+                if (!block->read(0, bytes.data(), unsigned(bytes.size())))
+                    ++result.failed_reads;
+                block->destroy();
+            }
+            blocks->destroy();
+        }
+        if (item->is_folder())
+            walk(item->children(), path, result);
+        item->destroy();
+    }
+    items->destroy();
+}
+
+QByteArray gunzipped(const QString& path)
+{
+    QProcess gzip;
+    gzip.start("gzip", {"-dc", path});
+    gzip.waitForFinished();
+    return gzip.readAllStandardOutput();
+}
+
+bool overwrite(const QString& path, qint64 offset, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.seek(offset) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class tst_disk : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void declines_what_is_not_a_disk_image_data();
+    void declines_what_is_not_a_disk_image();
+    void partitions_are_named_by_number_description_and_size_data();
+    void partitions_are_named_by_number_description_and_size();
+    void bad_images_give_traces_not_crashes_data();
+    void bad_images_give_traces_not_crashes();
+    void fuzzer_finds_stay_fixed_data();
+    void fuzzer_finds_stay_fixed();
+
+private:
+    // open on path; the info's destroy count in destroyed.
+    qv::enumerator<qv::item>* open(const QString& path, int* destroyed = nullptr);
+    QString image(kind k);
+
+    QLibrary library_;
+    qv_open_fn open_ = nullptr;
+    qv_unload_fn unload_ = nullptr;
+    recording_callbacks callbacks_;
+    QTemporaryDir work_;
+    QMap<kind, QString> images_;
+};
+
+void tst_disk::initTestCase()
+{
+    library_.setFileName(DISK_PLUGIN);
+    QVERIFY2(library_.load(), qPrintable(library_.errorString()));
+    auto load = reinterpret_cast<qv_load_fn>(library_.resolve("load"));
+    auto id = reinterpret_cast<qv_id_fn>(library_.resolve("id"));
+    open_ = reinterpret_cast<qv_open_fn>(library_.resolve("open"));
+    unload_ = reinterpret_cast<qv_unload_fn>(library_.resolve("unload"));
+    QVERIFY(load && id && open_ && unload_ && !library_.resolve("root"));
+    QVERIFY(load());
+    QCOMPARE(QByteArray(id()), QByteArray("disk"));
+    QVERIFY(work_.isValid());
+    QVERIFY(disk_kit::make_tree(work_.filePath("tree")));
+}
+
+void tst_disk::cleanupTestCase()
+{
+    if (unload_)
+        unload_();
+}
+
+qv::enumerator<qv::item>* tst_disk::open(const QString& path, int* destroyed)
+{
+    auto* info = new file_info(path);
+    qv::enumerator<qv::item>* items = open_(info, &callbacks_);
+    if (destroyed)
+        *destroyed = info->destroyed;
+    // The plug-in releases info only when it accepts; the test frees the object either way.
+    delete info;
+    return items;
+}
+
+QString tst_disk::image(kind k)
+{
+    if (!images_.contains(k)) {
+        const QString path = work_.filePath(QString("%1.img").arg(disk_kit::name_of(k)));
+        if (!disk_kit::make_image(k, work_.filePath("tree"), path))
+            return QString();
+        images_[k] = path;
+    }
+    return images_[k];
+}
+
+void tst_disk::declines_what_is_not_a_disk_image_data()
+{
+    QTest::addColumn<QStringList>("make");  // a shell command that writes "$0"
+    QTest::newRow("text") << QStringList{"printf 'just text\\n' > \"$0\""};
+    QTest::newRow("empty") << QStringList{": > \"$0\""};
+    QTest::newRow("random bytes") << QStringList{"head -c 1048576 /dev/urandom > \"$0\""};
+    QTest::newRow("zip") << QStringList{"cd \"$1\" && zip -q -r \"$0\" tree"};
+    QTest::newRow("tar.gz") << QStringList{"tar -czf \"$0\" -C \"$1\" tree"};
+    QTest::newRow("7z") << QStringList{"7zz a -bd -bso0 \"$0\" \"$1/tree\""};
+}
+
+void tst_disk::declines_what_is_not_a_disk_image()
+{
+    QFETCH(QStringList, make);
+    const QString path = work_.filePath(QString("not-an-image-%1").arg(QTest::currentDataTag()));
+    QFile::remove(path);
+    QVERIFY(disk_kit::run("sh", {"-c", make.first(), path, work_.path()}));
+    int destroyed = -1;
+    QCOMPARE(open(path, &destroyed), nullptr);
+    QCOMPARE(destroyed, 0);
+}
+
+void tst_disk::partitions_are_named_by_number_description_and_size_data()
+{
+    QTest::addColumn<kind>("image_kind");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("MBR") << kind::mbr
+                         << QStringList{"/Unallocated 0-2047 (1 MiB)",
+                                        "/1 Win95 FAT32 (0x0c) (16 MiB)/", "/2 Linux (0x83) (16 MiB)/",
+                                        "/Unallocated 67584-81919 (7 MiB)"};
+    QTest::newRow("GPT") << kind::gpt
+                         << QStringList{"/Unallocated 0-2047 (1 MiB)", "/1 partition (16 MiB)/",
+                                        "/2 partition (16 MiB)/",
+                                        "/Unallocated 67584-81919 (7 MiB)"};
+}
+
+void tst_disk::partitions_are_named_by_number_description_and_size()
+{
+    QFETCH(kind, image_kind);
+    QFETCH(QStringList, names);
+    walk_result result;
+    walk(open(image(image_kind)), QString(), result);
+    QStringList top;
+    for (const QString& path : result.paths) {
+        if (path.count('/') == 1 || (path.count('/') == 2 && path.endsWith('/')))
+            top << path;
+    }
+    QCOMPARE(top, names);
+    QCOMPARE(result.failed_reads, 0);
+}
+
+void tst_disk::bad_images_give_traces_not_crashes_data()
+{
+    QTest::addColumn<kind>("source");
+    QTest::addColumn<QString>("damage");  // a shell command on "$0", the image
+    QTest::addColumn<QString>("trace");   // a text that the traces contain
+    QTest::addColumn<QString>("still_listed");
+    QTest::newRow("ext4 cut short") << kind::ext4 << "truncate -s 2M \"$0\""
+                                    << "the image ends before its contents do" << "/a.txt";
+    QTest::newRow("partition past the end") << kind::mbr << "truncate -s 20M \"$0\""
+                                            << "the image ends before its contents do"
+                                            << "/1 Win95 FAT32 (0x0c) (16 MiB)/a.txt";
+    QTest::newRow("partition starting past the end") << kind::mbr << "truncate -s 10M \"$0\""
+                                                     << "the partition table points past the end"
+                                                     << "";
+    QTest::newRow("folder that contains itself")
+        << kind::ext4 << "debugfs -w -R 'link /sub /sub/deeper/loop' \"$0\""
+        << "folder loop contains itself" << "/sub/deeper/c.txt";
+    QTest::newRow("FAT with its root cluster count wrecked")
+        << kind::fat << "printf '\\377\\377' | dd of=\"$0\" bs=1 seek=17 conv=notrunc status=none"
+        << "" << "";
+}
+
+void tst_disk::bad_images_give_traces_not_crashes()
+{
+    QFETCH(kind, source);
+    QFETCH(QString, damage);
+    QFETCH(QString, trace);
+    QFETCH(QString, still_listed);
+    const QString path = work_.filePath("damaged.img");
+    QFile::remove(path);
+    QVERIFY(QFile::copy(image(source), path));
+    QVERIFY(disk_kit::run("sh", {"-c", damage, path}));
+    callbacks_.traces.clear();
+    walk_result result;
+    walk(open(path), QString(), result);
+    QVERIFY2(callbacks_.traces.contains(trace), qPrintable(callbacks_.traces));
+    if (!still_listed.isEmpty())
+        QVERIFY2(result.paths.contains(still_listed), qPrintable(result.paths.join('\n')));
+}
+
+void tst_disk::fuzzer_finds_stay_fixed_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const QFileInfo& found : QDir(REGRESSIONS_DIR).entryInfoList({"*.img.gz"}, QDir::Files))
+        QTest::newRow(qPrintable(found.fileName())) << found.filePath();
+}
+
+void tst_disk::fuzzer_finds_stay_fixed()
+{
+    QFETCH(QString, file);
+    const QString path = work_.filePath("found.img");
+    QFile image(path);
+    QVERIFY(image.open(QIODevice::WriteOnly));
+    image.write(gunzipped(file));
+    image.close();
+    walk_result result;
+    walk(open(path), QString(), result);
+}
+
+QTEST_MAIN(tst_disk)
+#include "tst_disk.moc"
