@@ -85,12 +85,15 @@ private slots:
     void split_image_finds_its_segments();
     void missing_segment_is_asked_for_data();
     void missing_segment_is_asked_for();
+    void nested_zip_holding_a_fat_image_holding_a_tar_gz_opens_three_deep();
+    void nested_iso_opens_with_the_archive_plugin();
 
 private:
     // The image of kind, made once for the whole run.
     QString image(kind k);
     // Enters the row of a local file and waits for the operation to end; its row.
     lvi* enter(const QString& path);
+    lvi* enter(lvi* row);
     // Exports rows into a new folder and waits; the folder.
     QString export_rows(const QList<lvi*>& rows, const QString& name);
 
@@ -116,6 +119,12 @@ void tst_disk_explorer::initTestCase()
 
 void tst_disk_explorer::init()
 {
+    // The tests named nested_ have the archive plug-in beside the disk image plug-in; the others
+    // check the disk image plug-in's own reading of every image, ISO 9660 included.
+    const QString archive = QCoreApplication::applicationDirPath() + "/plugins/archive.so";
+    QFile::remove(archive);
+    if (QByteArray(QTest::currentTestFunction()).startsWith("nested_"))
+        QVERIFY(QFile::copy(ARCHIVE_PLUGIN, archive));
     window_ = std::make_unique<QWidget>();
     sink_.calls.clear();
     explorer_ = static_cast<widget_impl*>(create_widget(window_.get(), false, &sink_));
@@ -143,7 +152,11 @@ QString tst_disk_explorer::image(kind k)
 
 lvi* tst_disk_explorer::enter(const QString& path)
 {
-    lvi* row = local_row(explorer_->view(), path);
+    return enter(local_row(explorer_->view(), path));
+}
+
+lvi* tst_disk_explorer::enter(lvi* row)
+{
     if (!row)
         return nullptr;
     emit explorer_->view()->itemDoubleClicked(row, 0);
@@ -412,6 +425,44 @@ void tst_disk_explorer::missing_segment_is_asked_for()
         QCOMPARE(entered->childCount(), 0);
         QCOMPARE(answerer.seen, QStringList{"Quarvel: Unable to enter the item."});
     }
+}
+
+// The archive plug-in opens the zip and the tar.gz, the disk image plug-in the FAT image between
+// them, reading it through the zip's block.
+void tst_disk_explorer::nested_zip_holding_a_fat_image_holding_a_tar_gz_opens_three_deep()
+{
+    const QString folder = work_.filePath("nested");
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    const QString fat = folder + "/inner.img";
+    QVERIFY(disk_kit::run("tar", {"-czf", folder + "/tree.tar.gz", "-C", work_.path(), "tree"}));
+    QVERIFY(disk_kit::run("mkfs.vfat", {"-C", fat, "4096"}));
+    QVERIFY(disk_kit::run("mcopy", {"-i", fat, folder + "/tree.tar.gz", "::tree.tar.gz"}));
+    QVERIFY(disk_kit::run("zip", {"-q", "-j", folder + "/outer.zip", fat}));
+
+    lvi* zip = enter(folder + "/outer.zip");
+    QVERIFY(zip);
+    lvi* image = enter(child_named(zip, "inner.img"));
+    QVERIFY2(image && image->childCount() > 0, "the FAT image in the zip was not opened");
+    lvi* archive = enter(child_named(image, "tree.tar.gz"));
+    QVERIFY2(archive && archive->childCount() > 0, "the tar.gz in the FAT image was not opened");
+    lvi* tree = child_named(archive, "tree");
+    QVERIFY(tree);
+    const QString exported = export_rows({tree}, "nested-exported");
+    QVERIFY(!exported.isEmpty());
+    QCOMPARE(disk_kit::files_of(exported + "/tree"), disk_kit::files_of(tree_));
+}
+
+// Both plug-ins read ISO 9660; the archive plug-in is asked first (the plug-ins are asked in the
+// order of their file names) and takes it, with Rock Ridge and Joliet names, modes and links.
+// Its rows have no extents: select_at does not reach the files of an .iso.
+void tst_disk_explorer::nested_iso_opens_with_the_archive_plugin()
+{
+    lvi* iso = enter(image(kind::iso));
+    QVERIFY(iso);
+    lvi* file = child_named(iso, "big.bin");
+    QVERIFY(file);
+    QCOMPARE(space_of(*file), 0u);
 }
 
 QTEST_MAIN(tst_disk_explorer)
