@@ -19,16 +19,20 @@ std::optional<command_line> parse_command_line(const QStringList& arguments, QSt
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(
-        tr("FILE"), tr("A local file or folder to open: the tree goes to it, and a file is entered."),
+        tr("FILE"),
+        tr("A local file or folder to open: the tree goes to it, and a file is entered."),
         tr("[FILE...]"));
     const QCommandLineOption jump("jump", tr("Open the tree along PATH and select its row."),
                                   tr("PATH"));
-    const QCommandLineOption enter("enter", tr("With --jump: show the row's contents as the tree."));
+    const QCommandLineOption enter("enter",
+                                   tr("With --jump: show the row's contents as the tree."));
     const QCommandLineOption select(
-        "select", tr("Select the row at OFFSET of storage space SPACE (decimal or 0x hexadecimal)."),
+        "select",
+        tr("Select the row at OFFSET of storage space SPACE (decimal or 0x hexadecimal)."),
         tr("SPACE:OFFSET"));
     const QCommandLineOption verbose(
-        "verbose", tr("Show every line of the log, routine ones too, and copy it to standard error."));
+        "verbose",
+        tr("Show every line of the log, routine ones too, and copy it to standard error."));
     const QCommandLineOption print_tree(
         "print-tree", tr("After --jump, the files and --select, print their outcome, the selected "
                          "rows and the top-level rows to standard output (tab-separated), then "

@@ -20,7 +20,8 @@ void install(QCoreApplication& application, const QString& name, const QString& 
 
 void install_translations(QCoreApplication& application)
 {
-    install(application, QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    install(application, QStringLiteral("qtbase"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     install(application, QStringLiteral("quarvel"),
             QCoreApplication::applicationDirPath() + QStringLiteral("/translations"));
 }

@@ -456,11 +456,13 @@ void tst_host_parts::escaped_fields_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("escaped");
 
-    QTest::newRow("plain") << QString::fromUtf8("caf\xc3\xa9 [1].txt") << QString::fromUtf8("caf\xc3\xa9 [1].txt");
+    const QString plain = QString::fromUtf8("caf\xc3\xa9 [1].txt");
+    QTest::newRow("plain") << plain << plain;
     QTest::newRow("tab") << "a\tb" << "a\\tb";
     QTest::newRow("line ends") << "a\nb\r" << "a\\nb\\r";
     QTest::newRow("backslash") << "a\\tb" << "a\\\\tb";
-    QTest::newRow("other controls") << QString("a\x1b" "b\x7f") + QChar(0x85) << "a\\x1bb\\x7f\\x85";
+    QTest::newRow("other controls") << QString("a\x1b" "b\x7f") + QChar(0x85)
+                                    << "a\\x1bb\\x7f\\x85";
 }
 
 void tst_host_parts::escaped_fields()
@@ -548,7 +550,8 @@ void tst_host_parts::texts_are_german_data()
 {
     QTest::addColumn<widget_maker>("make");
 
-    QTest::newRow("main window") << widget_maker([] { return std::make_unique<main_window>(false); });
+    QTest::newRow("main window")
+        << widget_maker([] { return std::make_unique<main_window>(false); });
     QTest::newRow("path dialog")
         << widget_maker([] { return std::make_unique<path_dialog>("", false, "/b", nullptr); });
     QTest::newRow("position dialog")

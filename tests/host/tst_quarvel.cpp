@@ -320,8 +320,9 @@ void tst_quarvel::works_without_a_display_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("output"); // a line of standard output
 
-    QTest::newRow("help") << QStringList{"--help"}
-                          << "  --jump <PATH>            Open the tree along PATH and select its row.";
+    QTest::newRow("help")
+        << QStringList{"--help"}
+        << "  --jump <PATH>            Open the tree along PATH and select its row.";
     QTest::newRow("version") << QStringList{"--version"} << "quarvel " QUARVEL_VERSION;
     QTest::newRow("print-tree") << QStringList{"--jump", "/", "--print-tree"} << "jump\tfound";
 }
@@ -351,7 +352,8 @@ void tst_quarvel::print_tree_escapes_names()
     for (const QString& name : names)
         write_file(odd.filePath(name), "x");
 
-    const run_result result = run(QUARVEL_EXECUTABLE, {"--jump", odd.path(), "--enter", "--print-tree"});
+    const run_result result =
+        run(QUARVEL_EXECUTABLE, {"--jump", odd.path(), "--enter", "--print-tree"});
     QVERIFY2(result.finished, qPrintable(result.err));
     // One line per row, each with the three columns.
     const QList<QStringList> rows = lines_of(result, "row");
@@ -391,7 +393,8 @@ void tst_quarvel::german_texts()
         QVERIFY(QFile::copy(QUARVEL_EXECUTABLE, program));
         const QString translations = QFileInfo(QUARVEL_EXECUTABLE).path() + "/translations";
         QVERIFY(QDir().mkdir(place.filePath("translations")));
-        QVERIFY(QFile::copy(translations + "/quarvel_de.qm", place.filePath("translations/quarvel_de.qm")));
+        QVERIFY(QFile::copy(translations + "/quarvel_de.qm",
+                            place.filePath("translations/quarvel_de.qm")));
     }
 
     // The locale comes from LANG alone, as on a German desktop; no generated locale is needed.
