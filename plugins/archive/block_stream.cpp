@@ -11,7 +11,8 @@ constexpr unsigned int chunk = 1u << 20;
 } // namespace
 
 block_stream::block_stream(std::shared_ptr<qv::rwb> block, unsigned long long size)
-    : block_(std::move(block)), size_(size), buffer_(chunk)
+    : block_(std::move(block)), size_(size),
+      buffer_(static_cast<std::size_t>(std::min<unsigned long long>(chunk, size)))
 {
 }
 
@@ -27,7 +28,7 @@ la_ssize_t block_stream::read(archive* reader, void* self, const void** data)
 {
     auto& stream = *static_cast<block_stream*>(self);
     const auto count =
-        static_cast<unsigned int>(std::min<unsigned long long>(chunk, stream.size_ - stream.position_));
+        static_cast<unsigned int>(std::min<unsigned long long>(stream.buffer_.size(), stream.size_ - stream.position_));
     *data = stream.buffer_.data();
     if (count == 0)
         return 0;

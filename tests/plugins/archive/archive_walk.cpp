@@ -15,35 +15,43 @@ namespace {
 constexpr unsigned long long max_read_per_entry = 1u << 20;
 constexpr int max_items = 10000;
 
+// The archive's bytes and what has been read of them.
+struct source {
+    const std::string& data;
+    const std::string& name;
+    unsigned long long bytes_read = 0;
+};
+
 class memory_rwb final : public qv::rwb {
 public:
-    explicit memory_rwb(const std::string& data) : data_(data) {}
-    const char* name() override { return "input.bin"; }
+    explicit memory_rwb(source& from) : from_(from) {}
+    const char* name() override { return from_.name.c_str(); }
     void prepare(int) override {}
     bool read(unsigned long long offset, void* buffer, unsigned int count) override
     {
-        if (offset > data_.size() || count > data_.size() - offset)
+        if (offset > from_.data.size() || count > from_.data.size() - offset)
             return false;
-        std::memcpy(buffer, data_.data() + offset, count);
+        std::memcpy(buffer, from_.data.data() + offset, count);
+        from_.bytes_read += count;
         return true;
     }
-    unsigned long long size() override { return data_.size(); }
+    unsigned long long size() override { return from_.data.size(); }
     void destroy() override { delete this; }
 
 private:
     ~memory_rwb() = default;
-    const std::string& data_;
+    source& from_;
 };
 
 class one_block final : public qv::enumerator<qv::rwb> {
 public:
-    explicit one_block(const std::string& data) : data_(data) {}
-    qv::rwb* next() override { return done_ ? nullptr : (done_ = true, new memory_rwb(data_)); }
+    explicit one_block(source& from) : from_(from) {}
+    qv::rwb* next() override { return done_ ? nullptr : (done_ = true, new memory_rwb(from_)); }
     void destroy() override { delete this; }
 
 private:
     ~one_block() = default;
-    const std::string& data_;
+    source& from_;
     bool done_ = false;
 };
 
@@ -51,8 +59,8 @@ private:
 // effect when the call has returned an enumerator, and the object is freed anyway on a decline.
 class memory_info final : public qv::open_info {
 public:
-    explicit memory_info(const std::string& data) : data_(data) {}
-    qv::enumerator<qv::rwb>* rwbs() override { return new one_block(data_); }
+    explicit memory_info(source& from) : from_(from) {}
+    qv::enumerator<qv::rwb>* rwbs() override { return new one_block(from_); }
     qv::enumerator<qv::rwb>* find_rwbs(qv::find_key) override { return nullptr; }
     void reserved() override {}
     qv::item_flags flags() override { return 0; }
@@ -73,7 +81,7 @@ public:
 
 private:
     ~memory_info() = default;
-    const std::string& data_;
+    source& from_;
     bool held_ = true;
     bool destroy_requested_ = false;
 };
@@ -86,7 +94,7 @@ public:
     void trace(const char* text) override { traces += text; }
     bool ask_password(const char*, const char*, char* buffer, std::size_t size) override
     {
-        if (asked_++ > 0 || size == 0)
+        if (prompts++ > 0 || size == 0)
             return false;
         const std::size_t length = std::min(password_.size(), size - 1);
         std::memcpy(buffer, password_.data(), length);
@@ -98,61 +106,82 @@ public:
     bool ask_ok_cancel(const char*) override { return true; }
 
     std::string traces;
+    int prompts = 0;
 
 private:
     std::string password_;
-    int asked_ = 0;
 };
 
 template <class T>
 using owned = std::unique_ptr<T, qv::delete_destroyable>;
 
-void read_block(qv::rwb& block)
+std::string read_block(qv::rwb& block, bool out_of_order)
 {
     const unsigned long long size = std::min(block.size(), max_read_per_entry);
-    std::vector<unsigned char> buffer(64 * 1024);
+    std::string data;
+    std::vector<char> buffer(64 * 1024);
     for (unsigned long long done = 0; done < size;) {
         const auto count = static_cast<unsigned int>(std::min<unsigned long long>(buffer.size(), size - done));
         if (!block.read(done, buffer.data(), count))
-            return;
+            return data + "(read failed)";
+        data.append(buffer.data(), count);
         done += count;
     }
-    if (size > 1)
-        block.read(size / 2, buffer.data(), 1);
+    // Once more out of order, as a reader that seeks would.
+    if (out_of_order && size > 1 && (!block.read(size / 2, buffer.data(), 1) || buffer[0] != data[size / 2]))
+        data += "(read out of order differs)";
+    return data;
 }
 
-void walk(qv::enumerator<qv::item>& items, int& budget)
+struct walk_state {
+    walk_result& result;
+    bool out_of_order;
+    int budget = max_items;
+};
+
+void walk(qv::enumerator<qv::item>& items, const std::string& above, walk_state& state)
 {
-    while (budget-- > 0) {
+    while (state.budget-- > 0) {
         const owned<qv::item> item(items.next());
         if (!item)
             return;
-        item->name();
-        item->size();
+        const std::string path = above + item->name() + (item->is_folder() ? "/" : "");
+        const unsigned long long size = item->size();
+        std::string data = "(no data)";
         item->modified();
         item->path_pattern();
         item->flags();
         if (const owned<qv::enumerator<qv::rwb>> blocks(item->rwbs()); blocks) {
             if (const owned<qv::rwb> block(blocks->next()); block)
-                read_block(*block);
+                data = read_block(*block, state.out_of_order);
         }
+        state.result.items[path] = {size == qv::no_size ? -1 : static_cast<long long>(size), data};
         if (const owned<qv::enumerator<qv::item>> children(item->children()); children)
-            walk(*children, budget);
+            walk(*children, path, state);
     }
 }
 
 } // namespace
 
-std::string walk_archive(const std::string& data, const std::string& password)
+walk_result walk_archive(const std::string& data, const std::string& password,
+                         const std::string& name, bool out_of_order)
 {
-    answering_callbacks cb(password);
-    auto* info = new memory_info(data);
-    qv::enumerator<qv::item>* contents = open_archive(info, &cb);
-    info->release(contents != nullptr);
-    if (!contents)
-        return cb.traces;
-    const owned<qv::enumerator<qv::item>> top(contents);
-    int budget = max_items;
-    walk(*top, budget);
-    return cb.traces;
+    walk_result result;
+    source from{data, name};
+    {
+        answering_callbacks cb(password);
+        auto* info = new memory_info(from);
+        qv::enumerator<qv::item>* contents = open_archive(info, &cb);
+        info->release(contents != nullptr);
+        if (contents) {
+            result.opened = true;
+            const owned<qv::enumerator<qv::item>> top(contents);
+            walk_state state{result, out_of_order};
+            walk(*top, "", state);
+        }
+        result.traces = cb.traces;
+        result.prompts = cb.prompts;
+    }
+    result.bytes_read = from.bytes_read;
+    return result;
 }

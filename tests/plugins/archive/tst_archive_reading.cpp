@@ -1,0 +1,184 @@
+// The archive plug-in's open, tree and reads, called as the engine calls them over archives in
+// memory that the standard tools make at test time: what is declined and how cheaply, names from
+// legacy code pages, paths listed twice, folders made from paths, links, reads out of order, one
+// pass over a compressed tar, and the inputs that the fuzz target found troublesome.
+#include "archive_tools.h"
+#include "archive_walk.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+std::string contents_of(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+// The items of a walk as "path size data" lines, folders as "path/".
+QStringList lines_of(const walk_result& walk)
+{
+    QStringList lines;
+    for (const auto& [path, item] : walk.items) {
+        if (!path.empty() && path.back() == '/')
+            lines << QString::fromStdString(path);
+        else
+            lines << QString::fromStdString(path + " " + std::to_string(item.first) + " " + item.second);
+    }
+    return lines;
+}
+
+} // namespace
+
+class tst_archive_reading : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void declines_what_is_no_archive_after_its_first_bytes_data();
+    void declines_what_is_no_archive_after_its_first_bytes();
+    void tree_data();
+    void tree();
+    void reads_an_entry_out_of_order_from_a_spool();
+    void an_export_in_order_decompresses_once();
+    void fuzz_findings_data();
+    void fuzz_findings();
+
+private:
+    QString made(const QString& command, const QString& name);
+
+    std::unique_ptr<QTemporaryDir> work_;
+};
+
+void tst_archive_reading::init()
+{
+    work_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(work_->isValid());
+}
+
+QString tst_archive_reading::made(const QString& command, const QString& name)
+{
+    const QString failure = run_in(work_->path(), command);
+    return failure.isEmpty() ? work_->filePath(name) : failure;
+}
+
+void tst_archive_reading::declines_what_is_no_archive_after_its_first_bytes_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::newRow("text") << QByteArray("just some text\n").repeated(100000);
+    QTest::newRow("one byte") << QByteArray("P");
+    QTest::newRow("zip signature, then nothing") << QByteArray("PK\x03\x04", 4);
+    QTest::newRow("gzip signature, then garbage") << QByteArray("\x1f\x8b").append(QByteArray(5000, 'x'));
+    QTest::newRow("zeros") << QByteArray(1 << 20, '\0');
+}
+
+// Nothing but the first bytes is read from what is not an archive; a damaged head is declined
+// with a trace.
+void tst_archive_reading::declines_what_is_no_archive_after_its_first_bytes()
+{
+    QFETCH(QByteArray, data);
+    const walk_result walk = walk_archive(data.toStdString());
+    QVERIFY(!walk.opened);
+    QVERIFY(walk.bytes_read <= 64 * 1024);
+}
+
+void tst_archive_reading::tree_data()
+{
+    QTest::addColumn<QString>("make");
+    QTest::addColumn<QString>("archive");
+    QTest::addColumn<QStringList>("expected");
+    const QString files = "mkdir -p t/a/b && printf one >t/a/b/c.txt && printf two >t/d.txt && ";
+
+    QTest::newRow("zip without folder entries")
+        << files + "cd t && zip -qrD ../x.zip a d.txt" << "x.zip"
+        << QStringList{"a/", "a/b/", "a/b/c.txt 3 one", "d.txt 3 two"};
+    QTest::newRow("path listed twice: the last wins")
+        << files + "cd t && bsdtar -cf ../x.tar d.txt && printf second >d.txt && bsdtar -rf ../x.tar d.txt"
+        << "x.tar" << QStringList{"d.txt 6 second"};
+    QTest::newRow("file, then a folder at its path")
+        << "mkdir -p t && printf f >t/p && bsdtar -cf x.tar -C t p && rm t/p && mkdir t/p && printf g >t/p/q"
+           " && bsdtar -rf x.tar -C t p/q" << "x.tar" << QStringList{"p/", "p/q 1 g"};
+    QTest::newRow("zip names in CP437")
+        << "printf u >\"$(printf '\\201ber.txt')\" && LC_ALL=C zip -q x.zip \"$(printf '\\201ber.txt')\" && rm ?ber.txt" << "x.zip"
+        << QStringList{"über.txt 1 u"};
+    QTest::newRow("tar names in Latin-1")
+        << "printf u >\"$(printf '\\374ber.txt')\" && LC_ALL=C bsdtar -cf x.tar \"$(printf '\\374ber.txt')\" && rm ?ber.txt"
+        << "x.tar" << QStringList{"über.txt 1 u"};
+    QTest::newRow("tar links: the hard link has its target's data, the symbolic one none")
+        << "mkdir t && printf data >t/f && ln t/f t/hard && ln -s f t/soft && bsdtar -cf x.tar -C t f hard soft"
+        << "x.tar" << QStringList{"f 4 data", "hard 4 data", "soft -1 (no data)"};
+    QTest::newRow("cpio links: the data goes with the last of the set, both have it")
+        << "mkdir t && printf data >t/f && ln t/f t/hard && cd t && printf 'f\\nhard\\n' | bsdtar --format newc -cf ../x.cpio -T -"
+        << "x.cpio" << QStringList{"f 4 data", "hard 4 data"};
+    QTest::newRow("single compressed file named after its archive")
+        << "printf 'packed text' | xz >notes.txt.xz" << "notes.txt.xz" << QStringList{"notes.txt 11 packed text"};
+}
+
+void tst_archive_reading::tree()
+{
+    QFETCH(QString, make);
+    QFETCH(QString, archive);
+    QFETCH(QStringList, expected);
+    const QString path = made(make, archive);
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    const walk_result walk = walk_archive(contents_of(path), "x", archive.toStdString());
+    QVERIFY2(walk.opened, walk.traces.c_str());
+    QCOMPARE(lines_of(walk), expected);
+}
+
+// An inner archive that seeks reads its entry out of order: the entry is decompressed once into
+// the spool, not again for each step back.
+void tst_archive_reading::reads_an_entry_out_of_order_from_a_spool()
+{
+    const QString path = made("head -c 3000000 /dev/urandom >inner.bin && printf tail >>inner.bin && "
+                              "zip -q inner.zip inner.bin && tar -czf outer.tar.gz inner.zip", "outer.tar.gz");
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    const std::string inner_zip = contents_of(work_->filePath("inner.zip"));
+    const std::string outer = contents_of(path);
+    const walk_result direct = walk_archive(inner_zip);
+    const walk_result walk = walk_archive(outer);
+    QVERIFY2(walk.opened, walk.traces.c_str());
+    const auto& item = walk.items.at("inner.zip");
+    QCOMPARE(item.second.size(), std::min<std::size_t>(inner_zip.size(), 1u << 20));
+    QVERIFY(item.second == inner_zip.substr(0, item.second.size()));
+    // The listing, the first read in order and the spool's copy: three passes at most.
+    QVERIFY2(walk.bytes_read <= 3 * outer.size() + (1u << 20), qPrintable(QString::number(walk.bytes_read)));
+    QVERIFY(direct.items.at("inner.bin").second.size() == 1u << 20);
+}
+
+// Exporting every entry in the order of the tree reads the compressed tar once after the listing:
+// a reader that began again for each entry would read it once per entry.
+void tst_archive_reading::an_export_in_order_decompresses_once()
+{
+    const QString path = made("mkdir t && for d in one two three; do mkdir t/$d; for i in $(seq 40); do "
+                              "head -c 20000 /dev/urandom >t/$d/$i; done; done && tar -cJf x.tar.xz t", "x.tar.xz");
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    const std::string archive = contents_of(path);
+    const walk_result walk = walk_archive(archive, "x", "x.tar.xz", false);
+    QVERIFY2(walk.opened, walk.traces.c_str());
+    QCOMPARE(walk.items.size(), std::size_t(1 + 3 + 120));
+    QVERIFY2(walk.bytes_read <= 2 * archive.size() + 64 * 1024, qPrintable(QString::number(walk.bytes_read)));
+}
+
+void tst_archive_reading::fuzz_findings_data()
+{
+    QTest::addColumn<QString>("input");
+    const QDir findings(QStringLiteral(QV_FUZZ_FINDINGS));
+    for (const QFileInfo& file : findings.entryInfoList(QDir::Files, QDir::Name))
+        QTest::newRow(qPrintable(file.fileName())) << file.filePath();
+    if (findings.isEmpty())
+        QTest::newRow("none yet") << QString();
+}
+
+// Each input that once crashed, hung or ran out of memory in the fuzz target: walked to the end.
+void tst_archive_reading::fuzz_findings()
+{
+    QFETCH(QString, input);
+    if (input.isEmpty())
+        return;
+    walk_archive(contents_of(input));
+}
+
+QTEST_MAIN(tst_archive_reading)
+#include "tst_archive_reading.moc"
