@@ -93,6 +93,10 @@
         <translation>Pfad nicht gefunden: %1</translation>
     </message>
     <message>
+        <source>Opening %1...</source>
+        <translation>%1 wird geöffnet...</translation>
+    </message>
+    <message>
         <source>%1 – Quarvel</source>
         <translation>%1 – Quarvel</translation>
     </message>

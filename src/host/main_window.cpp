@@ -7,10 +7,12 @@
 #include "tree_columns.h"
 #include "widget_loader.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTreeView>
@@ -91,12 +93,25 @@ bool main_window::show_place(const place& where)
         explorer_->reset();
         return true;
     }
-    const bool found = explorer_->jump_to_path(where.path.toUtf8().constData(), where.enter);
-    if (!found) {
+    const bool found = open_along(where);
+    if (found) {
+        statusBar()->clearMessage();
+    } else {
         history_.leave();
         statusBar()->showMessage(tr("Path not found: %1").arg(where.path), message_ms);
     }
     return found;
+}
+
+// The jump reads each folder on its way on this thread, which can take a while for a large one:
+// the cursor and the status bar say that it runs, the message painted before the work starts.
+bool main_window::open_along(const place& where)
+{
+    statusBar()->showMessage(tr("Opening %1...").arg(where.path));
+    statusBar()->repaint();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    return explorer_->jump_to_path(where.path.toUtf8().constData(), where.enter);
 }
 
 // The title and the status bar name the place shown; the commands follow what the history allows.

@@ -52,6 +52,7 @@ protected:
 
 private:
     bool show_place(const place& where);
+    bool open_along(const place& where);
     void update_place();
     void create_menus(bool verbose_log);
     QAction* add_go_action(QMenu* menu, const QString& text, const QList<QKeySequence>& keys,
