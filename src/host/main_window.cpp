@@ -4,6 +4,7 @@
 #include "path_cleaning.h"
 #include "path_dialog.h"
 #include "position_dialog.h"
+#include "row_path.h"
 #include "tree_columns.h"
 #include "widget_loader.h"
 
@@ -13,9 +14,10 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSettings>
 #include <QStatusBar>
-#include <QTreeView>
+#include <QTreeWidget>
 
 #include <qv/widget.h>
 
@@ -63,6 +65,23 @@ void main_window::attach_explorer(qv::widget* explorer)
     explorer_ = explorer;
     if (QTreeView* view = tree())
         restore_columns(*view, QSettings().value("tree_columns").toByteArray());
+    if (auto* rows = centralWidget()->findChild<QTreeWidget*>())
+        connect(rows, &QTreeWidget::currentItemChanged, this,
+                [this](const QTreeWidgetItem* row) { follow_row(row); });
+}
+
+// The user moving through the normal tree moves the place shown with them, so that the title
+// and Up follow what they look at; the contents of an entered place stay that place.
+void main_window::follow_row(const QTreeWidgetItem* row)
+{
+    const std::optional<place> shown = history_.current();
+    if (jumping_ || (shown && shown->enter))
+        return;
+    const QString path = row_path(row);
+    if (path.isEmpty())
+        return;
+    history_.follow(place{path, false});
+    update_place();
 }
 
 QString main_window::log_text() const
@@ -90,6 +109,7 @@ bool main_window::show_place(const place& where)
     // The explorer's paths lead below its root rows, so no path names the roots themselves:
     // "/", the top, is the tree as reset shows it, the roots closed.
     if (where.path == QLatin1String("/")) {
+        const QScopedValueRollback<bool> own(jumping_, true);
         explorer_->reset();
         return true;
     }
@@ -111,6 +131,7 @@ bool main_window::open_along(const place& where)
     statusBar()->repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    const QScopedValueRollback<bool> own(jumping_, true);
     return explorer_->jump_to_path(where.path.toUtf8().constData(), where.enter);
 }
 
@@ -173,7 +194,10 @@ bool main_window::select(const position& where)
 
 void main_window::reset()
 {
-    explorer_->reset();
+    {
+        const QScopedValueRollback<bool> own(jumping_, true);
+        explorer_->reset();
+    }
     history_.leave();
     update_place();
     statusBar()->showMessage(tr("Reset"), message_ms);

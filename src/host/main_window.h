@@ -10,6 +10,7 @@
 class QAction;
 class QLabel;
 class QTreeView;
+class QTreeWidgetItem;
 class log_pane;
 namespace qv {
 class widget;
@@ -52,6 +53,7 @@ protected:
 
 private:
     bool show_place(const place& where);
+    void follow_row(const QTreeWidgetItem* row);
     bool open_along(const place& where);
     void update_place();
     void create_menus(bool verbose_log);
@@ -66,6 +68,7 @@ private:
     qv::widget* explorer_ = nullptr; // owned by its tree, which the central widget owns
     QLabel* place_label_;            // the place shown, kept in the status bar
     place_history history_;
+    bool jumping_ = false; // while the window's own request moves the tree
     QAction* up_ = nullptr;
     QAction* back_ = nullptr;
     QAction* forward_ = nullptr;

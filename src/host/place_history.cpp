@@ -15,6 +15,15 @@ void place_history::leave()
     shown_ = false;
 }
 
+void place_history::follow(const place& where)
+{
+    if (!shown_) {
+        visit(where);
+        return;
+    }
+    places_[index_] = where;
+}
+
 std::optional<place> place_history::current() const
 {
     if (!shown_)

@@ -24,6 +24,10 @@ public:
     void visit(const place& where);
     // The window no longer shows the current place (a jump failed); going back returns to it.
     void leave();
+    // The user moved to where inside the place shown: it takes the current place's step in the
+    // history (or is visited when no place is shown), so that back still leads to the place
+    // before it.
+    void follow(const place& where);
 
     // The place shown, if the window shows one.
     std::optional<place> current() const;

@@ -59,6 +59,7 @@ private slots:
     void columns_are_restored();
     void keys_move_through_places();
     void failed_jump_keeps_the_way_back();
+    void the_place_follows_the_current_row();
     void texts_are_german_data();
     void texts_are_german();
 };
@@ -449,6 +450,16 @@ void tst_host_parts::history_goes_back_and_forward()
     QVERIFY(!history.current());
     QCOMPARE(history.back(), d);
     QCOMPARE(history.back(), b);
+
+    // Following the user takes the step of the place shown; with none shown, it is a new step.
+    history.follow(c);
+    QCOMPARE(history.current(), c);
+    QCOMPARE(history.back(), a);
+    QCOMPARE(history.forward(), c);
+    QCOMPARE(history.forward(), d);
+    history.leave();
+    history.follow(a);
+    QCOMPARE(history.back(), d);
 }
 
 void tst_host_parts::escaped_fields_data()
@@ -544,6 +555,38 @@ void tst_host_parts::failed_jump_keeps_the_way_back()
     QVERIFY(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Up)).isEmpty());
     QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Left)), QStringList{"jump /data"});
     QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Left)), QStringList{"jump /etc"});
+}
+
+void tst_host_parts::the_place_follows_the_current_row()
+{
+    // The rows as the explorer shows them: the local files plug-in's root "/" and folders below.
+    main_window window(false);
+    auto* tree = new QTreeWidget(window.centralWidget());
+    auto* root = new QTreeWidgetItem(tree, QStringList{"/"});
+    auto* share = new QTreeWidgetItem(new QTreeWidgetItem(root, QStringList{"usr"}),
+                                      QStringList{"share"});
+    auto* other_root = new QTreeWidgetItem(tree, QStringList{"1. a.txt"});
+    auto* explorer = new fake_explorer({"/usr", "/etc"});
+    explorer->setParent(window.centralWidget());
+    window.attach_explorer(explorer);
+
+    tree->setCurrentItem(share);
+    QCOMPARE(window.windowTitle(), QString("/usr/share – Quarvel"));
+    window.go_up();
+    QCOMPARE(explorer->calls, QStringList{"jump /usr"});
+
+    // A row whose names make no absolute path leaves the place as it was.
+    tree->setCurrentItem(other_root);
+    QCOMPARE(window.windowTitle(), QString("/usr – Quarvel"));
+
+    // Inside an entered place the place stays the entered one; back leads to the rows followed.
+    QVERIFY(window.jump("/etc", true));
+    tree->setCurrentItem(share);
+    QCOMPARE(window.windowTitle(), QString("/etc – Quarvel"));
+    explorer->calls.clear();
+    window.go_back();
+    window.go_back();
+    QCOMPARE(explorer->calls, (QStringList{"jump /usr", "jump /usr/share"}));
 }
 
 void tst_host_parts::texts_are_german_data()
