@@ -111,8 +111,7 @@ qv::extents* fs_entry::extents()
 
 qv::item_flags fs_entry::flags()
 {
-    const bool exportable = is_folder() || !streams_of(*fs_, file_.get()).empty();
-    return qv::flag_plain_name | (exportable ? qv::flag_exportable : 0);
+    return qv::flag_plain_name | (exportable() ? qv::flag_exportable : 0);
 }
 
 qv::item* fs_entry::find(qv::find_key key)
@@ -148,6 +147,17 @@ const char* fs_entry::path_pattern()
         text_ += "(?: \\(deleted\\))?";
     text_ += "(?:/\\z)?(?![^/])";
     return text_.c_str();
+}
+
+bool fs_entry::exportable()
+{
+    if (is_folder())
+        return true;
+    if (!file_->meta || file_->meta->type != TSK_FS_META_TYPE_REG)
+        return false;
+    // A live file's content can be read; whether a deleted one's still can, only its run list
+    // tells, and loading that for every row would cost a large folder as much again.
+    return !deleted() || !streams_of(*fs_, file_.get()).empty();
 }
 
 bool fs_entry::deleted() const

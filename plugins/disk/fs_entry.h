@@ -47,6 +47,7 @@ public:
 private:
     ~fs_entry() = default;
 
+    bool exportable();
     bool deleted() const;
     std::string base_name() const;
 
