@@ -189,7 +189,7 @@
     </message>
     <message>
         <source>A relative path starts at %1; ~ is your home folder.</source>
-        <translation>Ein relativer Pfad beginnt bei %1; ~ ist Ihr Persönlicher Ordner.</translation>
+        <translation>Ein relativer Pfad beginnt bei %1; ~ ist Ihr persönlicher Ordner.</translation>
     </message>
 </context>
 <context>
