@@ -34,6 +34,18 @@ bool write_file(const QString& path, const QByteArray& bytes)
            file.setFileTime(source_time(), QFileDevice::FileModificationTime);
 }
 
+// 1 MiB with "middle" at 700,000 and holes around it: ext4 (mke2fs -d) keeps them as holes.
+bool write_sparse(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(1 << 20) || !file.seek(700000) ||
+        file.write("middle") != 6)
+        return false;
+    file.close();
+    return file.open(QIODevice::ReadWrite) &&
+           file.setFileTime(source_time(), QFileDevice::FileModificationTime);
+}
+
 // Different bytes at every offset of a file, and different files.
 QByteArray pattern(int size, int seed)
 {
@@ -148,6 +160,7 @@ bool make_tree(const QString& folder)
            write_file(folder + "/with space.txt", pattern(3000, 1)) &&
            write_file(folder + "/empty.txt", QByteArray()) &&
            write_file(folder + "/big.bin", pattern(300000, 2)) &&
+           write_sparse(folder + "/sparse.bin") &&
            write_file(folder + "/sub/b.bin", pattern(100000, 3)) &&
            write_file(folder + "/sub/deeper/c.txt", "deep\n");
 }

@@ -17,7 +17,8 @@ QDateTime source_time();
 bool run(const QString& program, const QStringList& arguments, const QString& folder = QString());
 
 // The source tree in folder: a.txt, "with space.txt", empty.txt, big.bin (300,000 bytes),
-// sub/b.bin (100,000 bytes) and sub/deeper/c.txt, all dated source_time().
+// sparse.bin (1 MiB, mostly holes), sub/b.bin (100,000 bytes) and sub/deeper/c.txt, all dated
+// source_time().
 bool make_tree(const QString& folder);
 
 // The kinds of image. ntfs holds the files of the tree's top level only (ntfscp makes no

@@ -359,7 +359,16 @@ void tst_disk_explorer::deleted_entries_are_listed_and_marked()
     QVERIFY(child_named(entered, "with space.txt"));
     QVERIFY(!child_named(entered, "a.txt"));
     lvi* row = child_named(entered, deleted.first());
-    QVERIFY(row->data(0, Qt::DecorationRole) != child_named(entered, "with space.txt")->data(0, Qt::DecorationRole));
+    const QVariant live_icon = child_named(entered, "with space.txt")->data(0, Qt::DecorationRole);
+    QVERIFY(row->data(0, Qt::DecorationRole) != live_icon);
+
+    // Where TSK can still read the content, it is the file's.
+    QVERIFY(row->item().flags() & qv::flag_exportable);
+    const QString exported = export_rows({row}, "deleted-exported");
+    QVERIFY(!exported.isEmpty());
+    QFile content(exported + '/' + deleted.first());
+    QVERIFY(content.open(QIODevice::ReadOnly));
+    QCOMPARE(content.readAll(), QByteArray("alpha\n"));
 }
 
 void tst_disk_explorer::split_image_finds_its_segments()
