@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLibrary>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -124,10 +125,36 @@ QByteArray gunzipped(const QString& path)
     return gzip.readAllStandardOutput();
 }
 
-bool overwrite(const QString& path, qint64 offset, const QByteArray& bytes)
+// How much of path an item's pattern consumes from its front, or -1: the explorer's rule for one
+// level (a "?RE?" expression matched without regard to case, at the start; or a plain prefix).
+qsizetype consumed_by(const char* pattern, const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadWrite) && file.seek(offset) && file.write(bytes) == bytes.size();
+    const QString text = QString::fromUtf8(pattern ? pattern : "");
+    if (!text.startsWith("?RE?"))
+        return !text.isEmpty() && path.startsWith(text, Qt::CaseInsensitive) ? text.size() : -1;
+    const QRegularExpressionMatch found =
+        QRegularExpression(text.mid(4), QRegularExpression::CaseInsensitiveOption).match(path);
+    return found.hasMatch() && found.capturedStart() == 0 ? found.capturedLength() : -1;
+}
+
+// Where path leads among items, as the names passed joined by "/"; "" for nowhere. The first
+// item whose pattern matches is taken, as the explorer takes the first row; items is released.
+QString landing(qv::enumerator<qv::item>* items, const QString& path)
+{
+    QString result;
+    while (qv::item* item = items ? items->next() : nullptr) {
+        const qsizetype length = result.isEmpty() ? consumed_by(item->path_pattern(), path) : -1;
+        if (length >= 0) {
+            const QString name = QString::fromUtf8(item->name());
+            const QString rest = path.mid(length);
+            const QString below = rest.isEmpty() ? QString("") : landing(item->children(), rest);
+            result = rest.isEmpty() ? name : below.isEmpty() ? QString("-") : name + '/' + below;
+        }
+        item->destroy();
+    }
+    if (items)
+        items->destroy();
+    return result == "-" ? QString() : result;
 }
 
 } // namespace
@@ -145,6 +172,8 @@ private slots:
     void partitions_are_named_by_number_description_and_size();
     void bad_images_give_traces_not_crashes_data();
     void bad_images_give_traces_not_crashes();
+    void path_patterns_lead_to_entries_data();
+    void path_patterns_lead_to_entries();
     void fuzzer_finds_stay_fixed_data();
     void fuzzer_finds_stay_fixed();
 
@@ -293,6 +322,43 @@ void tst_disk::bad_images_give_traces_not_crashes()
     QVERIFY2(callbacks_.traces.contains(trace), qPrintable(callbacks_.traces));
     if (!still_listed.isEmpty())
         QVERIFY2(result.paths.contains(still_listed), qPrintable(result.paths.join('\n')));
+}
+
+void tst_disk::path_patterns_lead_to_entries_data()
+{
+    QTest::addColumn<kind>("image_kind");
+    QTest::addColumn<bool>("delete_a");  // a.txt removed with debugfs rm first (ext4 only)
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("leads_to");
+    QTest::newRow("ext4 file") << kind::ext4 << false << "/sub/deeper/c.txt" << "sub/deeper/c.txt";
+    QTest::newRow("ext4 folder, trailing /") << kind::ext4 << false << "/sub/" << "sub";
+    QTest::newRow("ext4 names keep their case") << kind::ext4 << false << "/SUB/b.bin" << "";
+    QTest::newRow("a name's front is not the name") << kind::ext4 << false << "/a.tx" << "";
+    QTest::newRow("FAT names ignore case") << kind::fat << false << "/SUB/DEEPER/C.TXT"
+                                           << "sub/deeper/c.txt";
+    QTest::newRow("partition by number") << kind::gpt << false << "/2/sub/b.bin"
+                                         << "2 partition (16 MiB)/sub/b.bin";
+    QTest::newRow("partition by name") << kind::gpt << false << "/1 partition (16 MiB)/a.txt"
+                                       << "1 partition (16 MiB)/a.txt";
+    QTest::newRow("deleted, by its name") << kind::ext4 << true << "/a.txt" << "a.txt (deleted)";
+    QTest::newRow("deleted, as shown") << kind::ext4 << true << "/a.txt (deleted)"
+                                       << "a.txt (deleted)";
+}
+
+void tst_disk::path_patterns_lead_to_entries()
+{
+    QFETCH(kind, image_kind);
+    QFETCH(bool, delete_a);
+    QFETCH(QString, path);
+    QFETCH(QString, leads_to);
+    QString file = image(image_kind);
+    if (delete_a) {
+        file = work_.filePath("deleted.img");
+        QFile::remove(file);
+        QVERIFY(QFile::copy(image(image_kind), file));
+        QVERIFY(disk_kit::run("debugfs", {"-w", "-R", "rm /a.txt", file}));
+    }
+    QCOMPARE(landing(open(file), path), leads_to);
 }
 
 void tst_disk::fuzzer_finds_stay_fixed_data()
