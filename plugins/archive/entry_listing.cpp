@@ -101,9 +101,10 @@ void warn_undecryptable(archive_session& session, qv::callbacks* cb, const char*
         cb->ask_ok_cancel(text.c_str());
 }
 
+// Only zip: 7-Zip reports the capability too, but its reader refuses encrypted content.
 bool decryptable(archive* reader)
 {
-    return (archive_read_format_capabilities(reader) & ARCHIVE_READ_FORMAT_CAPS_ENCRYPT_DATA) != 0;
+    return (archive_format(reader) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP;
 }
 
 } // namespace

@@ -57,7 +57,7 @@ bool entry_rwb::fill_spool()
         session_->trace("cannot read " + name_ + " out of order: " + why);
         return false;
     }
-    std::vector<unsigned char> chunk(1u << 20);
+    std::vector<unsigned char> chunk(static_cast<std::size_t>(std::min<unsigned long long>(size_, 1u << 20)));
     for (unsigned long long done = 0; done < size_;) {
         const auto count = static_cast<unsigned int>(std::min<unsigned long long>(chunk.size(), size_ - done));
         if (!session_->read(ordinal_, done, chunk.data(), count))

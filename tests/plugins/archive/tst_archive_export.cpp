@@ -7,6 +7,7 @@
 #include "../../recording_sink.h"
 #include "archive_tools.h"
 
+#include <QInputDialog>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -55,6 +56,8 @@ private slots:
     void exports_what_the_tools_extract();
     void nested_three_deep();
     void encrypted_zip_asks_again_after_a_wrong_password();
+    void cancelled_password_leaves_the_entry_unread();
+    void encrypted_7z_says_it_cannot_be_read_data();
     void encrypted_7z_says_it_cannot_be_read();
     void hostile_names_show_and_stay_inside();
     void damaged_archives_data();
@@ -232,13 +235,49 @@ void tst_archive_export::encrypted_zip_asks_again_after_a_wrong_password()
     QCOMPARE(differing_files(again, folder.path()), QStringList());
 }
 
-// The libarchive that Debian ships cannot decrypt 7-Zip: the user reads that in a warning.
-void tst_archive_export::encrypted_7z_says_it_cannot_be_read()
+// Cancelling the prompt leaves the entry unread: the export fails with its warning and asks no
+// more for that archive.
+void tst_archive_export::cancelled_password_leaves_the_entry_unread()
 {
     QTemporaryDir folder;
     put_file(folder.filePath("secret.txt"), "the secret\n", 1600000000);
-    QCOMPARE(run_in(folder.path(), seven_zip() + " a -bd -bso0 -pword -mhe=on locked.7z secret.txt"), QString());
-    QVERIFY(enter(folder.filePath("locked.7z")).isEmpty());
+    QCOMPARE(run_in(folder.path(), "zip -q -P word locked.zip secret.txt"), QString());
+    const QList<lvi*> rows = enter(folder.filePath("locked.zip"));
+    QCOMPARE(rows.size(), 1);
+    int prompts = 0;
+    modal_answerer answerer;
+    for (int i = 0; i < 2; ++i) {
+        answerer.then([&prompts] {
+            auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (prompt)
+                ++prompts, prompt->reject();
+            return prompt != nullptr;
+        });
+    }
+    const QString exported = export_rows(rows);
+    QCOMPARE(prompts, 1);
+    QCOMPARE(warnings_, QStringList{"Export operation failed."});
+    QVERIFY(!QFile::exists(exported + "/secret.txt"));
+    export_rows(rows);
+    QCOMPARE(prompts, 1);
+}
+
+void tst_archive_export::encrypted_7z_says_it_cannot_be_read_data()
+{
+    QTest::addColumn<QString>("headers");
+    QTest::newRow("names encrypted too") << "-mhe=on";
+    QTest::newRow("data only") << "-mhe=off";
+}
+
+// The libarchive that Debian ships cannot decrypt 7-Zip: the user reads that in a warning.
+void tst_archive_export::encrypted_7z_says_it_cannot_be_read()
+{
+    QFETCH(QString, headers);
+    QTemporaryDir folder;
+    put_file(folder.filePath("secret.txt"), "the secret\n", 1600000000);
+    QCOMPARE(run_in(folder.path(), seven_zip() + " a -bd -bso0 -pword " + headers + " locked.7z secret.txt"),
+             QString());
+    enter(folder.filePath("locked.7z"));
     QVERIFY2(warnings_.value(0).contains("cannot be decrypted"), qPrintable(warnings_.join('\n')));
 }
 
