@@ -102,6 +102,7 @@ private slots:
     void jump_to_path();
     void jump_and_enter_then_reset();
     void jump_with_a_failing_sink_returns_false();
+    void entering_a_plain_file_writes_no_failure();
     void select_at_a_position();
     void password_from_the_worker_is_asked_on_the_ui_thread();
     void questions_asked_while_a_folder_opens_data();
@@ -350,6 +351,24 @@ public:
 };
 
 } // namespace
+
+// A file that no plug-in opens shows its one readable block when entered; that block has
+// nothing inside, and entering the file must not report a failure for it.
+void tst_widget::entering_a_plain_file_writes_no_failure()
+{
+    plugins_->add("plain.so", R"(
+item disk
+  folder
+  item notes.txt
+    pattern notes.txt
+    block notes.txt "some text"
+)");
+    widget_impl* explorer = make_explorer();
+    QVERIFY(explorer);
+    QVERIFY(explorer->jump_to_path("notes.txt", true));
+    QCOMPARE(top_level_names(*explorer->view()), QStringList{"1. notes.txt"});
+    QVERIFY2(!sink_.text().contains("Exception"), qPrintable(sink_.text()));
+}
 
 // The host's failure to log the jump is the jump's failure: false, nothing thrown at the host.
 void tst_widget::jump_with_a_failing_sink_returns_false()

@@ -175,8 +175,13 @@ bool widget_impl::jump_to_path(const char* path, bool enter)
             return true;
         }
         target->setOpen(true);
-        if (target->childCount() == 1)
-            static_cast<lvi*>(target->child(0))->setOpen(true);
+        // A lone folder inside is opened too; a lone file (a plain file's own content, say) has
+        // nothing to open, and asking it would only write a failure to the log.
+        if (target->childCount() == 1) {
+            auto* only = static_cast<lvi*>(target->child(0));
+            if (only->is_expandable())
+                only->setOpen(true);
+        }
         root_view_.show_as_root(*view_, *target);
         view_->resizeColumnToContents(name_column);
         return true;
