@@ -26,7 +26,8 @@ const signature signatures[] = {
 bool looks_like_archive(const byte_source& bytes)
 {
     char head[512] = {};
-    const auto length = static_cast<std::size_t>(std::min<unsigned long long>(bytes.size(), sizeof head));
+    const auto length =
+        static_cast<std::size_t>(std::min<unsigned long long>(bytes.size(), sizeof head));
     if (!bytes.read(0, head, length))
         return false;
     return std::any_of(std::begin(signatures), std::end(signatures), [&](const signature& s) {

@@ -103,7 +103,8 @@ opened open_segments(const segment_set& segments, qv::callbacks* cb)
     auto bytes = std::make_shared<const byte_source>(segments.blocks());
     if (looks_like_archive(*bytes))
         return {};
-    std::shared_ptr<tsk_image> image = tsk_image::open(bytes, segments.blocks().front()->name(), cb);
+    std::shared_ptr<tsk_image> image =
+        tsk_image::open(bytes, segments.blocks().front()->name(), cb);
     if (!image) {
         tsk_error_reset();
         return {};
@@ -133,8 +134,9 @@ qv::enumerator<qv::item>* open_disk(qv::open_info* info, qv::callbacks* cb)
         const std::string missing = segments.next_name();
         image.contents.items->destroy();
         if (!segments.ask_for_next()) {
-            image.image->trace("segment " + missing +
-                               " of the split image is missing; without it the image cannot be read");
+            image.image->trace(
+                "segment " + missing
+                + " of the split image is missing; without it the image cannot be read");
             return nullptr;
         }
         image = open_segments(segments, cb);

@@ -47,7 +47,8 @@ qv::enumerator<qv::item>* fs_entry::children()
         fs_->image().trace("folder " + name_ + " contains itself; its entries are left out");
         return folder_enum::empty(fs_);
     }
-    return folder_enum::list(fs_, std::make_shared<const folder_chain>(folder_chain{address, folder_}));
+    return folder_enum::list(fs_,
+                             std::make_shared<const folder_chain>(folder_chain{address, folder_}));
 }
 
 qv::icon* fs_entry::icon()

@@ -10,8 +10,9 @@ namespace {
 unsigned long long file_system_end(const TSK_FS_INFO& fs)
 {
     unsigned long long bytes = 0;
-    if (__builtin_mul_overflow(static_cast<unsigned long long>(fs.block_count), fs.block_size, &bytes) ||
-        __builtin_add_overflow(bytes, static_cast<unsigned long long>(fs.offset), &bytes))
+    if (__builtin_mul_overflow(static_cast<unsigned long long>(fs.block_count), fs.block_size,
+                               &bytes)
+        || __builtin_add_overflow(bytes, static_cast<unsigned long long>(fs.offset), &bytes))
         return ~0ull;
     return bytes;
 }

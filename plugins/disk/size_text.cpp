@@ -16,6 +16,7 @@ std::string size_text(unsigned long long bytes)
     if (bytes % scale == 0)
         std::snprintf(text, sizeof text, "%llu %s", whole, units[unit]);
     else
-        std::snprintf(text, sizeof text, "%.1f %s", static_cast<double>(bytes) / scale, units[unit]);
+        std::snprintf(text, sizeof text, "%.1f %s", static_cast<double>(bytes) / scale,
+                      units[unit]);
     return text;
 }

@@ -14,7 +14,8 @@ void add_stream_extents(const file_system& fs, const TSK_FS_ATTR& attr, byte_ran
             continue;
         if (run->offset >= blocks)
             continue;
-        const unsigned long long used = std::min<unsigned long long>(run->len, blocks - run->offset);
+        const unsigned long long used =
+            std::min<unsigned long long>(run->len, blocks - run->offset);
         unsigned long long start = 0, length = 0;
         if (used > 0 && fs.image_range(run->addr, used, &start, &length))
             ranges.emplace_back(start, length);

@@ -27,7 +27,8 @@ done
 
 if command -v mkntfs >/dev/null; then
   truncate -s 2M ntfs.img
-  mkntfs -q -F -f ntfs.img >/dev/null 2>&1 && ntfscp -q ntfs.img tree/a.txt a.txt 2>/dev/null || rm -f ntfs.img
+  { mkntfs -q -F -f ntfs.img && ntfscp -q ntfs.img tree/a.txt a.txt; } >/dev/null 2>&1 \
+    || rm -f ntfs.img
 fi
 
 for f in *.img; do

@@ -85,10 +85,11 @@ bool make_ntfs(const QString& tree, const QString& path)
 bool make_disk(const QString& label, const QString& tree, const QString& path)
 {
     const QString fat = path + ".fat", ext4 = path + ".ext4";
-    const QString table = QString("label: %1\nstart=%2, size=32768, type=%3\nstart=%4, size=32768\n")
-                              .arg(label, sectors(fat_partition_offset),
-                                   label == "gpt" ? "EBD0A0A2-B9E5-4433-87C0-68B6B72699C7" : "c",
-                                   sectors(ext4_partition_offset));
+    const QString table =
+        QString("label: %1\nstart=%2, size=32768, type=%3\nstart=%4, size=32768\n")
+            .arg(label, sectors(fat_partition_offset),
+                 label == "gpt" ? "EBD0A0A2-B9E5-4433-87C0-68B6B72699C7" : "c",
+                 sectors(ext4_partition_offset));
     QProcess sfdisk;
     bool made = make_image(kind::fat, tree, fat) && make_image(kind::ext4, tree, ext4) &&
                 run("truncate", {"-s", "40M", path});
@@ -98,11 +99,11 @@ bool make_disk(const QString& label, const QString& tree, const QString& path)
         sfdisk.closeWriteChannel();
         made = sfdisk.waitForFinished() && sfdisk.exitCode() == 0;
     }
-    made = made &&
-           run("dd", {"if=" + fat, "of=" + path, "bs=512", "seek=" + sectors(fat_partition_offset),
-                      "conv=notrunc", "status=none"}) &&
-           run("dd", {"if=" + ext4, "of=" + path, "bs=512", "seek=" + sectors(ext4_partition_offset),
-                      "conv=notrunc", "status=none"});
+    made = made
+           && run("dd", {"if=" + fat, "of=" + path, "bs=512",
+                         "seek=" + sectors(fat_partition_offset), "conv=notrunc", "status=none"})
+           && run("dd", {"if=" + ext4, "of=" + path, "bs=512",
+                         "seek=" + sectors(ext4_partition_offset), "conv=notrunc", "status=none"});
     QFile::remove(fat);
     QFile::remove(ext4);
     return made;
@@ -184,7 +185,8 @@ bool make_image(kind k, const QString& tree, const QString& path)
     case kind::fat: return make_fat(tree, path);
     case kind::ext4: return run("mke2fs", {"-q", "-t", "ext4", "-d", tree, path, "16M"});
     case kind::ntfs: return make_ntfs(tree, path);
-    case kind::iso: return run("xorriso", {"-as", "mkisofs", "-quiet", "-J", "-R", "-o", path, tree});
+    case kind::iso:
+        return run("xorriso", {"-as", "mkisofs", "-quiet", "-J", "-R", "-o", path, tree});
     case kind::mbr: return make_disk("dos", tree, path);
     case kind::gpt: return make_disk("gpt", tree, path);
     }

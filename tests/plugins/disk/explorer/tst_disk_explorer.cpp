@@ -318,8 +318,9 @@ void tst_disk_explorer::select_at_tells_runs_of_a_fragmented_file_apart()
     QVERIFY(entered);
     const unsigned int space = space_of(*child_named(entered, "frag.bin"));
     const auto selected = [&](unsigned long long at) {
-        return explorer_->select_at(space, at) ? explorer_->view()->selectedItems().value(0)->text(0)
-                                               : QString();
+        return explorer_->select_at(space, at)
+                   ? explorer_->view()->selectedItems().value(0)->text(0)
+                   : QString();
     };
     QCOMPARE(selected(runs[0].first + runs[0].second - 1), QString("frag.bin"));
     QCOMPARE(selected(runs[0].first + runs[0].second), QString("big.bin"));
@@ -333,14 +334,16 @@ void tst_disk_explorer::deleted_entries_are_listed_and_marked_data()
     QTest::addColumn<kind>("image_kind");
     QTest::addColumn<QStringList>("remove");  // the command that deletes a.txt ("%1": the image)
     QTest::newRow("FAT, mdel") << kind::fat << QStringList{"mdel", "-i", "%1", "::a.txt"};
-    QTest::newRow("ext4, debugfs rm") << kind::ext4 << QStringList{"debugfs", "-w", "-R", "rm /a.txt", "%1"};
+    QTest::newRow("ext4, debugfs rm")
+        << kind::ext4 << QStringList{"debugfs", "-w", "-R", "rm /a.txt", "%1"};
 }
 
 void tst_disk_explorer::deleted_entries_are_listed_and_marked()
 {
     QFETCH(kind, image_kind);
     QFETCH(QStringList, remove);
-    const QString path = work_.filePath(QString("deleted-%1.img").arg(disk_kit::name_of(image_kind)));
+    const QString path =
+        work_.filePath(QString("deleted-%1.img").arg(disk_kit::name_of(image_kind)));
     QFile::remove(path);
     QVERIFY(QFile::copy(image(image_kind), path));
     const QString program = remove.takeFirst();
@@ -385,7 +388,8 @@ void tst_disk_explorer::split_image_finds_its_segments()
     const QString exported = export_rows({part}, "split-exported");
     const QString reference = work_.filePath("split-reference");
     QDir(reference).removeRecursively();
-    QVERIFY(disk_kit::extract(kind::ext4, image(kind::gpt), disk_kit::ext4_partition_offset, reference));
+    QVERIFY(disk_kit::extract(kind::ext4, image(kind::gpt), disk_kit::ext4_partition_offset,
+                              reference));
     QCOMPARE(disk_kit::files_of(exported + '/' + part->text(0), not_compared),
              disk_kit::files_of(reference, not_compared));
 }
@@ -418,7 +422,8 @@ void tst_disk_explorer::missing_segment_is_asked_for()
             return false;
         caption = dialog->windowTitle();
         if (pick)
-            local_row(dialog->findChild<QTreeWidget*>(), elsewhere + "/disk.002")->setSelected(true);
+            local_row(dialog->findChild<QTreeWidget *>(), elsewhere + "/disk.002")
+                ->setSelected(true);
         dialog->findChild<QPushButton*>(pick ? "ok_button" : "cancel_button")->click();
         return true;
     });

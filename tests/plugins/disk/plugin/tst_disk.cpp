@@ -260,9 +260,9 @@ void tst_disk::partitions_are_named_by_number_description_and_size_data()
     QTest::addColumn<kind>("image_kind");
     QTest::addColumn<QStringList>("names");
     QTest::newRow("MBR") << kind::mbr
-                         << QStringList{"/Unallocated 0-2047 (1 MiB)",
-                                        "/1 Win95 FAT32 (0x0c) (16 MiB)/", "/2 Linux (0x83) (16 MiB)/",
-                                        "/Unallocated 67584-81919 (7 MiB)"};
+                         << QStringList{
+                                "/Unallocated 0-2047 (1 MiB)", "/1 Win95 FAT32 (0x0c) (16 MiB)/",
+                                "/2 Linux (0x83) (16 MiB)/", "/Unallocated 67584-81919 (7 MiB)"};
     QTest::newRow("GPT") << kind::gpt
                          << QStringList{"/Unallocated 0-2047 (1 MiB)", "/1 partition (16 MiB)/",
                                         "/2 partition (16 MiB)/",
