@@ -1,12 +1,13 @@
-// libFuzzer target of the disk image plug-in: the input is an image; it is opened, walked and
-// read from memory as the explorer would, with bounds on depth and breadth so that a deep or
-// wide (but valid) tree cannot pass for a hang.
+// libFuzzer target of the disk image plug-in: the input is an image (in two segments); it is
+// opened, walked and read from memory as the explorer would, with bounds on depth and breadth
+// so that a deep or wide (but valid) tree cannot pass for a hang.
 #include "disk_open.h"
 
 #include <qv/item.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,8 +15,11 @@ namespace {
 
 class memory_rwb final : public qv::rwb {
 public:
-    memory_rwb(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    const char* name() override { return "fuzz.img"; }
+    memory_rwb(const std::uint8_t* data, std::size_t size, const char* name)
+        : data_(data), size_(size), name_(name)
+    {
+    }
+    const char* name() override { return name_; }
     void prepare(int) override {}
     bool read(unsigned long long offset, void* buffer, unsigned int count) override
     {
@@ -30,6 +34,7 @@ public:
 private:
     const std::uint8_t* data_;
     std::size_t size_;
+    const char* name_;
 };
 
 class one_block final : public qv::enumerator<qv::rwb> {
@@ -46,11 +51,21 @@ private:
     qv::rwb* block_;
 };
 
+// The input as a split image of two segments, "fuzz.001" and "fuzz.002", so that reads also
+// cross from one segment into the next.
 class memory_info final : public qv::open_info {
 public:
     memory_info(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    qv::enumerator<qv::rwb>* rwbs() override { return new one_block(new memory_rwb(data_, size_)); }
-    qv::enumerator<qv::rwb>* find_rwbs(qv::find_key) override { return nullptr; }
+    qv::enumerator<qv::rwb>* rwbs() override
+    {
+        return new one_block(new memory_rwb(data_, size_ / 2, "fuzz.001"));
+    }
+    qv::enumerator<qv::rwb>* find_rwbs(qv::find_key key) override
+    {
+        if (std::string(key) != "fuzz.002")
+            return nullptr;
+        return new one_block(new memory_rwb(data_ + size_ / 2, size_ - size_ / 2, "fuzz.002"));
+    }
     void reserved() override {}
     qv::item_flags flags() override { return 0; }
     void destroy() override { destroyed = true; }
