@@ -110,12 +110,12 @@ bool make_disk(const QString& label, const QString& tree, const QString& path)
 }
 
 // Sets the time of every file that tsk_recover wrote in folder from fls's body file.
-bool date_from_fls(kind k, const QString& image, unsigned long long offset, const QString& folder)
+bool date_from_fls(const QString& image, unsigned long long offset, const QString& folder)
 {
     const QString body = output_of("fls", {"-r", "-p", "-m", "/", "-o", sectors(offset), image});
     if (body.isEmpty())
         return false;
-    const int column = k == kind::iso ? 10 : 8;  // crtime or mtime
+    const int mtime = 8;
     for (const QString& line : body.split('\n', Qt::SkipEmptyParts)) {
         const QStringList fields = line.split('|');
         QFile file(folder + fields.value(1));
@@ -127,8 +127,22 @@ bool date_from_fls(kind k, const QString& image, unsigned long long offset, cons
         if (fields.size() < 11 || !QFileInfo(file).isFile())
             continue;
         if (!file.open(QIODevice::ReadWrite) ||
-            !file.setFileTime(QDateTime::fromSecsSinceEpoch(fields[column].toLongLong(), Qt::UTC),
+            !file.setFileTime(QDateTime::fromSecsSinceEpoch(fields[mtime].toLongLong(), Qt::UTC),
                               QFileDevice::FileModificationTime))
+            return false;
+    }
+    return true;
+}
+
+// The files of the NTFS image's top level, as ntfs-3g's ntfsls lists and ntfscat reads them.
+bool extract_ntfs(const QString& image, const QString& folder)
+{
+    const QString names = output_of("ntfsls", {image});
+    for (const QString& name : names.split('\n', Qt::SkipEmptyParts)) {
+        QProcess cat;
+        cat.setStandardOutputFile(folder + '/' + name);
+        cat.start("ntfscat", {image, name});
+        if (!cat.waitForFinished() || cat.exitCode() != 0)
             return false;
     }
     return true;
@@ -201,8 +215,12 @@ bool extract(kind k, const QString& image, unsigned long long offset, const QStr
         return run("mcopy", {"-s", "-m", "-n", "-i", image, "::*", folder});
     if (k == kind::ext4 && offset == 0)
         return run("debugfs", {"-R", "rdump / " + folder, image});
+    if (k == kind::iso)
+        return run("xorriso", {"-osirrox", "on", "-indev", image, "-extract", "/", folder});
+    if (k == kind::ntfs)
+        return extract_ntfs(image, folder) && date_from_fls(image, offset, folder);
     return run("tsk_recover", {"-a", "-o", sectors(offset), image, folder}) &&
-           date_from_fls(k, image, offset, folder);
+           date_from_fls(image, offset, folder);
 }
 
 QMap<QString, QString> files_of(const QString& folder, const QStringList& skip)
