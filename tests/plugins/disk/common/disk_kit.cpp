@@ -109,21 +109,16 @@ bool make_disk(const QString& label, const QString& tree, const QString& path)
     return made;
 }
 
-// Sets the time of every file that tsk_recover wrote in folder from fls's body file.
-bool date_from_fls(const QString& image, unsigned long long offset, const QString& folder)
+// Sets the time of every file in folder from fls's body file of image.
+bool date_from_fls(const QString& image, const QString& folder)
 {
-    const QString body = output_of("fls", {"-r", "-p", "-m", "/", "-o", sectors(offset), image});
+    const QString body = output_of("fls", {"-r", "-p", "-m", "/", image});
     if (body.isEmpty())
         return false;
     const int mtime = 8;
     for (const QString& line : body.split('\n', Qt::SkipEmptyParts)) {
         const QStringList fields = line.split('|');
         QFile file(folder + fields.value(1));
-        // tsk_recover writes no empty files: they are made here.
-        if (fields.size() >= 11 && fields[3].startsWith("r/") && fields[6] == "0" &&
-            !fields[1].contains(" (deleted") && !fields[1].contains(':') && !file.exists())
-            file.open(QIODevice::WriteOnly);
-        file.close();
         if (fields.size() < 11 || !QFileInfo(file).isFile())
             continue;
         if (!file.open(QIODevice::ReadWrite) ||
@@ -211,16 +206,17 @@ bool extract(kind k, const QString& image, unsigned long long offset, const QStr
 {
     if (!QDir().mkpath(folder))
         return false;
-    if (k == kind::fat && offset == 0)
-        return run("mcopy", {"-s", "-m", "-n", "-i", image, "::*", folder});
-    if (k == kind::ext4 && offset == 0)
-        return run("debugfs", {"-R", "rdump / " + folder, image});
-    if (k == kind::iso)
+    const QString at = QString::number(offset);
+    switch (k) {
+    case kind::fat: return run("mcopy", {"-s", "-m", "-n", "-i", image + "@@" + at, "::*", folder});
+    case kind::ext4: return run("debugfs", {"-R", "rdump / " + folder, image + "?offset=" + at});
+    case kind::iso:
         return run("xorriso", {"-osirrox", "on", "-indev", image, "-extract", "/", folder});
-    if (k == kind::ntfs)
-        return extract_ntfs(image, folder) && date_from_fls(image, offset, folder);
-    return run("tsk_recover", {"-a", "-o", sectors(offset), image, folder}) &&
-           date_from_fls(image, offset, folder);
+    case kind::ntfs: return extract_ntfs(image, folder) && date_from_fls(image, folder);
+    case kind::mbr:
+    case kind::gpt: break;
+    }
+    return false;
 }
 
 QMap<QString, QString> files_of(const QString& folder, const QStringList& skip)

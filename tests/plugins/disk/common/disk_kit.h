@@ -34,9 +34,9 @@ bool make_image(kind k, const QString& tree, const QString& path);
 constexpr unsigned long long fat_partition_offset = 1ull << 20;
 constexpr unsigned long long ext4_partition_offset = 17ull << 20;
 
-// Extracts the files of a file system image (at byte offset) into folder as the tools do, with
-// their times: mcopy for FAT, debugfs rdump for ext4, xorriso for ISO 9660; ntfscat for NTFS
-// and tsk_recover for partitions, which keep no times: there the times are fls -m's.
+// Extracts the files of a file system (at byte offset of image) into folder as the tools do,
+// with their times: mcopy for FAT, debugfs rdump for ext4, xorriso for ISO 9660, and ntfs-3g's
+// ntfscat for NTFS, which keeps no times: those are fls -m's. ISO 9660 and NTFS at offset 0.
 bool extract(kind k, const QString& image, unsigned long long offset, const QString& folder);
 
 // Every file below folder (relative path → "size:sha1:mtime"), without the names that skip
