@@ -170,6 +170,7 @@ private slots:
     void declines_what_is_not_a_disk_image();
     void partitions_are_named_by_number_description_and_size_data();
     void partitions_are_named_by_number_description_and_size();
+    void logical_partitions_count_from_five();
     void bad_images_give_traces_not_crashes_data();
     void bad_images_give_traces_not_crashes();
     void path_patterns_lead_to_entries_data();
@@ -281,6 +282,27 @@ void tst_disk::partitions_are_named_by_number_description_and_size()
             top << path;
     }
     QCOMPARE(top, names);
+    QCOMPARE(result.failed_reads, 0);
+}
+
+// Two logical partitions in a chain of extended tables, without file systems: files named as
+// Linux names them, with the gaps between them as unallocated space.
+void tst_disk::logical_partitions_count_from_five()
+{
+    const QString path = work_.filePath("logical.img");
+    const QString table = "label: dos\nstart=2048, size=32768, type=c\n"
+                          "start=34816, size=40000, type=5\nstart=36864, size=8192, type=83\n"
+                          "start=47104, size=8192, type=83\n";
+    const QString make = "truncate -s 40M \"$0\" && printf \"$1\" | sfdisk -q \"$0\"";
+    QVERIFY(disk_kit::run("sh", {"-c", make, path, table}));
+    walk_result result;
+    walk(open(path), QString(), result);
+    const QStringList expected = {
+        "/Unallocated 0-2047 (1 MiB)",      "/1 Win95 FAT32 (0x0c) (16 MiB)",
+        "/Unallocated 34816-36863 (1 MiB)", "/5 Linux (0x83) (4 MiB)",
+        "/Unallocated 45056-47103 (1 MiB)", "/6 Linux (0x83) (4 MiB)",
+        "/Unallocated 55296-81919 (13 MiB)"};
+    QCOMPARE(result.paths, expected);
     QCOMPARE(result.failed_reads, 0);
 }
 
