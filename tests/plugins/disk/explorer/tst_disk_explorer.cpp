@@ -396,14 +396,18 @@ void tst_disk_explorer::split_image_finds_its_segments()
 
 void tst_disk_explorer::missing_segment_is_asked_for_data()
 {
+    QTest::addColumn<QString>("missing");
     QTest::addColumn<bool>("pick");
-    QTest::newRow("picked in the browse dialog") << true;
-    QTest::newRow("browse cancelled") << false;
+    QTest::newRow("picked in the browse dialog") << "disk.002" << true;
+    QTest::newRow("browse cancelled") << "disk.002" << false;
+    // Nothing follows disk.002, but the partition table reaches past its end.
+    QTest::newRow("last segment, picked") << "disk.003" << true;
 }
 
-// disk.002 is kept elsewhere: entering disk.001 asks for it by name.
+// One segment is kept elsewhere: entering disk.001 asks for it by name.
 void tst_disk_explorer::missing_segment_is_asked_for()
 {
+    QFETCH(QString, missing);
     QFETCH(bool, pick);
     const QString folder = work_.filePath("gap");
     const QString elsewhere = work_.filePath("elsewhere");
@@ -412,7 +416,7 @@ void tst_disk_explorer::missing_segment_is_asked_for()
     QVERIFY(QDir().mkpath(folder) && QDir().mkpath(elsewhere));
     QVERIFY(disk_kit::run("split", {"-n", "3", "-d", "-a", "3", "--numeric-suffixes=1",
                                     image(kind::gpt), folder + "/disk."}));
-    QVERIFY(QFile::rename(folder + "/disk.002", elsewhere + "/disk.002"));
+    QVERIFY(QFile::rename(folder + '/' + missing, elsewhere + '/' + missing));
 
     QString caption;
     modal_answerer answerer;
@@ -421,10 +425,11 @@ void tst_disk_explorer::missing_segment_is_asked_for()
         if (!dialog)
             return false;
         caption = dialog->windowTitle();
-        if (pick)
-            local_row(dialog->findChild<QTreeWidget *>(), elsewhere + "/disk.002")
-                ->setSelected(true);
-        dialog->findChild<QPushButton*>(pick ? "ok_button" : "cancel_button")->click();
+        lvi* picked = pick ? local_row(dialog->findChild<QTreeWidget*>(), elsewhere + '/' + missing)
+                           : nullptr;
+        if (picked)
+            picked->setSelected(true);
+        dialog->findChild<QPushButton*>(picked ? "ok_button" : "cancel_button")->click();
         return true;
     });
     if (!pick)
@@ -432,7 +437,7 @@ void tst_disk_explorer::missing_segment_is_asked_for()
     lvi* entered = enter(folder + "/disk.001");
     QVERIFY(entered);
     QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
-    QCOMPARE(caption, QString("Browse (disk.002)"));
+    QCOMPARE(caption, "Browse (" + missing + ")");
     if (pick) {
         QVERIFY(partition_row(entered, "1") && partition_row(entered, "2"));
     } else {
