@@ -13,7 +13,8 @@ class partition_item final : public qv::item {
 public:
     // Bytes [start, start + length) of image, named name. fs is the file system found there, or
     // null: then the partition is a file whose one block is its bytes (to export, or to enter
-    // and let another plug-in read). index_pattern: a jump may name it by its first word alone.
+    // and let another plug-in read). index begins the name, and a jump may name the partition
+    // by it alone.
     partition_item(std::shared_ptr<tsk_image> image, std::shared_ptr<file_system> fs,
                    unsigned long long start, unsigned long long length, std::string name,
                    std::string index);
