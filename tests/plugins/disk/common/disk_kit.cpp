@@ -60,13 +60,13 @@ QString sectors(unsigned long long offset)
     return QString::number(offset / 512);
 }
 
-bool make_fat(const QString& tree, const QString& path)
+bool make_fat(const QString& tree, const QString& path, const QStringList& options)
 {
     QStringList sources;
     for (const QString& name : QDir(tree).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
         sources << tree + '/' + name;
     qputenv("MTOOLS_SKIP_CHECK", "1");
-    return run("mkfs.vfat", {"-C", path, "16384"}) &&
+    return run("mkfs.vfat", options + QStringList{"-C", path, "16384"}) &&
            run("mcopy", QStringList{"-s", "-m", "-i", path} + sources + QStringList{"::"});
 }
 
@@ -179,6 +179,8 @@ const char* name_of(kind k)
 {
     switch (k) {
     case kind::fat: return "fat";
+    case kind::fat12: return "fat12";
+    case kind::ext2: return "ext2";
     case kind::ext4: return "ext4";
     case kind::ntfs: return "ntfs";
     case kind::iso: return "iso";
@@ -191,7 +193,9 @@ const char* name_of(kind k)
 bool make_image(kind k, const QString& tree, const QString& path)
 {
     switch (k) {
-    case kind::fat: return make_fat(tree, path);
+    case kind::fat: return make_fat(tree, path, {});
+    case kind::fat12: return make_fat(tree, path, {"-F", "12"});
+    case kind::ext2: return run("mke2fs", {"-q", "-t", "ext2", "-d", tree, path, "16M"});
     case kind::ext4: return run("mke2fs", {"-q", "-t", "ext4", "-d", tree, path, "16M"});
     case kind::ntfs: return make_ntfs(tree, path);
     case kind::iso:
@@ -208,7 +212,10 @@ bool extract(kind k, const QString& image, unsigned long long offset, const QStr
         return false;
     const QString at = QString::number(offset);
     switch (k) {
-    case kind::fat: return run("mcopy", {"-s", "-m", "-n", "-i", image + "@@" + at, "::*", folder});
+    case kind::fat:
+    case kind::fat12:
+        return run("mcopy", {"-s", "-m", "-n", "-i", image + "@@" + at, "::*", folder});
+    case kind::ext2:
     case kind::ext4: return run("debugfs", {"-R", "rdump / " + folder, image + "?offset=" + at});
     case kind::iso:
         return run("xorriso", {"-osirrox", "on", "-indev", image, "-extract", "/", folder});

@@ -21,9 +21,10 @@ bool run(const QString& program, const QStringList& arguments, const QString& fo
 // source_time().
 bool make_tree(const QString& folder);
 
-// The kinds of image. ntfs holds the files of the tree's top level only (ntfscp makes no
+// The kinds of image: fat is FAT16; ext2 maps its files with indirect blocks where ext4 has
+// extents. ntfs holds the files of the tree's top level only (ntfscp makes no
 // folders) and a.txt has the alternate stream "notes".
-enum class kind { fat, ext4, ntfs, iso, mbr, gpt };
+enum class kind { fat, fat12, ext2, ext4, ntfs, iso, mbr, gpt };
 const char* name_of(kind k);
 
 // An image of kind made from tree at path. mbr and gpt hold a FAT partition (1) and an ext4

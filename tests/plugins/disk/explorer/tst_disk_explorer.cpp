@@ -185,7 +185,9 @@ void tst_disk_explorer::exports_match_the_tools_data()
     QTest::addColumn<QString>("partition");  // empty: the image is one file system
     QTest::addColumn<kind>("file_system");
     QTest::addColumn<unsigned long long>("offset");
+    QTest::newRow("FAT12") << kind::fat12 << "" << kind::fat12 << 0ull;
     QTest::newRow("FAT16") << kind::fat << "" << kind::fat << 0ull;
+    QTest::newRow("ext2") << kind::ext2 << "" << kind::ext2 << 0ull;
     QTest::newRow("ext4") << kind::ext4 << "" << kind::ext4 << 0ull;
     QTest::newRow("NTFS") << kind::ntfs << "" << kind::ntfs << 0ull;
     QTest::newRow("ISO 9660") << kind::iso << "" << kind::iso << 0ull;
@@ -254,6 +256,7 @@ void tst_disk_explorer::select_at_finds_the_file_at_istat_offsets_data()
     QTest::addColumn<QString>("partition");
     QTest::addColumn<unsigned long long>("offset");
     QTest::newRow("FAT") << kind::fat << "" << 0ull;
+    QTest::newRow("ext2") << kind::ext2 << "" << 0ull;
     QTest::newRow("ext4") << kind::ext4 << "" << 0ull;
     QTest::newRow("GPT, FAT partition") << kind::gpt << "1" << disk_kit::fat_partition_offset;
     QTest::newRow("GPT, ext4 partition") << kind::gpt << "2" << disk_kit::ext4_partition_offset;

@@ -170,6 +170,7 @@ private slots:
     void declines_what_is_not_a_disk_image();
     void partitions_are_named_by_number_description_and_size_data();
     void partitions_are_named_by_number_description_and_size();
+    void empty_exfat_lists_its_metadata_files();
     void logical_partitions_count_from_five();
     void bad_images_give_traces_not_crashes_data();
     void bad_images_give_traces_not_crashes();
@@ -282,6 +283,21 @@ void tst_disk::partitions_are_named_by_number_description_and_size()
             top << path;
     }
     QCOMPARE(top, names);
+    QCOMPARE(result.failed_reads, 0);
+}
+
+// mkfs.exfat writes no files, only the allocation bitmap and the up-case table, which are shown
+// (as fls shows them) and read; TSK's virtual files ($MBR, $FAT1, $OrphanFiles) are not.
+void tst_disk::empty_exfat_lists_its_metadata_files()
+{
+    const QString path = work_.filePath("exfat.img");
+    QVERIFY(disk_kit::run("truncate", {"-s", "8M", path}));
+    QVERIFY(disk_kit::run("mkfs.exfat", {path}));
+    qv::enumerator<qv::item>* items = open(path);
+    QVERIFY(items);
+    walk_result result;
+    walk(items, QString(), result);
+    QCOMPARE(result.paths, (QStringList{"/$ALLOC_BITMAP", "/$UPCASE_TABLE"}));
     QCOMPARE(result.failed_reads, 0);
 }
 
