@@ -2,9 +2,10 @@
 // same run (page cache warm for both, median of three rounds): entering a zip of 100,000 entries
 // until its rows show, against `bsdtar -tf`; exporting a 1 GiB deflated member of a zip and a
 // .tar.xz of 10,000 files, against `bsdtar -xf`. Also the memory that entering the zip takes
-// beyond its rows (the same rows shown from a local folder), and the process's peak growth.
+// in the plug-in's own tree, with its rows, and the process's peak growth.
 // Everything is made in a temporary folder and deleted again.
 #include "../tests/engine/common/plugin_folder.h"
+#include "open_archive.h"
 #include "qv/widget/lvi.h"
 #include "qv/widget/progr.h"
 #include "qv/widget/widget_impl.h"
@@ -18,12 +19,15 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
@@ -125,32 +129,79 @@ void bench_enter(widget_impl& explorer, const QString& zip)
     print("enter zip of 100,000 entries", runs);
 }
 
+// A local file as the one block of an item to open, for the plug-in's core called alone.
+class file_block final : public qv::rwb {
+public:
+    file_block(int fd, unsigned long long size) : fd_(fd), size_(size) {}
+    const char* name() override { return "many.zip"; }
+    void prepare(int) override {}
+    bool read(unsigned long long offset, void* buffer, unsigned int count) override
+    {
+        return pread(fd_, buffer, count, static_cast<off_t>(offset)) == static_cast<ssize_t>(count);
+    }
+    unsigned long long size() override { return size_; }
+    void destroy() override { delete this; }
+
+private:
+    ~file_block() = default;
+    int fd_;
+    unsigned long long size_;
+};
+
+class file_info final : public qv::open_info {
+public:
+    file_info(int fd, unsigned long long size) : fd_(fd), size_(size) {}
+    qv::enumerator<qv::rwb>* rwbs() override
+    {
+        struct one final : qv::enumerator<qv::rwb> {
+            qv::rwb* block;
+            qv::rwb* next() override { return std::exchange(block, nullptr); }
+            void destroy() override { qv::delete_destroyable()(block); delete this; }
+        };
+        auto* blocks = new one;
+        blocks->block = new file_block(fd_, size_);
+        return blocks;
+    }
+    qv::enumerator<qv::rwb>* find_rwbs(qv::find_key) override { return nullptr; }
+    void reserved() override {}
+    qv::item_flags flags() override { return 0; }
+    void destroy() override { delete this; }
+
+private:
+    ~file_info() = default;
+    int fd_;
+    unsigned long long size_;
+};
+
 size_t heap_in_use()
 {
     malloc_trim(0);
     return mallinfo2().uordblks;
 }
 
-// The rows themselves are measured as the same 100,000 names shown from a local folder; what
-// entering the zip holds beyond that is the plug-in's. The peak is the process's high-water mark.
-void bench_memory(widget_impl& explorer, const QString& zip, const QString& folder)
+// The plug-in's own share: the heap that its entry tree holds once the zip is listed, with its
+// core called alone. Then the whole of entering in the widget, rows included, and the process's
+// peak growth while it does.
+void bench_memory(widget_impl& explorer, const QString& zip)
 {
-    explorer.reset();
-    const size_t heap_start = heap_in_use();
-    lvi* folder_row = row_at(explorer, folder);
-    folder_row->setOpen(true);
-    if (folder_row->childCount() != zip_entries)
-        qFatal("the folder shows %d rows", folder_row->childCount());
-    const double folder_rows = double(heap_in_use() - heap_start) / zip_entries;
+    const int fd = open(QFile::encodeName(zip).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0)
+        qFatal("cannot open %s", qPrintable(zip));
+    const size_t heap_alone = heap_in_use();
+    qv::enumerator<qv::item>* contents = open_archive(new file_info(fd, st.st_size), nullptr);
+    const double tree = double(heap_in_use() - heap_alone) / zip_entries;
+    contents->destroy();
+    close(fd);
+
     explorer.reset();
     const size_t heap_before = heap_in_use();
     const long peak_before = peak_rss_kib();
     enter(explorer, row_at(explorer, zip), zip_entries);
-    const double zip_rows = double(heap_in_use() - heap_before) / zip_entries;
+    const double entered = double(heap_in_use() - heap_before) / zip_entries;
     const double peak = double(peak_rss_kib() - peak_before) * 1024 / zip_entries;
-    std::printf("heap per entry: %.0f bytes entered from the zip, %.0f for the same rows from a folder:"
-                " %.0f beyond the rows; peak RSS growth %.0f bytes per entry\n",
-                zip_rows, folder_rows, zip_rows - folder_rows, peak);
+    std::printf("bytes per entry: %.0f in the plug-in's tree, %.0f for entering with the rows,"
+                " peak RSS growth %.0f\n", tree, entered, peak);
 }
 
 void bench_export(widget_impl& explorer, const char* label, const QString& archive,
@@ -190,7 +241,7 @@ int main(int argc, char** argv)
     std::printf("making the archives in %s ...\n", qPrintable(dir));
     std::fflush(stdout);
     shell(dir, "mkdir many && cd many && seq -w 1 100000 | sed 's/^/entry-/' | xargs touch && "
-               "bsdtar --format zip -cf ../many.zip .");
+               "bsdtar --format zip -cf ../many.zip . && cd .. && rm -rf many");
     shell(dir, "head -c 805306368 /dev/urandom | base64 -w 76 | head -c 1073741824 >big.txt && "
                "zip -q -1 big.zip big.txt && rm big.txt");
     shell(dir, "mkdir t && cd t && for d in $(seq 100); do mkdir d$d; for f in $(seq 100); do "
@@ -201,7 +252,7 @@ int main(int argc, char** argv)
     auto* explorer = static_cast<widget_impl*>(create_widget(&window, false, nullptr));
     std::printf("%-34s %10s %10s %8s\n", "", "bsdtar ms", "ours ms", "ratio");
     // First, while the process's high-water mark is still its own.
-    bench_memory(*explorer, dir + "/many.zip", dir + "/many");
+    bench_memory(*explorer, dir + "/many.zip");
     bench_enter(*explorer, dir + "/many.zip");
     bench_export(*explorer, "export 1 GiB deflated member", dir + "/big.zip", dir, 1);
     bench_export(*explorer, "export tar.xz of 10,000 files", dir + "/files.tar.xz", dir, 1);

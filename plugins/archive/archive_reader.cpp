@@ -62,5 +62,5 @@ bool archive_reader::open()
 std::string archive_reader::error() const
 {
     const char* text = reader_ ? archive_error_string(reader_) : nullptr;
-    return text ? text : "unknown error";
+    return text ? text : "";
 }

@@ -23,7 +23,7 @@ public:
     // False when libarchive does not take the block for an archive it reads; error() says why.
     bool open();
     archive* get() const { return reader_; }
-    // libarchive's text for the last failure.
+    // libarchive's text for the last failure; empty when it reported none (data that ended early).
     std::string error() const;
 
 private:

@@ -24,7 +24,7 @@ std::unique_ptr<archive_reader> archive_session::new_reader()
     auto reader = std::make_unique<archive_reader>(block_, size_, passwords_);
     if (reader->open())
         return reader;
-    trace("cannot open " + name_ + ": " + reader->error());
+    trace("cannot open " + name_ + ": " + (reader->error().empty() ? "not an archive" : reader->error()));
     return nullptr;
 }
 
@@ -103,7 +103,7 @@ bool archive_session::read_data(void* buffer, unsigned long long count)
 bool archive_session::fail(const std::string& what)
 {
     const std::string why = cursor_ ? cursor_->error() : std::string("no reader");
-    trace(what + " in " + name_ + ": " + (why.empty() ? "the entry ends early" : why));
+    trace(what + " in " + name_ + ": " + (why.empty() ? "the data ends before the entry's size" : why));
     cursor_.reset();
     at_ = -1;
     return false;

@@ -80,9 +80,10 @@ listing_result list_single_stream(archive_session& session, archive* reader)
     while (fields.size <= max_counted_bytes &&
            (got = archive_read_data(reader, chunk.data(), chunk.size())) > 0)
         fields.size += static_cast<unsigned long long>(got);
-    if (got < 0)
-        session.trace("the data of " + session.name() + " ends in damage: " +
-                      archive_error_string(reader));
+    if (got < 0) {
+        const char* why = archive_error_string(reader);
+        session.trace("the data of " + session.name() + " ends in damage: " + (why ? why : "?"));
+    }
     if (fields.size > max_counted_bytes) {
         session.trace(session.name() + " unpacks to more than " + std::to_string(max_counted_bytes) +
                       " bytes: it is not read");
