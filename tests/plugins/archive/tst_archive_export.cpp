@@ -301,11 +301,20 @@ void tst_archive_export::hostile_names_show_and_stay_inside()
         names << row->text(0);
     names.sort();
     QCOMPARE(names, (QStringList{"..", "a\\b", "new\nline", "tmp"}));
-    const QString exported = export_rows(rows);
-    QVERIFY(!QFile::exists(exported + "/../in"));
-    QVERIFY(!QFile::exists(QDir(exported).absoluteFilePath("../x")));
+    // Each row on its own: the export refuses ".." and the backslash, and writes the others
+    // inside its folder ("/tmp/..." as tmp/...).
+    QStringList written;
+    for (lvi* row : rows) {
+        warnings_.clear();
+        const QString exported = export_rows({row});
+        written << QStringLiteral("%1: %2 %3").arg(row->text(0), listing(exported, false).join(','),
+                                                 warnings_.join(','));
+    }
+    written.sort();
+    QCOMPARE(written, (QStringList{"..:  Export operation failed.", "a\\b:  Export operation failed.",
+                                   "new\nline: f new\nline 8 ", "tmp: d tmp,f tmp/qv-archive-absolute 7 "}));
+    QVERIFY(!QFile::exists(QDir(work_.path()).absoluteFilePath("in")));
     QVERIFY(!QFile::exists("/tmp/qv-archive-absolute"));
-    QVERIFY(!QFile::exists(exported + "/a\\b"));
 }
 
 void tst_archive_export::damaged_archives_data()
