@@ -9,6 +9,10 @@
 
 namespace {
 
+// The most entries listed: a compressed tar of empty entries packs millions of headers into a
+// few kilobytes, and each costs the tree some 140 bytes.
+constexpr long max_entries = 4000000;
+
 // A single compressed file is counted to its end to learn its size; past this bound its size is
 // left unknown rather than decompressing without end.
 constexpr unsigned long long max_counted_bytes = 64ull << 30;
@@ -108,6 +112,31 @@ bool decryptable(archive* reader)
     return (archive_format(reader) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP;
 }
 
+// Adds entry and every header after it to the tree, up to the end, damage or max_entries. True
+// when an entry is encrypted in a format that cannot be decrypted here.
+bool list_headers(archive_session& session, archive_reader& reader, archive_entry* entry)
+{
+    archive* a = reader.get();
+    const char* charset = (archive_format(a) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP
+        ? "CP437" : "ISO-8859-1";
+    bool undecryptable = false;
+    int status = ARCHIVE_OK;
+    for (long ordinal = 0; status == ARCHIVE_OK || status == ARCHIVE_WARN; ++ordinal) {
+        entry_fields fields = fields_of(entry, ordinal, charset);
+        undecryptable = undecryptable || (fields.encrypted && !decryptable(a));
+        session.tree().add(std::move(fields));
+        if (ordinal + 1 == max_entries) {
+            session.trace("the listing of " + session.name() + " stops after " +
+                          std::to_string(max_entries) + " entries");
+            return undecryptable;
+        }
+        status = archive_read_next_header(a, &entry);
+    }
+    if (status != ARCHIVE_EOF)
+        session.trace("the listing of " + session.name() + " stops at damage: " + reader.error());
+    return undecryptable;
+}
+
 } // namespace
 
 listing_result list_entries(archive_session& session, qv::callbacks* cb)
@@ -130,17 +159,7 @@ listing_result list_entries(archive_session& session, qv::callbacks* cb)
     }
     if (archive_format(a) == ARCHIVE_FORMAT_RAW)
         return list_single_stream(session, a);
-    const char* charset = (archive_format(a) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP
-        ? "CP437" : "ISO-8859-1";
-    bool undecryptable = false;
-    for (long ordinal = 0; status == ARCHIVE_OK || status == ARCHIVE_WARN; ++ordinal) {
-        entry_fields fields = fields_of(entry, ordinal, charset);
-        undecryptable = undecryptable || (fields.encrypted && !decryptable(a));
-        session.tree().add(std::move(fields));
-        status = archive_read_next_header(a, &entry);
-    }
-    if (status != ARCHIVE_EOF)
-        session.trace("the listing of " + session.name() + " stops at damage: " + reader->error());
+    const bool undecryptable = list_headers(session, *reader, entry);
     session.tree().resolve_hard_links();
     if (undecryptable)
         warn_undecryptable(session, cb, archive_format_name(a));
