@@ -3,6 +3,7 @@
 // entry's extents, against `fls` of the same folder in the same run (warm cache); the median of
 // five rounds, printed as ratios.
 #include "../tests/plugins/disk/common/disk_kit.h"
+#include "../tests/plugins/disk/common/local_blocks.h"
 
 #include <qv/item.h>
 
@@ -32,36 +33,6 @@ public:
     qv::enumerator<qv::rwb>* browse(const char*) override { return nullptr; }
     void* reserved5(void* arg) override { return arg; }
     bool ask_ok_cancel(const char*) override { return false; }
-};
-
-class file_rwb final : public qv::rwb {
-public:
-    explicit file_rwb(const QString& path) : file_(path) { file_.open(QIODevice::ReadOnly); }
-    const char* name() override { return "bench.img"; }
-    void prepare(int) override {}
-    bool read(unsigned long long offset, void* buffer, unsigned int count) override
-    {
-        return file_.seek(qint64(offset)) && file_.read(static_cast<char*>(buffer), count) == count;
-    }
-    unsigned long long size() override { return file_.size(); }
-    void destroy() override { delete this; }
-
-private:
-    QFile file_;
-};
-
-class one_block final : public qv::enumerator<qv::rwb> {
-public:
-    explicit one_block(qv::rwb* block) : block_(block) {}
-    qv::rwb* next() override { return std::exchange(block_, nullptr); }
-    void destroy() override
-    {
-        qv::delete_destroyable()(block_);
-        delete this;
-    }
-
-private:
-    qv::rwb* block_;
 };
 
 class file_info final : public qv::open_info {

@@ -26,11 +26,15 @@ bool spool_file::create(std::string& why)
     return true;
 }
 
-bool spool_file::write(unsigned long long offset, const void* buffer, unsigned int count)
+namespace {
+
+// Repeats pread or pwrite until count bytes have moved; false on an error or at the end of the
+// file.
+template <class Io, class Bytes>
+bool transfer_all(Io io, int fd, Bytes* bytes, unsigned int count, unsigned long long offset)
 {
-    const auto* bytes = static_cast<const char*>(buffer);
     while (count > 0) {
-        const ssize_t done = pwrite(fd_, bytes, count, static_cast<off_t>(offset));
+        const ssize_t done = io(fd, bytes, count, static_cast<off_t>(offset));
         if (done < 0 && errno == EINTR)
             continue;
         if (done <= 0)
@@ -42,18 +46,14 @@ bool spool_file::write(unsigned long long offset, const void* buffer, unsigned i
     return true;
 }
 
+} // namespace
+
+bool spool_file::write(unsigned long long offset, const void* buffer, unsigned int count)
+{
+    return transfer_all(::pwrite, fd_, static_cast<const char*>(buffer), count, offset);
+}
+
 bool spool_file::read(unsigned long long offset, void* buffer, unsigned int count) const
 {
-    auto* bytes = static_cast<char*>(buffer);
-    while (count > 0) {
-        const ssize_t done = pread(fd_, bytes, count, static_cast<off_t>(offset));
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        bytes += done;
-        offset += static_cast<unsigned long long>(done);
-        count -= static_cast<unsigned int>(done);
-    }
-    return true;
+    return transfer_all(::pread, fd_, static_cast<char*>(buffer), count, offset);
 }

@@ -3,6 +3,7 @@
 // corrupt, looping, and the fuzzer's finds), which must give traces and an empty or partial
 // tree, never a crash or a hang.
 #include "../common/disk_kit.h"
+#include "../common/local_blocks.h"
 
 #include <qv/item.h>
 
@@ -18,42 +19,6 @@
 using disk_kit::kind;
 
 namespace {
-
-class file_rwb final : public qv::rwb {
-public:
-    explicit file_rwb(const QString& path) : file_(path) { file_.open(QIODevice::ReadOnly); }
-    const char* name() override
-    {
-        name_ = QFileInfo(file_.fileName()).fileName().toUtf8();
-        return name_.constData();
-    }
-    void prepare(int) override {}
-    bool read(unsigned long long offset, void* buffer, unsigned int count) override
-    {
-        return file_.seek(qint64(offset)) && file_.read(static_cast<char*>(buffer), count) == count;
-    }
-    unsigned long long size() override { return file_.isOpen() ? file_.size() : qv::no_size; }
-    void destroy() override { delete this; }
-
-private:
-    ~file_rwb() = default;
-    QFile file_;
-    QByteArray name_;
-};
-
-class one_block final : public qv::enumerator<qv::rwb> {
-public:
-    explicit one_block(qv::rwb* block) : block_(block) {}
-    qv::rwb* next() override { return std::exchange(block_, nullptr); }
-    void destroy() override
-    {
-        qv::delete_destroyable()(block_);
-        delete this;
-    }
-
-private:
-    qv::rwb* block_;
-};
 
 // A local file as the engine describes it: its block, and its siblings by name.
 class file_info final : public qv::open_info {
