@@ -54,12 +54,23 @@ void trace_refused_table(const tsk_image& image)
     tsk_error_reset();
 }
 
+// A GPT disk carries a protective MBR too. Detection opens both tables, keeps the GPT one and
+// leaks what it read of the other, so the GPT is asked for first; a hybrid disk is read by its
+// GPT, as detection would.
+TSK_VS_INFO* open_volume_system(const tsk_image& image)
+{
+    if (TSK_VS_INFO* gpt = tsk_vs_open(image.info(), 0, TSK_VS_TYPE_GPT))
+        return gpt;
+    tsk_error_reset();
+    return tsk_vs_open(image.info(), 0, TSK_VS_TYPE_DETECT);
+}
+
 } // namespace
 
 volume_listing list_volumes(const std::shared_ptr<tsk_image>& image)
 {
     volume_listing listing;
-    TSK_VS_INFO* vs = tsk_vs_open(image->info(), 0, TSK_VS_TYPE_DETECT);
+    TSK_VS_INFO* vs = open_volume_system(*image);
     if (!vs) {
         trace_refused_table(*image);
         return listing;
