@@ -54,24 +54,21 @@ void make_folder(const QString& path)
 void export_item(qv::item& item, QString destination, export_run& run);
 
 // Each block becomes destination/<block name>. Only a file named after the item that this export
-// wrote gets the item's time: not one the user kept, nor one that was there before.
+// writes gets the item's time: not one the user kept, nor one that was there before.
 void export_blocks(qv::item& item, const QString& name, qv::enumerator<qv::rwb>& blocks,
                    const QString& destination, export_run& run)
 {
-    bool wrote_own_file = false;
     while (qv::rwb* next = blocks.next()) {
         const owned<qv::rwb> block(next);
         const QString block_name = component(block->name());
         const QString path = destination + QLatin1Char('/') + block_name;
         if (QFile::exists(path) && !run.handler(path))
             continue;
-        export_file_win32(block.get(), path, [&run](std::uint64_t done, std::uint64_t size) {
-            run.progress.written(done, size);
-        });
-        wrote_own_file = wrote_own_file || block_name == name;
+        export_file_win32(
+            block.get(), path,
+            [&run](std::uint64_t done, std::uint64_t size) { run.progress.written(done, size); },
+            block_name == name ? &item : nullptr);
     }
-    if (wrote_own_file)
-        set_modified_time(destination + QLatin1Char('/') + name, item);
 }
 
 // The folder's time is set after its contents, whose writing changes it.

@@ -15,6 +15,9 @@
 namespace {
 
 constexpr std::uint64_t largest_size = 0x7FFFFFFFFFFFFFFF;
+// Reserving a length costs a small file most of its export time (the file system allocates at
+// once instead of when it writes back), a large one next to nothing.
+constexpr std::uint64_t reserved_from = 0x100000; // 1 MiB
 
 // Paths go to the file API in UTF-16, as an NT-family system takes them; the 8-bit variant of
 // the older family is not provided, so on such a system nothing opens. A link in the place of
@@ -108,25 +111,45 @@ SYSTEMTIME system_time(const QDateTime& utc)
             static_cast<WORD>(time.second()), static_cast<WORD>(time.msec())};
 }
 
+// The item's time, or an invalid one when it has none or names no real instant.
+QDateTime modified_utc(qv::item& item)
+{
+    const char* text = item.modified();
+    return text ? parse_rfc3339(text).toUTC() : QDateTime();
+}
+
+void set_last_write(HANDLE handle, const QDateTime& utc)
+{
+    const SYSTEMTIME time = system_time(utc);
+    FILETIME last_write;
+    if (SystemTimeToFileTime(&time, &last_write))
+        SetFileTime(handle, nullptr, nullptr, &last_write);
+}
+
 } // namespace
 
-void export_file_win32(qv::rwb* block, const QString& path, const written_observer& observer)
+void export_file_win32(qv::rwb* block, const QString& path, const written_observer& observer,
+                       qv::item* time_of)
 {
+    // Read first: a malformed time fails the file before anything is replaced.
+    const QDateTime time = time_of ? modified_utc(*time_of) : QDateTime();
     file_being_written file(path);
     const std::uint64_t size = block->size();
     if (size == qv::no_size || size > largest_size)
         throw std::runtime_error("bad rwb size");
-    reserve_length(file.handle(), size);
+    if (size >= reserved_from)
+        reserve_length(file.handle(), size);
     copy_pieces(*block, file.handle(), size, observer);
+    // Set on the handle that wrote the file: opening it again for the time costs as much as a
+    // small file's whole write.
+    if (time.isValid())
+        set_last_write(file.handle(), time);
     file.finish();
 }
 
 void set_modified_time(const QString& path, qv::item& item)
 {
-    const char* text = item.modified();
-    if (!text)
-        return;
-    const QDateTime time = parse_rfc3339(text).toUTC();
+    const QDateTime time = modified_utc(item);
     if (!time.isValid())
         return;
     // Backup semantics open folders too.
@@ -134,9 +157,6 @@ void set_modified_time(const QString& path, qv::item& item)
                                     FILE_FLAG_BACKUP_SEMANTICS);
     if (handle == INVALID_HANDLE_VALUE)
         return;
-    const SYSTEMTIME utc = system_time(time);
-    FILETIME last_write;
-    if (SystemTimeToFileTime(&utc, &last_write))
-        SetFileTime(handle, nullptr, nullptr, &last_write);
+    set_last_write(handle, time);
     CloseHandle(handle);
 }

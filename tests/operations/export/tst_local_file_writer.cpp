@@ -224,29 +224,41 @@ void tst_local_file_writer::item_time_data()
     QTest::addColumn<QByteArray>("modified");
     QTest::addColumn<QDateTime>("expected"); // null: the time stays as it was
     QTest::addColumn<QString>("thrown");
+    QTest::addColumn<bool>("while_written"); // given to the writer of the file, not set after
 
     const QDateTime eight_twenty(QDate(2010, 5, 17), QTime(8, 20, 30, 250), Qt::UTC);
-    QTest::newRow("file") << false << QByteArray("2010-05-17T10:20:30.25+02:00") << eight_twenty
-                          << QString();
-    QTest::newRow("folder") << true << QByteArray("2010-05-17T08:20:30.25Z") << eight_twenty
-                            << QString();
-    QTest::newRow("no time") << false << QByteArray() << QDateTime() << QString();
-    QTest::newRow("no such day") << false << QByteArray("2010-02-30T00:00:00Z") << QDateTime()
-                                 << QString();
-    QTest::newRow("second 60") << true << QByteArray("2010-05-17T10:20:60Z") << QDateTime()
-                               << QString();
-    QTest::newRow("before 1601") << false << QByteArray("1600-05-17T10:20:30Z") << QDateTime()
-                                 << QString();
-    QTest::newRow("malformed") << false << QByteArray("2010-05-17 10:20:30Z") << QDateTime()
-                               << "time is not RFC3339 compliant";
+    struct time_case {
+        const char* name;
+        bool folder;
+        QByteArray modified;
+        QDateTime expected;
+        QString thrown;
+    };
+    const time_case cases[] = {
+        {"file", false, "2010-05-17T10:20:30.25+02:00", eight_twenty, {}},
+        {"folder", true, "2010-05-17T08:20:30.25Z", eight_twenty, {}},
+        {"no time", false, {}, {}, {}},
+        {"no such day", false, "2010-02-30T00:00:00Z", {}, {}},
+        {"second 60", true, "2010-05-17T10:20:60Z", {}, {}},
+        {"before 1601", false, "1600-05-17T10:20:30Z", {}, {}},
+        {"malformed", false, "2010-05-17 10:20:30Z", {}, "time is not RFC3339 compliant"},
+    };
+    for (const time_case& c : cases) {
+        QTest::newRow(c.name) << c.folder << c.modified << c.expected << c.thrown << false;
+        if (!c.folder)
+            QTest::addRow("%s, while written", c.name)
+                << false << c.modified << c.expected << c.thrown << true;
+    }
 }
 
+// While written, a malformed time fails the file before it is touched.
 void tst_local_file_writer::item_time()
 {
     QFETCH(bool, folder);
     QFETCH(QByteArray, modified);
     QFETCH(QDateTime, expected);
     QFETCH(QString, thrown);
+    QFETCH(bool, while_written);
     const QString path = dir_->filePath("target");
     if (folder)
         QVERIFY(QDir(dir_->path()).mkdir("target"));
@@ -255,15 +267,21 @@ void tst_local_file_writer::item_time()
     const QDateTime before = QFileInfo(path).lastModified().toUTC();
     std::unique_ptr<qv::item, qv::delete_destroyable> item(
         make_item(file_spec("target", 1, modified.constData())));
+    recording_block block(10, path);
 
     QString what;
     try {
-        set_modified_time(path, *item);
+        if (while_written)
+            export_file_win32(&block, path, {}, item.get());
+        else
+            set_modified_time(path, *item);
     } catch (const std::invalid_argument& e) {
         what = QString::fromUtf8(e.what());
     }
     QCOMPARE(what, thrown);
     QCOMPARE(QFileInfo(path).lastModified().toUTC(), expected.isNull() ? before : expected);
+    if (!folder)
+        QCOMPARE(content(path), while_written && thrown.isEmpty() ? pattern(10) : QByteArray("x"));
 }
 
 QTEST_GUILESS_MAIN(tst_local_file_writer)
