@@ -184,6 +184,7 @@ const char* name_of(kind k)
     case kind::ext4: return "ext4";
     case kind::ntfs: return "ntfs";
     case kind::iso: return "iso";
+    case kind::ufs: return "ufs";
     case kind::mbr: return "mbr";
     case kind::gpt: return "gpt";
     }
@@ -200,6 +201,8 @@ bool make_image(kind k, const QString& tree, const QString& path)
     case kind::ntfs: return make_ntfs(tree, path);
     case kind::iso:
         return run("xorriso", {"-as", "mkisofs", "-quiet", "-J", "-R", "-o", path, tree});
+    case kind::ufs:
+        return run("makefs", {"-t", "ffs", "-o", "version=1", "-s", "16m", path, tree});
     case kind::mbr: return make_disk("dos", tree, path);
     case kind::gpt: return make_disk("gpt", tree, path);
     }
@@ -220,6 +223,7 @@ bool extract(kind k, const QString& image, unsigned long long offset, const QStr
     case kind::iso:
         return run("xorriso", {"-osirrox", "on", "-indev", image, "-extract", "/", folder});
     case kind::ntfs: return extract_ntfs(image, folder) && date_from_fls(image, folder);
+    case kind::ufs:
     case kind::mbr:
     case kind::gpt: break;
     }
@@ -253,8 +257,10 @@ QList<QPair<unsigned long long, unsigned long long>> runs_of(const QString& imag
                                                            const QString& inode)
 {
     const QString stat = output_of("fsstat", {"-o", sectors(offset), image});
-    const QRegularExpressionMatch unit =
-        QRegularExpression("(?:Block Size|Sector Size): (\\d+)").match(stat);
+    // UFS lists fragments, not its (larger) blocks.
+    QRegularExpressionMatch unit = QRegularExpression("Fragment Size: (\\d+)").match(stat);
+    if (!unit.hasMatch())
+        unit = QRegularExpression("(?:Block Size|Sector Size): (\\d+)").match(stat);
     const QString listing = output_of("istat", {"-o", sectors(offset), image, inode});
     const qsizetype list_start = listing.indexOf(QRegularExpression("(Sectors|Direct Blocks):"));
     if (!unit.hasMatch() || list_start < 0)

@@ -23,8 +23,9 @@ bool make_tree(const QString& folder);
 
 // The kinds of image: fat is FAT16; ext2 maps its files with indirect blocks where ext4 has
 // extents. ntfs holds the files of the tree's top level only (ntfscp makes no
-// folders) and a.txt has the alternate stream "notes".
-enum class kind { fat, fat12, ext2, ext4, ntfs, iso, mbr, gpt };
+// folders) and a.txt has the alternate stream "notes". ufs is UFS1 made by makefs, which no tool
+// here reads back without mounting: its reference is the source tree itself.
+enum class kind { fat, fat12, ext2, ext4, ntfs, iso, ufs, mbr, gpt };
 const char* name_of(kind k);
 
 // An image of kind made from tree at path. mbr and gpt hold a FAT partition (1) and an ext4
@@ -37,7 +38,8 @@ constexpr unsigned long long ext4_partition_offset = 17ull << 20;
 
 // Extracts the files of a file system (at byte offset of image) into folder as the tools do,
 // with their times: mcopy for FAT, debugfs rdump for ext4, xorriso for ISO 9660, and ntfs-3g's
-// ntfscat for NTFS, which keeps no times: those are fls -m's. ISO 9660 and NTFS at offset 0.
+// ntfscat for NTFS, which keeps no times: those are fls -m's. ISO 9660 and NTFS at offset 0;
+// false for UFS.
 bool extract(kind k, const QString& image, unsigned long long offset, const QString& folder);
 
 // Every file below folder (relative path → "size:sha1:mtime"), without the names that skip
@@ -45,7 +47,8 @@ bool extract(kind k, const QString& image, unsigned long long offset, const QStr
 QMap<QString, QString> files_of(const QString& folder, const QStringList& skip = {});
 
 // The image offsets (start, length) of the runs of a file, from istat's list of blocks or
-// sectors, for the file at metadata address inode of the file system at byte offset.
+// sectors (fragments on UFS), for the file at metadata address inode of the file system at byte
+// offset.
 QList<QPair<unsigned long long, unsigned long long>> runs_of(const QString& image,
                                                            unsigned long long offset,
                                                            const QString& inode);

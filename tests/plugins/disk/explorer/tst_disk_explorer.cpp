@@ -191,6 +191,7 @@ void tst_disk_explorer::exports_match_the_tools_data()
     QTest::newRow("ext4") << kind::ext4 << "" << kind::ext4 << 0ull;
     QTest::newRow("NTFS") << kind::ntfs << "" << kind::ntfs << 0ull;
     QTest::newRow("ISO 9660") << kind::iso << "" << kind::iso << 0ull;
+    QTest::newRow("UFS1") << kind::ufs << "" << kind::ufs << 0ull;
     QTest::newRow("MBR, FAT partition") << kind::mbr << "1" << kind::fat
                                         << disk_kit::fat_partition_offset;
     QTest::newRow("MBR, ext4 partition") << kind::mbr << "2" << kind::ext4
@@ -224,9 +225,12 @@ void tst_disk_explorer::exports_match_the_tools()
         exported += '/' + part->text(0);
     }
     QVERIFY(!exported.isEmpty());
-    const QString reference = work_.filePath("reference");
-    QDir(reference).removeRecursively();
-    QVERIFY(disk_kit::extract(file_system, path, offset, reference));
+    QString reference = tree_;
+    if (file_system != kind::ufs) {
+        reference = work_.filePath("reference");
+        QDir(reference).removeRecursively();
+        QVERIFY(disk_kit::extract(file_system, path, offset, reference));
+    }
 
     const QMap<QString, QString> expected = disk_kit::files_of(reference, not_compared);
     QVERIFY(expected.contains("sub/deeper/c.txt") || file_system == kind::ntfs);
@@ -258,6 +262,7 @@ void tst_disk_explorer::select_at_finds_the_file_at_istat_offsets_data()
     QTest::newRow("FAT") << kind::fat << "" << 0ull;
     QTest::newRow("ext2") << kind::ext2 << "" << 0ull;
     QTest::newRow("ext4") << kind::ext4 << "" << 0ull;
+    QTest::newRow("UFS1") << kind::ufs << "" << 0ull;
     QTest::newRow("GPT, FAT partition") << kind::gpt << "1" << disk_kit::fat_partition_offset;
     QTest::newRow("GPT, ext4 partition") << kind::gpt << "2" << disk_kit::ext4_partition_offset;
 }
