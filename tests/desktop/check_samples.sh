@@ -1,6 +1,7 @@
 #!/bin/sh
 # scripts/make-samples makes the whole set, which the real plug-ins open; a second run leaves it
-# alone, and a folder of other files is refused rather than mixed with samples.
+# alone, a partial set is made whole, and a folder of other files is refused rather than mixed
+# with samples.
 # Usage: check_samples.sh <make-samples> <quarvel executable>
 set -eu
 make_samples=$1
@@ -18,6 +19,10 @@ names=$(cd "$samples" && ls -A | tr '\n' ' ')
 before=$(ls -li --full-time "$samples")
 "$make_samples" "$samples" || fail "A second run failed"
 [ "$(ls -li --full-time "$samples")" = "$before" ] || fail "A second run changed the samples"
+
+rm "$samples/secret.zip" "$samples/split.img.002"
+"$make_samples" "$samples" || fail "A partial set was not made whole"
+[ "$(cd "$samples" && ls -A | tr '\n' ' ')" = "$names" ] || fail "The partial set was not made whole"
 
 mkdir "$work/other"
 touch "$work/other/mine.txt"
