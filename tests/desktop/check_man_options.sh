@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 
 # In the help text an option line starts with two spaces and a dash; its options end where
 # three spaces lead to the description.
-LC_ALL=C LANGUAGE= "$quarvel" --help >"$work/help"
+LC_ALL=C LANGUAGE='' "$quarvel" --help >"$work/help"
 sed -n 's/^  \(-[^ ].*\)/\1/p' "$work/help" | sed 's/   .*//' \
   | grep -o -- '--*[a-z][a-z-]*' | sort -u >"$work/help_options"
 [ -s "$work/help_options" ] || { echo "No option found in quarvel --help:"; cat "$work/help"; exit 1; }

@@ -10,9 +10,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 samples=$work/samples
 fail() { echo "$*"; exit 1; }
+# The sample names are plain words: ls lists them on one line.
+listing() { (cd "$samples" && ls -A | tr '\n' ' '); }
 
 "$make_samples" "$samples" || fail "make-samples failed"
-names=$(cd "$samples" && ls -A | tr '\n' ' ')
+names=$(listing)
 [ "$names" = "README.txt gpt-disk.img nested.zip secret.zip split.img.001 split.img.002 split.img.003 " ] ||
   fail "Unexpected sample files: $names"
 
@@ -22,7 +24,7 @@ before=$(ls -li --full-time "$samples")
 
 rm "$samples/secret.zip" "$samples/split.img.002"
 "$make_samples" "$samples" || fail "A partial set was not made whole"
-[ "$(cd "$samples" && ls -A | tr '\n' ' ')" = "$names" ] || fail "The partial set was not made whole"
+[ "$(listing)" = "$names" ] || fail "The partial set was not made whole"
 
 mkdir "$work/other"
 touch "$work/other/mine.txt"
