@@ -251,7 +251,8 @@ void tst_local_file_writer::item_time_data()
     }
 }
 
-// While written, a malformed time fails the file before it is touched.
+// While written, a time that is not applied leaves the file the time of its writing, and a
+// malformed one fails the file before it is touched.
 void tst_local_file_writer::item_time()
 {
     QFETCH(bool, folder);
@@ -279,7 +280,11 @@ void tst_local_file_writer::item_time()
         what = QString::fromUtf8(e.what());
     }
     QCOMPARE(what, thrown);
-    QCOMPARE(QFileInfo(path).lastModified().toUTC(), expected.isNull() ? before : expected);
+    const QDateTime after = QFileInfo(path).lastModified().toUTC();
+    if (while_written && thrown.isEmpty() && expected.isNull())
+        QVERIFY(after >= before); // the time of the write
+    else
+        QCOMPARE(after, expected.isNull() ? before : expected);
     if (!folder)
         QCOMPARE(content(path), while_written && thrown.isEmpty() ? pattern(10) : QByteArray("x"));
 }
