@@ -127,7 +127,9 @@ lvi* match_below(lvi& parent, const QString& path, int depth)
         const QString rest = path.mid(length);
         if (rest.isEmpty())
             return &row;
-        if (!row.is_expandable())
+        // A file on the way whose children are unread is opened too, which enters it as a
+        // container as a double-click would: the path goes on inside an archive or disk image.
+        if (!row.is_expandable() && !row.children_unread())
             return nullptr;
         row.setOpen(true);
         return match_below(row, rest, depth + 1);

@@ -10,5 +10,6 @@ class lvi;
 // expression (case-insensitive) whose match must begin at the start. An item without a pattern
 // is a transparent level whose children are searched with the same path. No separator is implied
 // and there is no backtracking: the first sibling that matches decides. Rows on the way are
-// opened, which reads their children.
+// opened, which reads their children; a file row on the way is thereby entered, so that a path
+// leads on into the archives and disk images it passes.
 lvi* match_path(lvi& parent, const QString& path);

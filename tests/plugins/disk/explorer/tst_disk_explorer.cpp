@@ -86,11 +86,14 @@ private slots:
     void missing_segment_is_asked_for_data();
     void missing_segment_is_asked_for();
     void nested_zip_holding_a_fat_image_holding_a_tar_gz_opens_three_deep();
+    void nested_paths_lead_on_into_containers_data();
+    void nested_paths_lead_on_into_containers();
     void nested_iso_opens_with_the_archive_plugin();
 
 private:
     // The image of kind, made once for the whole run.
     QString image(kind k);
+    QString nested_zip();
     // Enters the row of a local file and waits for the operation to end; its row.
     lvi* enter(const QString& path);
     lvi* enter(lvi* row);
@@ -454,20 +457,27 @@ void tst_disk_explorer::missing_segment_is_asked_for()
     }
 }
 
+// outer.zip holding inner.img, a FAT image holding tree.tar.gz of the source tree; its path.
+QString tst_disk_explorer::nested_zip()
+{
+    const QString folder = work_.filePath("nested");
+    const QString zip = folder + "/outer.zip";
+    if (QFileInfo::exists(zip))
+        return zip;
+    const QString fat = folder + "/inner.img";
+    const bool made = QDir().mkpath(folder) &&
+        disk_kit::run("tar", {"-czf", folder + "/tree.tar.gz", "-C", work_.path(), "tree"}) &&
+        disk_kit::run("mkfs.vfat", {"-C", fat, "4096"}) &&
+        disk_kit::run("mcopy", {"-i", fat, folder + "/tree.tar.gz", "::tree.tar.gz"}) &&
+        disk_kit::run("zip", {"-q", "-j", zip, fat});
+    return made ? zip : QString();
+}
+
 // The archive plug-in opens the zip and the tar.gz, the disk image plug-in the FAT image between
 // them, reading it through the zip's block.
 void tst_disk_explorer::nested_zip_holding_a_fat_image_holding_a_tar_gz_opens_three_deep()
 {
-    const QString folder = work_.filePath("nested");
-    QDir(folder).removeRecursively();
-    QVERIFY(QDir().mkpath(folder));
-    const QString fat = folder + "/inner.img";
-    QVERIFY(disk_kit::run("tar", {"-czf", folder + "/tree.tar.gz", "-C", work_.path(), "tree"}));
-    QVERIFY(disk_kit::run("mkfs.vfat", {"-C", fat, "4096"}));
-    QVERIFY(disk_kit::run("mcopy", {"-i", fat, folder + "/tree.tar.gz", "::tree.tar.gz"}));
-    QVERIFY(disk_kit::run("zip", {"-q", "-j", folder + "/outer.zip", fat}));
-
-    lvi* zip = enter(folder + "/outer.zip");
+    lvi* zip = enter(nested_zip());
     QVERIFY(zip);
     lvi* image = enter(child_named(zip, "inner.img"));
     QVERIFY2(image && image->childCount() > 0, "the FAT image in the zip was not opened");
@@ -478,6 +488,33 @@ void tst_disk_explorer::nested_zip_holding_a_fat_image_holding_a_tar_gz_opens_th
     const QString exported = export_rows({tree}, "nested-exported");
     QVERIFY(!exported.isEmpty());
     QCOMPARE(disk_kit::files_of(exported + "/tree"), disk_kit::files_of(tree_));
+}
+
+// From the normal view, without entering anything first: the files on the way are entered.
+void tst_disk_explorer::nested_paths_lead_on_into_containers_data()
+{
+    QTest::addColumn<QString>("container"); // "zip" or "gpt"
+    QTest::addColumn<QString>("inside");
+    QTest::addColumn<QString>("target"); // empty: not found
+    QTest::newRow("zip, FAT image, tar.gz") << "zip" << "/inner.img/tree.tar.gz/tree/sub/deeper/c.txt"
+                                            << "c.txt";
+    QTest::newRow("GPT partition") << "gpt" << "/2 partition (16 MiB)/sub/b.bin" << "b.bin";
+    QTest::newRow("missing inside") << "zip" << "/inner.img/nothing.txt" << "";
+}
+
+void tst_disk_explorer::nested_paths_lead_on_into_containers()
+{
+    QFETCH(QString, container);
+    QFETCH(QString, inside);
+    QFETCH(QString, target);
+    const QString file = container == "zip" ? nested_zip() : image(kind::gpt);
+    QVERIFY(!file.isEmpty());
+    const bool found = explorer_->jump_to_path((file + inside).toUtf8().constData(), false);
+    QCOMPARE(found, !target.isEmpty());
+    if (found) {
+        QCOMPARE(explorer_->view()->selectedItems().size(), 1);
+        QCOMPARE(explorer_->view()->selectedItems().front()->text(name_column), target);
+    }
 }
 
 // Both plug-ins read ISO 9660; the archive plug-in is asked first (the plug-ins are asked in the
