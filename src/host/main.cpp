@@ -6,6 +6,7 @@
 #include "tree_report.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -37,6 +38,15 @@ std::optional<command_line> read_command_line(int argc, char* argv[])
     if (!options)
         print_line(stderr, "quarvel: " + error);
     return options;
+}
+
+// The installed theme icon where there is one; else the copy in the application's icons folder.
+// The desktop file name lets a Wayland compositor find the menu entry and its icon.
+void set_window_icon()
+{
+    const QIcon own(QCoreApplication::applicationDirPath() + QStringLiteral("/icons/quarvel-48.png"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quarvel"), own));
+    QGuiApplication::setDesktopFileName(QStringLiteral("quarvel"));
 }
 
 // --print-tree shows no window: without a display it draws offscreen.
@@ -107,6 +117,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     set_names();
     install_translations(application);
+    set_window_icon();
 
     main_window window(options->verbose);
     QString error;
