@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: cpack makes it from this build, its control fields name
-# the packages that the libraries need, and, unpacked into a scratch root, its quarvel lists a zip
-# archive and a FAT image with the libraries, plug-ins, forms and icons of that root alone.
+# the packages that the libraries need, and, unpacked into a scratch root, its quarvel lists the
+# sample data with the libraries, plug-ins, forms and icons of that root alone.
 # Usage: debian_package.sh <build folder> <source folder> <work folder>
 set -euo pipefail
 build=$(realpath "$1") source=$(realpath "$2") work=$(realpath -m "$3")
@@ -9,7 +9,7 @@ build=$(realpath "$1") source=$(realpath "$2") work=$(realpath -m "$3")
 . "$(dirname "$0")/install_checks.sh"
 
 rm -rf "$work"
-mkdir -p "$work/data"
+mkdir -p "$work"
 export XDG_CONFIG_HOME=$work/config LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen
 root=$work/root
 app=$root/usr/lib/quarvel
@@ -40,24 +40,22 @@ expect_runpaths "$root" "$app"
 built_here=$(grep -rlF -e "$build" -e "$source" "$root" || true)
 [ -z "$built_here" ] || fail "files of the package name the build or source folder: $built_here"
 
-# The sample data, made here: a zip archive (the archive plug-in) and a FAT image (the disk
-# image plug-in), each with a folder and a file.
-data=$work/data
-mkdir -p "$data/zip/docs"
-printf 'hello\n' >"$data/zip/readme.txt"
-(cd "$data/zip" && zip -qr "$data/sample.zip" docs readme.txt)
-mkfs.vfat -C "$data/fat.img" 1440 >/dev/null
-mmd -i "$data/fat.img" ::/DOCS
-mcopy -i "$data/fat.img" "$data/zip/readme.txt" ::/README.TXT
-
+# The sample data of scripts/make-samples: a zip holding a FAT image (the archive plug-in), a GPT
+# disk image (the disk image plug-in), and a raw image split in three, whose later segments the
+# disk image plug-in finds as siblings of the first through the local files plug-in.
+samples=$work/samples
+run_logged "$work/make-samples.log" "$source/scripts/make-samples" "$samples"
 # Every file that quarvel opens, one trace file per thread (-ff) so that no call is cut in two.
-rows=$(quarvel_rows "$work/zip" strace -ff -qq -e trace=open,openat -e status=successful \
-  -o "$work/zip.strace" "$root/usr/bin/quarvel" --jump "$data/sample.zip" --enter)
-expect_same "the rows of sample.zip" $'docs\t\nreadme.txt\t6 bytes' "$rows"
-rows=$(quarvel_rows "$work/fat" "$root/usr/bin/quarvel" --jump "$data/fat.img" --enter)
-expect_same "the rows of fat.img" $'DOCS\t\nREADME.TXT\t6 bytes' "$rows"
+rows=$(quarvel_rows "$work/nested" strace -ff -qq -e trace=open,openat -e status=successful \
+  -o "$work/nested.strace" "$root/usr/bin/quarvel" --jump "$samples/nested.zip" --enter)
+expect_same "the rows of nested.zip" $'floppy.img\t1.4 MB' "$rows"
+rows=$(quarvel_rows "$work/gpt" "$root/usr/bin/quarvel" --jump "$samples/gpt-disk.img" --enter)
+expect_same "the rows of gpt-disk.img" $'1 data (4 MiB)\t4.0 MB\n2 linux (4 MiB)\t4.0 MB
+Unallocated 0-2047 (1 MiB)\t1.0 MB\nUnallocated 18432-20479 (1 MiB)\t1.0 MB' "$rows"
+rows=$(quarvel_rows "$work/split" "$root/usr/bin/quarvel" --jump "$samples/split.img.001" --enter)
+expect_same "the rows of split.img.001" $'lines.txt\t2.1 MB\nparts.txt\t112 bytes' "$rows"
 
-opened=$(cat "$work"/zip.strace.* | sed -n 's/^open[a-z]*([^"]*"\([^"]*\)".*/\1/p' | sort -u)
+opened=$(cat "$work"/nested.strace.* | sed -n 's/^open[a-z]*([^"]*"\([^"]*\)".*/\1/p' | sort -u)
 # The work folder may lie in the build folder: what quarvel opens there is the package's or the
 # data, and the jump lists the folders on the way to it.
 from_tree=()
@@ -74,8 +72,8 @@ for file in libqv_widget.so libbaselib.so plugins/localfs.so plugins/archive.so 
 done
 # The plug-ins' traces name the library they come from.
 for plugin in localfs archive disk; do
-  grep -qF "loaded plugin $app/plugins/$plugin.so" "$work/zip.log" ||
-    fail "no trace of $app/plugins/$plugin.so in $work/zip.log"
+  grep -qF "loaded plugin $app/plugins/$plugin.so" "$work/nested.log" ||
+    fail "no trace of $app/plugins/$plugin.so in $work/nested.log"
 done
 
 echo "Debian package: all checks passed"
