@@ -5,7 +5,7 @@
 # Usage: debian_package.sh <build folder> <source folder> <work folder>
 set -euo pipefail
 build=$(realpath "$1") source=$(realpath "$2") work=$(realpath -m "$3")
-# shellcheck source=install_checks.sh
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/install_checks.sh"
 
 rm -rf "$work"
@@ -16,7 +16,9 @@ app=$root/usr/lib/quarvel
 
 run_logged "$work/cpack.log" cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package"
 debs=("$work"/package/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb: ${debs[*]}"
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+  fail "cpack made no single .deb: ${debs[*]}"
+fi
 deb=${debs[0]}
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Checks shared by the installation tests, sourced by them. Every check that fails says what it
 # expected and ends the test with status 1.
 
@@ -46,7 +47,7 @@ expect_runpaths() {
     [ "$(head -c 4 "$file" | od -An -tx1 | tr -d ' ')" = 7f454c46 ] || continue # "\x7fELF"
     name=${file#"$app"/}
     case $name in
-      libqv_widget.so) wanted='$ORIGIN' ;;
+      libqv_widget.so) wanted=\$ORIGIN ;;
       quarvel | libbaselib.so | plugins/*.so) wanted= ;;
       *) fail "unexpected executable or library installed: $file" ;;
     esac

@@ -6,7 +6,7 @@
 # Usage: installed_sdk.sh <build folder> <source folder> <work folder>
 set -euo pipefail
 build=$1 source=$2 work=$3
-# shellcheck source=install_checks.sh
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/install_checks.sh"
 
 rm -rf "$work"
