@@ -1,5 +1,6 @@
 #include "line_item.h"
 
+#include "file_icon.h"
 #include "line_rwb.h"
 #include "list_enum.h"
 #include "owned.h"
@@ -48,7 +49,7 @@ qv::enumerator<qv::item>* line_item::children()
 
 qv::icon* line_item::icon()
 {
-    return nullptr;
+    return new (std::nothrow) file_icon();
 }
 
 // No exception may leave an interface call: without memory there is no block.
