@@ -12,3 +12,7 @@ class lvi;
 // and there is no backtracking: the first sibling that matches decides. Rows on the way are
 // opened, which reads their children.
 lvi* match_path(lvi& parent, const QString& path);
+
+// How much of path pattern (as an item's path_pattern gives it) consumes from its front, as
+// match_path reads it; -1 when it does not match there.
+qsizetype consumed_by_pattern(const QString& pattern, const QString& path);
