@@ -18,9 +18,10 @@
 //     QObject::connect(explorer, SIGNAL(place_entered(QString)), window, SLOT(entered(QString)));
 //
 //   place_entered(QString path)  the user entered a row (double-click or Return) and its contents
-//                                are now shown; path leads jump_to_path to that row. Emitted on
-//                                the UI thread, not for the host's own jump_to_path, and not for
-//                                a row that no path leads to.
+//                                are now shown; path names that row as jump_to_path reads paths.
+//                                Emitted on the UI thread once the operation has ended, not for
+//                                the host's own jump_to_path, and not for a row that no path
+//                                names.
 //   status_message(QString text) a short message for the host's status bar, such as a folder
 //                                read that takes long or a folder that cannot be read.
 //
@@ -42,8 +43,10 @@ namespace qv {
 // A numbered storage space that rows read so far have data in (see select_at).
 struct storage_space {
     unsigned int number;
-    // The path (as jump_to_path takes it) of the entered file that holds the space, such as the
-    // disk image; where no entered file holds it, the best name at hand (the folder of its rows).
+    // The path (as jump_to_path reads paths) of the entered file that holds the space, such as
+    // the disk image; where no entered file holds it, the best name at hand (the folder of its
+    // rows). A jump does not open files on its way: a path inside an entered file names its row
+    // but does not lead a jump there.
     QString owner;
 };
 
