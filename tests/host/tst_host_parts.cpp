@@ -666,7 +666,8 @@ void tst_host_parts::an_entered_row_is_a_place()
 
     emit explorer->place_entered("/data/disk.img");
     QCOMPARE(window.windowTitle(), QString("/data/disk.img – Quarvel"));
-    QVERIFY(window.statusBar()->findChild<QLabel*>()->text().contains("Contents of /data/disk.img"));
+    const QLabel* place = window.statusBar()->findChild<QLabel*>();
+    QCOMPARE(place->text(), QString("Contents of /data/disk.img"));
     explorer->calls.clear();
     window.go_back();
     QCOMPARE(window.windowTitle(), QString("/data – Quarvel"));
