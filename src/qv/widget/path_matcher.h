@@ -13,6 +13,6 @@ class lvi;
 // opened, which reads their children.
 lvi* match_path(lvi& parent, const QString& path);
 
-// How much of path pattern (as an item's path_pattern gives it) consumes from its front, as
-// match_path reads it; -1 when it does not match there.
+// How many characters from the front of path the pattern (an item's path_pattern text) consumes
+// as match_path reads it; -1 when it does not match there.
 qsizetype consumed_by_pattern(const QString& pattern, const QString& path);

@@ -105,8 +105,8 @@ public:
     void export_items(const QList<lvi*>& rows, const QString& destination, cancel_token& cancel);
 
 signals:
-    // The user entered a row and its contents are shown; path leads jump_to_path to it. Emitted
-    // once the operation has ended, so that the host's calls are taken again.
+    // The user entered a row and its contents are shown; path names the row as jump_to_path reads
+    // paths. Emitted once the operation has ended, so that the host's calls are taken again.
     void place_entered(const QString& path);
 
 private slots:
