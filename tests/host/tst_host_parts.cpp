@@ -634,6 +634,8 @@ void tst_host_parts::the_place_follows_the_current_row()
     auto* other_root = new QTreeWidgetItem(tree, QStringList{"1. a.txt"});
     auto* explorer = new fake_explorer({"/usr", "/etc"});
     explorer->setParent(window.centralWidget());
+    // An explorer without place_entered (an older library) is followed without a complaint.
+    QTest::failOnWarning(QRegularExpression("connect"));
     window.attach_explorer(explorer);
 
     tree->setCurrentItem(share);
