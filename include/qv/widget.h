@@ -10,17 +10,48 @@
 // deletes it; deleting `window` destroys both. The callbacks object receives the component's
 // diagnostic text (always on the UI thread) and must outlive every widget made with it; it may be
 // null, which drops the diagnostics.
+//
+// The explorer also tells the host what the user does in the tree, through Qt signals of the
+// object that create_widget returns. qv::widget has no meta-object of its own, so connect them by
+// their text; a host that connects none loses nothing:
+//
+//     QObject::connect(explorer, SIGNAL(place_entered(QString)), window, SLOT(entered(QString)));
+//
+//   place_entered(QString path)  the user entered a row (double-click or Return) and its contents
+//                                are now shown; path names that row as jump_to_path reads paths.
+//                                Emitted on the UI thread once the operation has ended, not for
+//                                the host's own jump_to_path, and not for a row that no path
+//                                names.
+//   status_message(QString text) a short message for the host's status bar, such as a folder
+//                                read that takes long or a folder that cannot be read.
+//
+// Test for a signal with metaObject()->indexOfSignal() before connecting it, so that an older
+// library without it draws no warning.
 #ifndef QV_WIDGET_H
 #define QV_WIDGET_H
 
 #include <qv/item.h>
 
+#include <QList>
 #include <QObject>
+#include <QString>
 
 class QWidget;
 
 namespace qv {
 
+// A numbered storage space that rows read so far have data in (see select_at).
+struct storage_space {
+    unsigned int number;
+    // The path (as jump_to_path reads paths) of the entered file that holds the space, such as
+    // the disk image; where no entered file holds it, the best name at hand (the folder of its
+    // rows). A jump does not open files on its way: a path inside an entered file names its row
+    // but does not lead a jump there.
+    QString owner;
+};
+
+// Slots are only ever appended, never reordered: a host built against an earlier copy of this
+// header keeps working (tests/contract holds the released copy).
 class widget : public QObject {
 public:
     // Selects the row whose item occupies offset in the numbered storage space; true when a row
@@ -31,6 +62,9 @@ public:
     virtual bool jump_to_path(const char* path, bool enter) = 0;
     // Back to the plug-ins' root rows, each closed, emptied and refreshed.
     virtual void reset() = 0;
+    // The spaces that select_at can find rows in, in the order of their numbers; empty while an
+    // operation of the explorer runs.
+    virtual QList<storage_space> storage_spaces() = 0;
 
 protected:
     widget() = default;

@@ -207,6 +207,14 @@
         <translation>Ein Speicherraum ist ein nummerierter Bereich von Bytes, den die Plug-ins kennen, etwa ein Datenträgerabbild oder ein Datenträger; der Versatz zählt Bytes ab seinem Anfang. Ausgewählt wird die Zeile, deren Daten dort liegen, unter den bisher gelesenen Zeilen.</translation>
     </message>
     <message>
+        <source>No storage positions are known yet: enter a disk image first.</source>
+        <translation>Noch sind keine Speicherpositionen bekannt: Betreten Sie zuerst ein Datenträgerabbild.</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
+    <message>
         <source>&amp;Space:</source>
         <translation>&amp;Raum:</translation>
     </message>

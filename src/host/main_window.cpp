@@ -68,6 +68,10 @@ void main_window::attach_explorer(qv::widget* explorer)
     if (auto* rows = centralWidget()->findChild<QTreeWidget*>())
         connect(rows, &QTreeWidget::currentItemChanged, this,
                 [this](const QTreeWidgetItem* row) { follow_row(row); });
+    // qv::widget has no meta-object of its own: the signal is known by its text, and an
+    // explorer without it is followed through its current row alone.
+    if (explorer->metaObject()->indexOfSignal("place_entered(QString)") >= 0)
+        connect(explorer, SIGNAL(place_entered(QString)), this, SLOT(follow_entered(QString)));
 }
 
 // The user moving through the normal tree moves the place shown with them, so that the title
@@ -81,6 +85,14 @@ void main_window::follow_row(const QTreeWidgetItem* row)
     if (path.isEmpty())
         return;
     history_.follow(place{path, false});
+    update_place();
+}
+
+// Entering a row shows its contents as a jump there with enter does, and is a step in the history.
+void main_window::follow_entered(const QString& path)
+{
+    statusBar()->clearMessage();
+    history_.visit(place{path, true});
     update_place();
 }
 
@@ -268,7 +280,7 @@ void main_window::ask_path()
 
 void main_window::ask_position()
 {
-    position_dialog dialog(last_position_, this);
+    position_dialog dialog(last_position_, explorer_->storage_spaces(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     last_position_ = dialog.value();

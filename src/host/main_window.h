@@ -51,6 +51,10 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
 
+private slots:
+    // The user entered a row in the explorer (its place_entered signal).
+    void follow_entered(const QString& path);
+
 private:
     bool show_place(const place& where);
     void follow_row(const QTreeWidgetItem* row);

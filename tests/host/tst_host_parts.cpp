@@ -16,6 +16,7 @@
 #include <qv/widget.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -43,6 +44,8 @@ private slots:
     void bad_command_lines_data();
     void bad_command_lines();
     void position_dialog_takes_only_positions();
+    void position_dialog_offers_the_spaces_data();
+    void position_dialog_offers_the_spaces();
     void path_dialog_needs_a_path();
     void log_pane_joins_pieces_into_lines();
     void log_pane_takes_pieces_from_other_threads();
@@ -60,6 +63,7 @@ private slots:
     void keys_move_through_places();
     void failed_jump_keeps_the_way_back();
     void the_place_follows_the_current_row();
+    void an_entered_row_is_a_place();
     void texts_are_german_data();
     void texts_are_german();
 };
@@ -88,6 +92,16 @@ void retype(QLineEdit* field, const QString& text)
     QTest::keyClicks(field, text);
 }
 
+// Whether one of the dialog's labels holds text.
+bool dialog_says(const QDialog& dialog, const QString& text)
+{
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->text().contains(text))
+            return true;
+    }
+    return false;
+}
+
 // An explorer that finds the paths it is given and records each request as "jump PATH" or
 // "enter PATH".
 class fake_explorer : public qv::widget {
@@ -102,6 +116,7 @@ public:
     }
     bool select_at(unsigned int, unsigned long long) override { return false; }
     void reset() override { calls << "reset"; }
+    QList<qv::storage_space> storage_spaces() override { return {}; }
 
     QStringList calls;
 
@@ -155,6 +170,17 @@ QStringList user_texts(const QWidget& widget)
 using widget_maker = std::function<std::unique_ptr<QWidget>()>;
 
 } // namespace
+
+// A fake explorer that announces entered rows as the real one does, by its place_entered signal.
+class entering_explorer : public fake_explorer {
+    Q_OBJECT
+
+public:
+    using fake_explorer::fake_explorer;
+
+signals:
+    void place_entered(const QString& path);
+};
 
 Q_DECLARE_METATYPE(widget_maker)
 
@@ -266,7 +292,8 @@ void tst_host_parts::bad_command_lines()
 
 void tst_host_parts::position_dialog_takes_only_positions()
 {
-    position_dialog dialog(position{2, 512}, nullptr);
+    position_dialog dialog(position{2, 512}, {}, nullptr);
+    QVERIFY(dialog_says(dialog, "No storage positions are known yet"));
     const QList<QLineEdit*> edits = fields(dialog);
     QCOMPARE(edits.size(), 2);
     QCOMPARE(edits[0]->text(), QString("2"));
@@ -282,6 +309,45 @@ void tst_host_parts::position_dialog_takes_only_positions()
     QVERIFY(ok_button(dialog)->isEnabled());
     QCOMPARE(dialog.value().space, 7u);
     QCOMPARE(dialog.value().offset, 31ull);
+}
+
+void tst_host_parts::position_dialog_offers_the_spaces_data()
+{
+    QTest::addColumn<unsigned int>("initial");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<unsigned int>("space");
+
+    QTest::newRow("the space used last") << 4u << QString::fromUtf8("4 — /d/a.img/b.img") << 4u;
+    QTest::newRow("a space without rows gives way to the first")
+        << 9u << QString::fromUtf8("1 — /d/a.img") << 1u;
+}
+
+// The entries fill the space field, and a typed number is taken as well.
+void tst_host_parts::position_dialog_offers_the_spaces()
+{
+    QFETCH(unsigned int, initial);
+    QFETCH(QString, shown);
+    QFETCH(unsigned int, space);
+
+    const QList<qv::storage_space> spaces{{1, "/d/a.img"}, {4, "/d/a.img/b.img"}};
+    position_dialog dialog(position{initial, 16}, spaces, nullptr);
+    QVERIFY(!dialog_says(dialog, "No storage positions"));
+    auto* field = dialog.findChild<QComboBox*>();
+    QVERIFY(field);
+    QCOMPARE(field->count(), 2);
+    QCOMPARE(field->currentText(), shown);
+    QCOMPARE(dialog.value().space, space);
+    QCOMPARE(dialog.value().offset, 16ull);
+
+    field->setCurrentIndex(1);
+    QCOMPARE(dialog.value().space, 4u);
+    retype(field->lineEdit(), "1");
+    QCOMPARE(field->currentText(), QString("1")); // not completed to an entry
+    QCOMPARE(dialog.value().space, 1u);
+    retype(field->lineEdit(), "0x7");
+    QCOMPARE(dialog.value().space, 7u);
+    field->setEditText(QString::fromUtf8("4 — elsewhere")); // keyClicks types Latin-1 only
+    QVERIFY(!ok_button(dialog)->isEnabled());
 }
 
 void tst_host_parts::path_dialog_needs_a_path()
@@ -568,6 +634,8 @@ void tst_host_parts::the_place_follows_the_current_row()
     auto* other_root = new QTreeWidgetItem(tree, QStringList{"1. a.txt"});
     auto* explorer = new fake_explorer({"/usr", "/etc"});
     explorer->setParent(window.centralWidget());
+    // An explorer without place_entered (an older library) is followed without a complaint.
+    QTest::failOnWarning(QRegularExpression("connect"));
     window.attach_explorer(explorer);
 
     tree->setCurrentItem(share);
@@ -589,6 +657,28 @@ void tst_host_parts::the_place_follows_the_current_row()
     QCOMPARE(explorer->calls, (QStringList{"jump /usr", "jump /usr/share"}));
 }
 
+// Entering a row in the explorer moves the window there as a jump with enter would.
+void tst_host_parts::an_entered_row_is_a_place()
+{
+    main_window window(false);
+    auto* explorer = new entering_explorer({"/data", "/data/disk.img"});
+    explorer->setParent(window.centralWidget());
+    window.attach_explorer(explorer);
+    QVERIFY(window.jump("/data", false));
+
+    emit explorer->place_entered("/data/disk.img");
+    QCOMPARE(window.windowTitle(), QString("/data/disk.img – Quarvel"));
+    const QLabel* place = window.statusBar()->findChild<QLabel*>();
+    QCOMPARE(place->text(), QString("Contents of /data/disk.img"));
+    explorer->calls.clear();
+    window.go_back();
+    QCOMPARE(window.windowTitle(), QString("/data – Quarvel"));
+    window.go_forward();
+    QCOMPARE(explorer->calls, (QStringList{"jump /data", "enter /data/disk.img"}));
+    window.go_up();
+    QCOMPARE(explorer->calls.last(), QString("enter /data"));
+}
+
 void tst_host_parts::texts_are_german_data()
 {
     QTest::addColumn<widget_maker>("make");
@@ -598,7 +688,14 @@ void tst_host_parts::texts_are_german_data()
     QTest::newRow("path dialog")
         << widget_maker([] { return std::make_unique<path_dialog>("", false, "/b", nullptr); });
     QTest::newRow("position dialog")
-        << widget_maker([] { return std::make_unique<position_dialog>(position{}, nullptr); });
+        << widget_maker([] {
+               return std::make_unique<position_dialog>(position{}, QList<qv::storage_space>{},
+                                                        nullptr);
+           });
+    QTest::newRow("position dialog with spaces") << widget_maker([] {
+        return std::make_unique<position_dialog>(
+            position{}, QList<qv::storage_space>{{1, "/data/disk.img"}}, nullptr);
+    });
 }
 
 void tst_host_parts::texts_are_german()

@@ -29,6 +29,7 @@ private slots:
     void spaces_are_separate();
     void zero_length_is_not_entered_and_disturbs_nothing();
     void range_past_the_end_is_clamped();
+    void spaces_are_listed_in_number_order_while_they_hold_ranges();
 };
 
 void tst_extent_index::finds_the_range_that_starts_last_data()
@@ -139,6 +140,33 @@ void tst_extent_index::range_past_the_end_is_clamped()
     // A range at the very last offset holds no offset: like an empty range, it is not entered.
     index.add(0, max_offset, 5, row_b);
     QCOMPARE(index.find(0, max_offset), no_row);
+}
+
+// Each space with the row of the range that starts first; a space goes with its last range, and a
+// range of length zero makes no space.
+void tst_extent_index::spaces_are_listed_in_number_order_while_they_hold_ranges()
+{
+    const auto listed = [](const extent_index& index) {
+        QList<QPair<std::uint32_t, lvi*>> spaces;
+        for (const extent_index::space_entry& entry : index.spaces())
+            spaces.append({entry.number, entry.row});
+        return spaces;
+    };
+    extent_index index;
+    QVERIFY(index.spaces().empty());
+    index.add(9, 500, 10, row_a);
+    index.add(2, 300, 10, row_b);
+    index.add(9, 100, 10, row_c);
+    index.add(5, 100, 0, row_a);
+    const QList<QPair<std::uint32_t, lvi*>> both{{2, row_b}, {9, row_c}};
+    QCOMPARE(listed(index), both);
+
+    index.remove(9, 100, 10);
+    const QList<QPair<std::uint32_t, lvi*>> first_gone{{2, row_b}, {9, row_a}};
+    QCOMPARE(listed(index), first_gone);
+    index.remove(2, 300, 10);
+    const QList<QPair<std::uint32_t, lvi*>> one_left{{9, row_a}};
+    QCOMPARE(listed(index), one_left);
 }
 
 QTEST_APPLESS_MAIN(tst_extent_index)

@@ -2,8 +2,10 @@
 #include "qv/widget/widget_impl.h"
 
 #include "diagnostics/errors.h"
+#include "qv/widget/jump_path.h"
 #include "qv/widget/lvi.h"
 #include "threading/msgbox_warn.h"
+#include "threading/ui_post.h"
 
 void widget_impl::on_dblclick(QTreeWidgetItem* clicked)
 {
@@ -28,6 +30,7 @@ void widget_impl::enter_item(lvi* row, cancel_token& /*cancel*/)
     try {
         post_caption(tr("Entering..."));
         post_children(row, qv::destroyable_ptr<qv::enumerator<qv::item>>(engine_->open(&row->item())));
+        post_entered(row);
     } catch (const qv::destroyable_ptr_null&) {
         post_warning(tr("Unable to enter the item."));
     } catch (const std::exception& e) {
@@ -36,4 +39,10 @@ void widget_impl::enter_item(lvi* row, cancel_token& /*cancel*/)
     } catch (const cancelled&) {
         // The user's own stop needs no message.
     }
+}
+
+// Taken after the row has its children and is open, as the user sees it.
+void widget_impl::post_entered(lvi* row)
+{
+    ui_post_for(this, [this, row] { entered_path_ = jump_path(*row, root_view_); });
 }

@@ -46,3 +46,13 @@ lvi* extent_index::find(std::uint32_t space, std::uint64_t offset) const
     const auto& [key, row] = *std::prev(after);
     return offset - key.first < key.second ? row : nullptr;
 }
+
+std::vector<extent_index::space_entry> extent_index::spaces() const
+{
+    // remove() drops a space with its last range, so none of these is empty.
+    std::vector<space_entry> entries;
+    entries.reserve(spaces_.size());
+    for (const auto& [number, ranges] : spaces_)
+        entries.push_back({number, ranges.begin()->second});
+    return entries;
+}

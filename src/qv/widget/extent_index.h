@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <utility>
+#include <vector>
 
 class lvi;
 
@@ -20,6 +21,15 @@ public:
     // otherwise null. With nested ranges the innermost one that starts last wins, and an outer
     // range is not searched further.
     lvi* find(std::uint32_t space, std::uint64_t offset) const;
+
+    // A space that holds ranges, with the row of its first range (the one that starts first).
+    struct space_entry {
+        std::uint32_t number;
+        lvi* row;
+    };
+    // Every space that holds a range, in number order. One step per space, whatever the
+    // number of ranges in it.
+    std::vector<space_entry> spaces() const;
 
 private:
     // Ordered by start, then by length.

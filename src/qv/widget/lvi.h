@@ -50,6 +50,9 @@ public:
     qv::item_flags flags() const { return item_->flags(); }
     bool is_expandable() const;
     bool children_unread() const { return children_unread_; }
+    // Whether the row was entered: a file row whose children came from opening its item as a
+    // container (a folder row lists its children itself).
+    bool entered() const { return !folder_ && !children_unread_; }
 
     QVariant data(int column, int role) const override;
     bool operator<(const QTreeWidgetItem& other) const override;

@@ -143,3 +143,8 @@ lvi* match_path(lvi& parent, const QString& path)
 {
     return match_below(parent, path, 0);
 }
+
+qsizetype consumed_by_pattern(const QString& pattern, const QString& path)
+{
+    return consumed_by(pattern, path);
+}

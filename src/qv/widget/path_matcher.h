@@ -13,3 +13,7 @@ class lvi;
 // opened, which reads their children; a file row on the way is thereby entered, so that a path
 // leads on into the archives and disk images it passes.
 lvi* match_path(lvi& parent, const QString& path);
+
+// How many characters from the front of path the pattern (an item's path_pattern text) consumes
+// as match_path reads it; -1 when it does not match there.
+qsizetype consumed_by_pattern(const QString& pattern, const QString& path);

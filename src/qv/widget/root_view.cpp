@@ -136,3 +136,11 @@ void root_view::forget_kept_selection()
 {
     for_each_row(stash_, [](lvi& row) { row.keep_selection(false); });
 }
+
+lvi* root_view::parent_of(const lvi& row) const
+{
+    if (QTreeWidgetItem* parent = row.parent())
+        return static_cast<lvi*>(parent);
+    // Rows set aside are outside the list; only the shown rows are at its top with a row above.
+    return row.treeWidget() ? shown_row_ : nullptr;
+}

@@ -32,6 +32,9 @@ public:
     void forget_kept_selection();
     // Deletes the rows set aside and forgets them.
     void clear();
+    // The row above row in the tree as the plug-ins gave it: its parent, or for a row at the top
+    // of the list while a row's children are shown there, that row; null for a top-level row.
+    lvi* parent_of(const lvi& row) const;
 
 private:
     lvi* shown_row_ = nullptr;

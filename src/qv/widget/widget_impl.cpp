@@ -19,6 +19,8 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
+#include <utility>
+
 widget_impl::widget_impl(QWidget* parent, bool multi_select, qv::client_callbacks* sink)
     : sink_(sink), callbacks_(sink, this, QThread::currentThread()),
       engine_(create_engine(&callbacks_)), roots_(engine_->roots()),
@@ -228,6 +230,8 @@ void widget_impl::on_cancel()
 void widget_impl::done()
 {
     progress_->post_close_request();
+    if (!entered_path_.isEmpty())
+        emit place_entered(std::exchange(entered_path_, QString()));
 }
 
 widget_impl::list_view::list_view(QWidget* parent) : QTreeWidget(parent)

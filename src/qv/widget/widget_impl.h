@@ -65,6 +65,7 @@ public:
     bool select_at(unsigned int space, unsigned long long offset) override;
     bool jump_to_path(const char* path, bool enter) override;
     void reset() override;
+    QList<qv::storage_space> storage_spaces() override;
 
     // The item of the selected row (owned by the row), or null.
     qv::item* selected_item() const;
@@ -103,6 +104,11 @@ public:
     // Writes the rows' items into the local folder destination (no trailing "/").
     void export_items(const QList<lvi*>& rows, const QString& destination, cancel_token& cancel);
 
+signals:
+    // The user entered a row and its contents are shown; path names the row as jump_to_path reads
+    // paths. Emitted once the operation has ended, so that the host's calls are taken again.
+    void place_entered(const QString& path);
+
 private slots:
     void on_contextmenu(QTreeWidgetItem* row, const QPoint& position);
     void on_dblclick(QTreeWidgetItem* row);
@@ -113,6 +119,8 @@ private:
     void post_caption(const QString& caption);
     void post_warning(const QString& text);
     void post_children(lvi* row, qv::destroyable_ptr<qv::enumerator<qv::item>> children);
+    // Notes the path of the row just entered, for done() to announce.
+    void post_entered(lvi* row);
     // The context menu's commands.
     void refresh_rows(const QList<lvi*>& selection);
     void export_rows(const QList<lvi*>& selection);
@@ -140,6 +148,7 @@ private:
     progr* progress_ = nullptr;
     QStack<QWidget*> dialogs_; // open browse dialogs, not owned; the top is the next one's parent
     root_view root_view_;
+    QString entered_path_; // of the row that the ending enter operation showed; empty for none
 };
 
 // The visible tree. It routes every expansion of a row through lvi::setOpen, so that the

@@ -10,6 +10,7 @@
 #include "qv/widget/browse_dlg.h"
 
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -80,6 +81,7 @@ private slots:
     void select_at_finds_the_file_at_istat_offsets_data();
     void select_at_finds_the_file_at_istat_offsets();
     void select_at_tells_runs_of_a_fragmented_file_apart();
+    void storage_spaces_are_named_by_their_images();
     void deleted_entries_are_listed_and_marked_data();
     void deleted_entries_are_listed_and_marked();
     void split_image_finds_its_segments();
@@ -338,6 +340,45 @@ void tst_disk_explorer::select_at_tells_runs_of_a_fragmented_file_apart()
     QVERIFY(selected(runs[1].first - 1) != QString("frag.bin"));
     QCOMPARE(selected(runs[1].first), QString("frag.bin"));
     QCOMPARE(selected(runs[1].first + runs[1].second - 1), QString("frag.bin"));
+}
+
+// One space per opened image, partitions and files alike, named by the path of the image's row;
+// an image inside an image is a space of its own. Entering tells the image's path.
+void tst_disk_explorer::storage_spaces_are_named_by_their_images()
+{
+    const QString outer = work_.filePath("outer.img");
+    const QString inner = work_.filePath("inner.img");
+    QFile::remove(outer);
+    QFile::remove(inner);
+    QVERIFY(disk_kit::run("mkfs.vfat", {"-C", inner, "1024"}));
+    QVERIFY(disk_kit::run("mcopy", {"-i", inner, tree_ + "/a.txt", "::a.txt"}));
+    QVERIFY(disk_kit::run("mkfs.vfat", {"-C", outer, "4096"}));
+    QVERIFY(disk_kit::run("mcopy", {"-i", outer, inner, "::inner.img"}));
+    const QString partitioned = image(kind::mbr);
+
+    QSignalSpy entered(explorer_, SIGNAL(place_entered(QString)));
+    lvi* disk = enter(partitioned);
+    QVERIFY(disk);
+    lvi* outer_row = enter(outer);
+    QVERIFY(outer_row);
+    lvi* inner_row = enter(child_named(outer_row, "inner.img"));
+    QVERIFY(inner_row);
+    QCOMPARE(entered.size(), 3);
+    QCOMPARE(entered[0][0].toString(), partitioned);
+    QCOMPARE(entered[1][0].toString(), outer);
+    QCOMPARE(entered[2][0].toString(), outer + "/inner.img");
+
+    QMap<unsigned int, QString> expected{{space_of(*partition_row(disk, "1")), partitioned},
+                                         {space_of(*child_named(outer_row, "inner.img")), outer},
+                                         {space_of(*child_named(inner_row, "a.txt")),
+                                          outer + "/inner.img"}};
+    QCOMPARE(expected.size(), 3);
+    QList<unsigned int> numbers;
+    for (const qv::storage_space& space : explorer_->storage_spaces()) {
+        numbers << space.number;
+        QCOMPARE(space.owner, expected.value(space.number));
+    }
+    QCOMPARE(numbers, expected.keys());
 }
 
 void tst_disk_explorer::deleted_entries_are_listed_and_marked_data()

@@ -1,0 +1,17 @@
+// The path of a row as jump_to_path reads paths, for telling the host where a row is.
+#pragma once
+
+#include <QString>
+
+class lvi;
+class root_view;
+
+// The parts of the rows from below the top level down to row (through shown, also across the
+// top of a list that shows a row's children), joined: a plain pattern as it is, and "/" and the
+// item's name for a "?RE?" one, the way the plug-ins make their patterns. Levels without a pattern
+// add nothing, as in the match. Empty when no path leads to row: a top-level row, a row without a
+// pattern, or a level whose pattern would not take exactly its part (a plug-in whose expressions
+// read names otherwise). A jump opens folders on its way, not files: it reaches a row inside an
+// entered file only by entering that file first. Asks the items for their names and patterns; UI
+// thread.
+QString jump_path(const lvi& row, const root_view& shown);
