@@ -45,8 +45,7 @@ struct storage_space {
     unsigned int number;
     // The path (as jump_to_path reads paths) of the entered file that holds the space, such as
     // the disk image; where no entered file holds it, the best name at hand (the folder of its
-    // rows). A jump does not open files on its way: a path inside an entered file names its row
-    // but does not lead a jump there.
+    // rows).
     QString owner;
 };
 
@@ -58,7 +57,9 @@ public:
     // was found. The list neither scrolls nor opens rows.
     virtual bool select_at(unsigned int space, unsigned long long offset) = 0;
     // Opens the tree along path (UTF-8) and selects the row that it names; with enter, that
-    // row's contents become the whole visible tree. True when the path was found.
+    // row's contents become the whole visible tree. Folders on the way are opened and files on
+    // the way entered, so a path leads into archives and disk images. True when the path was
+    // found.
     virtual bool jump_to_path(const char* path, bool enter) = 0;
     // Back to the plug-ins' root rows, each closed, emptied and refreshed.
     virtual void reset() = 0;
