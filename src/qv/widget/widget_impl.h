@@ -103,6 +103,8 @@ public:
     // Writes the rows' items into the local folder destination (no trailing "/").
     void export_items(const QList<lvi*>& rows, const QString& destination, cancel_token& cancel);
 
+signals: void status_message(const QString& text);
+
 private slots:
     void on_contextmenu(QTreeWidgetItem* row, const QPoint& position);
     void on_dblclick(QTreeWidgetItem* row);
@@ -151,6 +153,8 @@ public:
     ~list_view() override;
 
     void attach(widget_impl* owner) { owner_ = owner; }
+    // The widget object, or null once detached.
+    widget_impl* owner() const { return owner_; }
     // Adds row to the selection; in single selection it replaces the selected row.
     void select_row(lvi& row);
     // Widens the columns to their texts after rows were added; columns never narrow by
