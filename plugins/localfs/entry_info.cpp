@@ -1,5 +1,7 @@
 #include "entry_info.h"
 
+#include "listing_rights.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,13 +21,15 @@ entry_info entry_info::from_stat(const struct stat& st)
     return info;
 }
 
-// Both marks come from what the listing already has: the way down, and one access check that
-// asks no more of the file system than the stat before it.
+// Both marks come from what the listing already has: the way down, and the stat's mode bits.
+// Only a folder that the bits refuse costs a system call more, which has the last word: an
+// access check for every folder would add half the time of the listing itself.
 void entry_info::mark_folder(int dir_fd, const char* name, const struct stat& st,
                              const parent_folder& folder)
 {
     loops = folder.on_the_way(st.st_dev, st.st_ino) != nullptr;
-    locked = !loops && faccessat(dir_fd, name, R_OK | X_OK, 0) != 0;
+    locked = !loops && !mode_allows_listing(st)
+        && faccessat(dir_fd, name, R_OK | X_OK, 0) != 0;
 }
 
 std::optional<entry_info> entry_info::examine(int dir_fd, const char* name, unsigned char type,

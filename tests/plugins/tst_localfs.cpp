@@ -180,6 +180,7 @@ private slots:
     void unreadable_folders_are_empty();
     void folders_without_rights_are_locked_data();
     void folders_without_rights_are_locked();
+    void no_folder_is_locked_for_root();
     void finds_siblings_by_name_data();
     void finds_siblings_by_name();
     void path_patterns_lead_to_entries_data();
@@ -596,6 +597,22 @@ void tst_localfs::folders_without_rights_are_locked()
         QCOMPARE(callbacks_.traces, trace.isEmpty() ? trace : trace.arg(dir.filePath(name)));
     }
     QVERIFY(chmod(local_path.constData(), 0700) == 0);
+}
+
+// The mode bits refuse, but root lists every folder: the access check has the last word.
+void tst_localfs::no_folder_is_locked_for_root()
+{
+    if (!running_as_root())
+        QSKIP("only root lists a folder whose mode refuses it");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("closed");
+    QVERIFY(QDir().mkdir(path));
+    write_file(path + "/a", "a");
+    QVERIFY(chmod(QFile::encodeName(path).constData(), 0) == 0);
+    owned<qv::item> folder = item_at(path);
+    QVERIFY(folder);
+    QCOMPARE(owned<qv::icon>(folder->icon())->name(), "folder.xpm");
+    QCOMPARE(names_of(drain(folder->children())), QStringList{"a"});
 }
 
 void tst_localfs::finds_siblings_by_name_data()

@@ -166,7 +166,7 @@ void tst_local_files_rows::rows_show_what_entries_are()
     for (int i = 0; i < row->childCount(); ++i)
         names << row->child(i)->text(name_column);
     QCOMPARE(names, children);
-    // The arrow stays, so that the row can be opened again once it can be read.
+    // It stays expandable, so that the context menu offers to refresh it.
     QVERIFY(row->is_expandable());
     if (reason.isEmpty()) {
         QVERIFY(row->read_failure().isEmpty());
