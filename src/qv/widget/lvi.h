@@ -54,8 +54,9 @@ public:
     bool is_expandable() const;
     bool children_unread() const { return children_unread_; }
     // Why the last read of the children gave none: what the plug-in reported, or the failure;
-    // empty when they were read (or not yet). The row then shows it as its tooltip, greyed, and
-    // the widget's status_message signal tells it once.
+    // empty when the read gave rows, was not made yet, or merely found an empty list. The row
+    // then shows it greyed and as its tooltip, and the widget's status_message signal tells it
+    // once.
     const QString& read_failure() const { return read_failure_; }
 
     QVariant data(int column, int role) const override;
