@@ -8,28 +8,38 @@
 #include <dirent.h>
 
 #include <memory>
+#include <string>
 
 class folder_enum final : public qv::enumerator<qv::item> {
 public:
-    // Opens folder->path for listing; owned by the caller, released with destroy(). A folder
-    // that cannot be opened gives a trace and an enumerator that is empty.
+    // The entries of folder->path; owned by the caller, released with destroy(). Nothing is read
+    // before the first next(), so that a failure is reported as part of reading the entries: a
+    // folder that cannot be opened then gives a trace and no entries.
     static folder_enum* list(std::shared_ptr<const parent_folder> folder);
-    // An enumerator of nothing, for a folder that is not to be listed.
-    static folder_enum* nothing(std::shared_ptr<const parent_folder> folder);
+    // No entries, for a folder that is not to be listed: the first next() traces
+    // "not listing <path>: <reason>".
+    static folder_enum* refused(std::shared_ptr<const parent_folder> folder, std::string reason);
 
     // The next entry in directory order, without "." and "..", owned by the caller; null at
-    // the end. Each entry is looked up (fstatat, following links) but never opened.
+    // the end. Each entry is looked up (fstatat, following links) but never opened. Entries that
+    // cannot be looked up (a folder with read but no search right) are left out, with one trace
+    // at the end that counts them.
     qv::item* next() override;
     // Closes the folder.
     void destroy() override;
 
 private:
-    folder_enum(std::shared_ptr<const parent_folder> folder, DIR* dir);
+    folder_enum(std::shared_ptr<const parent_folder> folder, std::string refusal);
     ~folder_enum() = default;
 
-    qv::item* make_item(const char* name);
-    void close_dir();
+    bool start();
+    qv::item* make_item(const dirent& entry);
+    void finish(int error);
 
     std::shared_ptr<const parent_folder> folder_;
-    DIR* dir_;
+    std::string refusal_; // why the folder is not listed; empty when it is
+    bool started_ = false;
+    DIR* dir_ = nullptr;
+    unsigned long long unexamined_ = 0; // entries that could not be looked up
+    int unexamined_error_ = 0;          // the errno of the first of them
 };

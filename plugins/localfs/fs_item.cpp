@@ -1,5 +1,6 @@
 #include "fs_item.h"
 
+#include "entry_icon.h"
 #include "file_rwb.h"
 #include "folder_enum.h"
 #include "named_icon.h"
@@ -38,10 +39,8 @@ qv::enumerator<qv::item>* fs_item::children()
     auto self = std::make_shared<parent_folder>(parent_folder{path(), folder_->cb, folder_});
     struct stat st;
     if (stat(self->path.c_str(), &st) == 0) {
-        if (const parent_folder* again = folder_->on_the_way(st.st_dev, st.st_ino)) {
-            folder_->trace("not listing", self->path, "it leads back to " + again->path);
-            return folder_enum::nothing(std::move(self));
-        }
+        if (const parent_folder* again = folder_->on_the_way(st.st_dev, st.st_ino))
+            return folder_enum::refused(std::move(self), "it leads back to " + again->path);
         self->device = st.st_dev;
         self->inode = st.st_ino;
     }
@@ -50,7 +49,7 @@ qv::enumerator<qv::item>* fs_item::children()
 
 qv::icon* fs_item::icon()
 {
-    return new named_icon(info().kind == kind_t::folder ? "folder.xpm" : "file.xpm");
+    return new named_icon(entry_icon(info()));
 }
 
 qv::enumerator<qv::rwb>* fs_item::rwbs()
@@ -105,7 +104,7 @@ qv::item* fs_item::find(qv::find_key key)
     if (sibling.empty() || sibling == "." || sibling == ".." ||
         sibling.find('/') != std::string::npos)
         return nullptr;
-    std::optional<entry_info> found = entry_info::look_up(folder_->child_path(sibling));
+    std::optional<entry_info> found = entry_info::look_up(folder_->child_path(sibling), *folder_);
     if (!found)
         return nullptr;
     return new fs_item(folder_, sibling, found);
@@ -132,7 +131,7 @@ void fs_item::destroy()
 const entry_info& fs_item::info()
 {
     if (!info_)
-        info_ = entry_info::look_up(path()).value_or(entry_info{});
+        info_ = entry_info::look_up(path(), *folder_).value_or(entry_info{});
     return *info_;
 }
 

@@ -22,10 +22,11 @@ public:
             std::optional<entry_info> info);
 
     const char* name() override;
-    // A folder's entries, listed lazily; empty (with a trace) when the folder cannot be read.
-    // Null for anything else. Owned by the caller.
+    // A folder's entries, listed lazily; empty (with a trace as the listing is read) when the
+    // folder cannot be read or leads back to a folder on the way down to it. Null for anything
+    // else. Owned by the caller.
     qv::enumerator<qv::item>* children() override;
-    // "folder.xpm" or "file.xpm", owned by the caller.
+    // An image of the icons folder (see entry_icon.h), owned by the caller.
     qv::icon* icon() override;
     // A regular file's one block, its content; null for anything else. Owned by the caller.
     qv::enumerator<qv::rwb>* rwbs() override;

@@ -29,6 +29,11 @@ void parent_folder::trace(const char* action, const std::string& entry_path,
 void parent_folder::trace_error(const char* action, const std::string& entry_path,
                                 int error) const
 {
+    trace(action, entry_path, error_text(error));
+}
+
+std::string parent_folder::error_text(int error)
+{
     // generic_category's message is thread-safe, unlike strerror: reads run on the worker.
-    trace(action, entry_path, std::generic_category().message(error));
+    return std::generic_category().message(error);
 }

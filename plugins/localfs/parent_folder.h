@@ -30,4 +30,6 @@ struct parent_folder {
     void trace(const char* action, const std::string& entry_path, const std::string& reason) const;
     // The same with the text of the errno value error as the reason.
     void trace_error(const char* action, const std::string& entry_path, int error) const;
+    // The text of the errno value error.
+    static std::string error_text(int error);
 };

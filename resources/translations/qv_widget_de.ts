@@ -67,6 +67,22 @@
         <source>Select a destination folder for the export operation</source>
         <translation>Zielordner für den Export auswählen</translation>
     </message>
+    <message>
+        <source>Cannot be read: %1</source>
+        <translation>Kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>no plug-in lists its contents</source>
+        <translation>kein Plug-in zeigt seinen Inhalt</translation>
+    </message>
+    <message>
+        <source>the plug-in failed without saying why</source>
+        <translation>das Plug-in ist ohne Angabe eines Grundes gescheitert</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -1,6 +1,7 @@
 #include "../recording_sink.h"
 #include "diagnostics/errors.h"
 #include "diagnostics/log_sink.h"
+#include "diagnostics/trace_capture.h"
 
 #include <QtTest>
 
@@ -19,6 +20,7 @@ private slots:
     void exception_trace_keeps_percent_signs();
     void error_texts();
     void error_win32_builds_text_once();
+    void captures_keep_one_read_per_thread();
 };
 
 void tst_diagnostics::trace_lines_splits_and_prefixes_data()
@@ -132,6 +134,34 @@ void tst_diagnostics::error_win32_builds_text_once()
     const char* first = error.what();
     QCOMPARE(error.what(), first);
     QCOMPARE(static_cast<const void*>(error.what()), static_cast<const void*>(first));
+}
+
+// What a read keeps: the text given while a capture lives on the thread, shared by the captures
+// nested in it, bounded, and nothing of another thread's or of the time before.
+void tst_diagnostics::captures_keep_one_read_per_thread()
+{
+    trace_capture::keep("before\n");
+    {
+        const trace_capture read;
+        QCOMPARE(read.text(), std::string());
+        trace_capture::keep("a ");
+        {
+            const trace_capture nested;
+            trace_capture::keep("b\n");
+            QCOMPARE(nested.text(), std::string("a b\n"));
+        }
+        trace_capture::keep(nullptr);
+        std::thread([] { trace_capture::keep("other thread\n"); }).join();
+        trace_capture::keep("c\n");
+        QCOMPARE(read.text(), std::string("a b\nc\n"));
+    }
+    const trace_capture next;
+    const std::string long_line(trace_capture::limit, 'x');
+    trace_capture::keep("d");
+    trace_capture::keep(long_line.c_str());
+    trace_capture::keep("e");
+    QCOMPARE(next.text().size(), trace_capture::limit);
+    QCOMPARE(next.text().substr(0, 2), std::string("dx"));
 }
 
 QTEST_APPLESS_MAIN(tst_diagnostics)

@@ -178,6 +178,9 @@ private slots:
     void read_failures_trace();
     void unreadable_folders_are_empty_data();
     void unreadable_folders_are_empty();
+    void folders_without_rights_are_locked_data();
+    void folders_without_rights_are_locked();
+    void no_folder_is_locked_for_root();
     void finds_siblings_by_name_data();
     void finds_siblings_by_name();
     void path_patterns_lead_to_entries_data();
@@ -300,13 +303,16 @@ void tst_localfs::entry_properties_data()
                           << exportable << true;
     QTest::newRow("folder") << "sub" << true << none << true << "folder.xpm" << exportable << false;
     QTest::newRow("link to a file") << "link_to_file" << false << qulonglong(content_size) << true
-                                    << "file.xpm" << exportable << true;
-    QTest::newRow("link to a folder") << "link_to_sub" << true << none << true << "folder.xpm"
-                                      << exportable << false;
-    QTest::newRow("dangling link") << "dangling" << false << none << false << "file.xpm" << plain
-                                   << false;
-    QTest::newRow("link loop") << "loop_a" << false << none << false << "file.xpm" << plain
-                               << false;
+                                    << "file_link.xpm" << exportable << true;
+    QTest::newRow("link to a folder") << "link_to_sub" << true << none << true
+                                      << "folder_link.xpm" << exportable << false;
+    // It opens, to nothing: see link_to_ancestor_is_not_listed_again.
+    QTest::newRow("link to an ancestor") << "up" << true << none << true << "folder_loop.xpm"
+                                         << exportable << false;
+    QTest::newRow("dangling link") << "dangling" << false << none << false << "link_broken.xpm"
+                                   << plain << false;
+    QTest::newRow("link loop") << "loop_a" << false << none << false << "link_broken.xpm"
+                               << plain << false;
     // A pipe is never opened: that would wait for a writer.
     QTest::newRow("pipe") << "fifo" << false << none << true << "file.xpm" << plain << false;
 }
@@ -339,17 +345,23 @@ void tst_localfs::entry_properties()
     QCOMPARE(bool(children), folder);
 }
 
+// Every entry's icon is an image of the icons folder, and every image there has the size of a
+// row's icon.
 void tst_localfs::icons_are_loadable_images()
 {
+    const QDir icons(QStringLiteral(ICONS_DIR));
     owned<qv::item> folder = fixture_item();
     QVERIFY(folder);
-    owned<qv::item> file = child_named(*folder, "plain.txt");
-    QVERIFY(file);
-    for (qv::item* item : {folder.get(), file.get()}) {
-        owned<qv::icon> icon(item->icon());
-        const QString path = QStringLiteral(ICONS_DIR "/") + QString::fromUtf8(icon->name());
-        const QImage image(path);
-        QVERIFY2(!image.isNull(), qPrintable(path));
+    std::vector<owned<qv::item>> entries = drain(folder->children());
+    entries.push_back(std::move(folder));
+    for (const auto& entry : entries) {
+        owned<qv::icon> icon(entry->icon());
+        QVERIFY(icon && icon->name());
+        QVERIFY2(icons.exists(QString::fromUtf8(icon->name())), icon->name());
+    }
+    for (const QString& name : icons.entryList(QDir::Files)) {
+        const QImage image(icons.filePath(name));
+        QVERIFY2(!image.isNull(), qPrintable(name));
         QCOMPARE(image.size(), QSize(16, 16));
     }
 }
@@ -531,6 +543,76 @@ void tst_localfs::unreadable_folders_are_empty()
              qPrintable(callbacks_.traces));
     if (!removed)
         QVERIFY(chmod(QFile::encodeName(path).constData(), 0700) == 0);
+}
+
+// Marked at listing time by the rights alone, before anyone opens them; opened, they say why
+// they give nothing.
+void tst_localfs::folders_without_rights_are_locked_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<QString>("link_icon");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("trace");
+
+    QTest::newRow("no rights") << 0000 << "folder_locked.xpm" << "folder_link_locked.xpm"
+                               << QStringList() << "cannot list %1: Permission denied\n";
+    QTest::newRow("read without search")
+        << 0400 << "folder_locked.xpm" << "folder_link_locked.xpm" << QStringList()
+        << "cannot look up entries of %1: Permission denied (2 left out)\n";
+    QTest::newRow("search without read") << 0100 << "folder_locked.xpm"
+                                         << "folder_link_locked.xpm" << QStringList()
+                                         << "cannot list %1: Permission denied\n";
+    QTest::newRow("read and search") << 0500 << "folder.xpm" << "folder_link.xpm"
+                                     << QStringList{"a", "b"} << "";
+}
+
+void tst_localfs::folders_without_rights_are_locked()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, icon);
+    QFETCH(QString, link_icon);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, trace);
+    if (running_as_root())
+        QSKIP("permissions do not stop root from listing");
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("closed");
+    QVERIFY(QDir().mkdir(path));
+    write_file(path + "/a", "a");
+    write_file(path + "/b", "b");
+    make_link("closed", dir.filePath("to_closed"));
+    const QByteArray local_path = QFile::encodeName(path);
+    QVERIFY(chmod(local_path.constData(), static_cast<mode_t>(mode)) == 0);
+
+    owned<qv::item> parent = item_at(dir.path());
+    QVERIFY(parent);
+    for (const auto& [name, wanted] : {std::pair{"closed", icon}, {"to_closed", link_icon}}) {
+        owned<qv::item> folder = child_named(*parent, name);
+        QVERIFY2(folder && folder->is_folder(), name);
+        QCOMPARE(QString::fromUtf8(owned<qv::icon>(folder->icon())->name()), wanted);
+        callbacks_.traces.clear();
+        QCOMPARE(names_of(drain(folder->children())), entries);
+        QCOMPARE(callbacks_.traces, trace.isEmpty() ? trace : trace.arg(dir.filePath(name)));
+    }
+    QVERIFY(chmod(local_path.constData(), 0700) == 0);
+}
+
+// The mode bits refuse, but root lists every folder: the access check has the last word.
+void tst_localfs::no_folder_is_locked_for_root()
+{
+    if (!running_as_root())
+        QSKIP("only root lists a folder whose mode refuses it");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("closed");
+    QVERIFY(QDir().mkdir(path));
+    write_file(path + "/a", "a");
+    QVERIFY(chmod(QFile::encodeName(path).constData(), 0) == 0);
+    owned<qv::item> folder = item_at(path);
+    QVERIFY(folder);
+    QCOMPARE(owned<qv::icon>(folder->icon())->name(), "folder.xpm");
+    QCOMPARE(names_of(drain(folder->children())), QStringList{"a"});
 }
 
 void tst_localfs::finds_siblings_by_name_data()

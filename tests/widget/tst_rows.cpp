@@ -43,6 +43,8 @@ private slots:
     void plain_name_flag_keeps_numbering();
     void children_are_read_once_until_cleared();
     void failures_while_reading_children();
+    void read_failures_stay_on_the_row_data();
+    void read_failures_stay_on_the_row();
     void size_and_time_cells();
     void sort_rules_data();
     void sort_rules();
@@ -176,6 +178,55 @@ void tst_rows::failures_while_reading_children()
     QCOMPARE(sink_.calls.size(), 1);
     QVERIFY(sink_.calls[0].endsWith("qv pointer is null\n"));
     QVERIFY(!file->children_unread());
+}
+
+void tst_rows::read_failures_stay_on_the_row_data()
+{
+    QTest::addColumn<QByteArray>("case_name");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("no list of children") << QByteArray("file") << 0
+                                         << "no plug-in lists its contents";
+    QTest::newRow("list that fails") << QByteArray("failing") << 0 << "enumeration failed";
+    // The rows made before a failure are what the user sees; the log says the rest.
+    QTest::newRow("failure after a row") << QByteArray("bad time") << 1 << "";
+    QTest::newRow("empty list") << QByteArray("empty") << 0 << "";
+}
+
+void tst_rows::read_failures_stay_on_the_row()
+{
+    QFETCH(QByteArray, case_name);
+    QFETCH(int, rows);
+    QFETCH(QString, reason);
+
+    item_spec spec = folder_spec(case_name.constData(), numbered_files(2));
+    if (case_name == "file")
+        spec = file_spec("file");
+    else if (case_name == "failing")
+        spec.fail_after = 1;
+    else if (case_name == "bad time")
+        spec.children = {file_spec("a", 1, "2010-05-17T10:20:30Z"), file_spec("b", 1, "never")};
+    else if (case_name == "empty")
+        spec.children = QList<item_spec>();
+    auto* row = new lvi(qv::destroyable_ptr<qv::item>(make_item(spec)), &index_, &sink_);
+    view_->addTopLevelItem(row);
+    const QVariant normal_colour = row->data(name_column, Qt::ForegroundRole);
+
+    row->setOpen(true);
+    QCOMPARE(row->childCount(), rows);
+    QCOMPARE(row->read_failure(), reason);
+    if (reason.isEmpty()) {
+        QCOMPARE(row->data(name_column, Qt::ToolTipRole), QVariant());
+        return;
+    }
+    QCOMPARE(row->data(name_column, Qt::ToolTipRole).toString(), "Cannot be read: " + reason);
+    QVERIFY(row->data(name_column, Qt::ForegroundRole) != normal_colour);
+
+    row->clear_children();
+    QVERIFY(row->read_failure().isEmpty());
+    QCOMPARE(row->data(name_column, Qt::ToolTipRole), QVariant());
+    QCOMPARE(row->data(name_column, Qt::ForegroundRole), normal_colour);
 }
 
 void tst_rows::size_and_time_cells()

@@ -1,6 +1,7 @@
 #include "qv/engine/plugin_callbacks.h"
 
 #include "diagnostics/log_sink.h"
+#include "diagnostics/trace_capture.h"
 
 plugin_callbacks::plugin_callbacks(const QString& library_path, qv::callbacks* client)
     : prefix_((library_path + QStringLiteral("> ")).toUtf8()), client_(client)
@@ -19,6 +20,12 @@ void plugin_callbacks::reserved1()
 }
 
 void plugin_callbacks::trace(const char* text)
+{
+    trace_capture::keep(text);
+    trace_engine_line(text);
+}
+
+void plugin_callbacks::trace_engine_line(const char* text)
 {
     trace_lines(client_, prefix_.constData(), text, at_line_start_);
 }

@@ -19,7 +19,11 @@ public:
 
     long reserved0() override;
     void reserved1() override;
+    // The plug-in's own text: logged, and kept by a trace capture of the calling thread.
     void trace(const char* text) override;
+    // The engine's lines about the plug-in's objects: logged the same way, but no report of the
+    // plug-in's, so no capture keeps them.
+    void trace_engine_line(const char* text);
     bool ask_password(const char* caption, const char* label, char* buffer,
                       std::size_t size) override;
     qv::enumerator<qv::rwb>* browse(const char* text) override;

@@ -33,7 +33,7 @@ public:
     const char* path_pattern() override;
 
 private:
-    void trace(const char* text) { context_.callbacks->trace(text); }
+    void trace(const char* text) { context_.callbacks->trace_engine_line(text); }
 
     qv::item* item_ = nullptr;
     plugin_context context_;

@@ -2,11 +2,16 @@
 
 #include "diagnostics/baselib.h"
 #include "diagnostics/log_sink.h"
+#include "diagnostics/trace_capture.h"
 #include "qv/widget/extent_index.h"
 #include "qv/widget/icon_cache.h"
 #include "qv/widget/timestamps.h"
+#include "qv/widget/widget_impl.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QPalette>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -43,6 +48,40 @@ void for_each_extent(qv::extents& extents, F visit)
         extents.get(i, &space, &aux, &start, &length);
         visit(space, start, length);
     }
+}
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("widget_impl", text);
+}
+
+// A read that failed says why with the exception's text, or with ours where it has none worth
+// showing.
+QString failure_text(const std::exception& failure)
+{
+    if (dynamic_cast<const qv::destroyable_ptr_null*>(&failure))
+        return tr("no plug-in lists its contents");
+    const QString what = QString::fromUtf8(failure.what());
+    return what.isEmpty() ? tr("the plug-in failed without saying why") : what;
+}
+
+// What a read that gave nothing shows: the plug-ins' report (its first lines: a report of every
+// entry would not fit a tooltip), or else the failure; empty when neither says anything.
+QString read_failure_reason(const std::string& reports, const QString& failure)
+{
+    constexpr int shown_lines = 4;
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(reports).split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    }
+    if (lines.isEmpty())
+        return failure;
+    if (lines.size() > shown_lines) {
+        lines.erase(lines.begin() + shown_lines, lines.end());
+        lines << QStringLiteral("...");
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -127,6 +166,8 @@ void lvi::set_children(qv::destroyable_ptr<qv::enumerator<qv::item>> children)
     children_unread_ = false;
     set_expandable(true);
     scoped_sink sink(sink_);
+    const trace_capture reports;
+    QString failure;
     // Rows are made detached and added in one step: inserting them one by one after their
     // predecessor costs a search of the sibling list each.
     QList<QTreeWidgetItem*> rows;
@@ -141,10 +182,12 @@ void lvi::set_children(qv::destroyable_ptr<qv::enumerator<qv::item>> children)
         }
     } catch (const std::exception& e) {
         QV_TRACE_EXCEPTION(e);
+        failure = failure_text(e);
     }
     addChildren(rows);
     if (QTreeWidget* view = treeWidget())
         sortChildren(view->sortColumn(), view->header()->sortIndicatorOrder());
+    note_read(reports, failure);
 }
 
 void lvi::clear_children()
@@ -152,6 +195,7 @@ void lvi::clear_children()
     qDeleteAll(takeChildren());
     setOpen(false);
     children_unread_ = true;
+    forget_read_failure();
 }
 
 void lvi::setOpen(bool open)
@@ -159,18 +203,66 @@ void lvi::setOpen(bool open)
     if (open && children_unread_) {
         children_unread_ = false;
         scoped_sink sink(sink_);
+        // What the plug-in traces in children() belongs to the read that set_children ends.
+        const trace_capture reports;
         try {
             set_children(qv::destroyable_ptr<qv::enumerator<qv::item>>(item_->children()));
         } catch (const std::exception& e) {
             QV_TRACE_EXCEPTION(e);
+            note_read(reports, failure_text(e));
         }
     }
     open_ = open;
     setExpanded(open);
 }
 
+// A read that gave rows needs no reason; one that gave none keeps what was said about it. An
+// empty folder of which nothing is said is merely empty.
+void lvi::note_read(const trace_capture& reports, const QString& failure)
+{
+    const QString reason =
+        childCount() > 0 ? QString() : read_failure_reason(reports.text(), failure);
+    if (reason == read_failure_)
+        return;
+    read_failure_ = reason;
+    emitDataChanged();
+    if (!reason.isEmpty())
+        announce_read_failure();
+}
+
+void lvi::forget_read_failure()
+{
+    if (read_failure_.isEmpty())
+        return;
+    read_failure_.clear();
+    emitDataChanged();
+}
+
+// The status line has room for one line of the reason.
+void lvi::announce_read_failure() const
+{
+    const auto* view = dynamic_cast<const widget_impl::list_view*>(treeWidget());
+    if (!view || !view->owner())
+        return;
+    const QString first_line = read_failure_.section(QLatin1Char('\n'), 0, 0);
+    emit view->owner()->status_message(
+        tr("%1 cannot be read: %2").arg(QString::fromUtf8(item_->name()), first_line));
+}
+
+// The name stays, greyed as a disabled entry: the row is there but gives nothing.
+QVariant lvi::read_failure_data(int role) const
+{
+    if (role == Qt::ToolTipRole)
+        return tr("Cannot be read: %1").arg(read_failure_);
+    const QTreeWidget* view = treeWidget();
+    const QPalette palette = view ? view->palette() : QGuiApplication::palette();
+    return palette.brush(QPalette::Disabled, QPalette::Text);
+}
+
 QVariant lvi::data(int column, int role) const
 {
+    if (!read_failure_.isEmpty() && (role == Qt::ToolTipRole || role == Qt::ForegroundRole))
+        return read_failure_data(role);
     if (role == Qt::DisplayRole) {
         switch (column) {
         case name_column:

@@ -13,6 +13,7 @@
 #include <vector>
 
 class extent_index;
+class trace_capture;
 class QTreeWidget;
 
 // The columns of the explorer's tree.
@@ -31,9 +32,11 @@ public:
     ~lvi() override;
 
     // Reads the enumerator to its end and appends one child row per item; the sort column
-    // then orders the new rows. Failures are traced; the rows made before stay.
+    // then orders the new rows. Failures are traced; the rows made before stay. A read that
+    // gives no rows and fails, or whose plug-in says why, marks the row (see read_failure).
     void set_children(qv::destroyable_ptr<qv::enumerator<qv::item>> children);
-    // Deletes every child row, closes the row and marks its children unread.
+    // Deletes every child row, closes the row, marks its children unread and forgets why they
+    // could not be read.
     void clear_children();
     // Opening reads the children first if they are unread; then the row opens or closes. The
     // row keeps the state itself: the view forgets it for a row that leaves the list, and a row
@@ -53,6 +56,11 @@ public:
     // Whether the row was entered: a file row whose children came from opening its item as a
     // container (a folder row lists its children itself).
     bool entered() const { return !folder_ && !children_unread_; }
+    // Why the last read of the children gave none: what the plug-in reported, or the failure;
+    // empty when the read gave rows, was not made yet, or merely found an empty list. The row
+    // then shows it greyed and as its tooltip, and the widget's status_message signal tells it
+    // once.
+    const QString& read_failure() const { return read_failure_; }
 
     QVariant data(int column, int role) const override;
     bool operator<(const QTreeWidgetItem& other) const override;
@@ -66,6 +74,10 @@ private:
     void unregister_extents() noexcept;
     void set_expandable(bool expandable);
     int sort_column() const;
+    void note_read(const trace_capture& reports, const QString& failure);
+    void forget_read_failure();
+    void announce_read_failure() const;
+    QVariant read_failure_data(int role) const;
 
     qv::destroyable_ptr<qv::item> item_;
     qv::client_callbacks* sink_;
@@ -85,4 +97,5 @@ private:
     QDateTime modified_; // UTC; null when the item has no time
     unsigned long long size_ = 0; // qv::no_size: none (always so for top-level rows)
     QString name_; // ordinal prefix and name, the "Name" cell and its sort key
+    QString read_failure_;
 };

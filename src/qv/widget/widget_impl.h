@@ -108,6 +108,9 @@ signals:
     // The user entered a row and its contents are shown; path names the row as jump_to_path reads
     // paths. Emitted once the operation has ended, so that the host's calls are taken again.
     void place_entered(const QString& path);
+    // A short message for the host's status bar: a folder read that took long, or why a folder
+    // gives nothing.
+    void status_message(const QString& text);
 
 private slots:
     void on_contextmenu(QTreeWidgetItem* row, const QPoint& position);
@@ -160,6 +163,8 @@ public:
     ~list_view() override;
 
     void attach(widget_impl* owner) { owner_ = owner; }
+    // The widget object, or null once detached.
+    widget_impl* owner() const { return owner_; }
     // Adds row to the selection; in single selection it replaces the selected row.
     void select_row(lvi& row);
     // Widens the columns to their texts after rows were added; columns never narrow by

@@ -5,6 +5,7 @@
 #include "../common/plugin_folder.h"
 #include "../common/recording_client.h"
 #include "diagnostics/log_sink.h"
+#include "diagnostics/trace_capture.h"
 #include "qv/engine/engine_impl.h"
 #include "qv/engine/plugin_callbacks.h"
 #include "qv/engine/plugin_list.h"
@@ -29,6 +30,7 @@ private slots:
     void find_wraps_and_passes_null();
     void each_plugin_traces_with_its_prefix();
     void line_split_over_calls_gets_prefix_once();
+    void captures_keep_the_plugins_own_text();
     void callbacks_reach_the_client_data();
     void callbacks_reach_the_client();
     void callbacks_without_client();
@@ -356,6 +358,26 @@ item r
     QCOMPARE(drain_names(r->children()), QStringList{});
     QCOMPARE(client_->traces, (QStringList{prefix, "ab", "cd\n", prefix, "ef",
                                            "plugin_item::children: item returns children\n"}));
+}
+
+// What a reader shows as the plug-in's reason: its text as written, without the prefix of the
+// log and without the engine's own lines, which still reach the log.
+void tst_plugin_items::captures_keep_the_plugins_own_text()
+{
+    folder_->add(QStringLiteral("says.so"), QStringLiteral(R"(
+item r
+  folder
+  on children trace "cannot list r: no rights\n"
+)"));
+    engine_.reset(create_engine(&*client_));
+    owned<qv::enumerator<qv::item>> roots(engine_->roots());
+    owned<qv::item> r(roots->next());
+    QVERIFY(r);
+    client_->traces.clear();
+    const trace_capture read;
+    QCOMPARE(drain_names(r->children()), QStringList{});
+    QCOMPARE(read.text(), std::string("cannot list r: no rights\n"));
+    QVERIFY(client_->text().endsWith("plugin_item::children: item returns children\n"));
 }
 
 void tst_plugin_items::callbacks_reach_the_client_data()
