@@ -33,6 +33,7 @@ done
 
 dpkg-deb -x "$deb" "$root"
 expect_app_folder "$app" "$source"
+expect_desktop_files "$root/usr"
 expect_link "$root/usr/bin/quarvel" ../lib/quarvel/quarvel
 [ -f "$root/usr/include/qv/item.h" ] || fail "/usr/include/qv/item.h is not in the package"
 [ -n "$(find "$root/usr/lib" -path '*/cmake/QuarvelPlugin/QuarvelPluginConfig.cmake')" ] ||

@@ -32,6 +32,16 @@ expect_app_folder() {
   [ -x "$app/quarvel" ] || fail "$app/quarvel is not executable"
 }
 
+# expect_desktop_files <prefix>: the menu entry, the compressed man page and the icons under
+# <prefix>/share, where desktops and man look.
+expect_desktop_files() {
+  local name
+  for name in applications/quarvel.desktop man/man1/quarvel.1.gz \
+    icons/hicolor/scalable/apps/quarvel.svg icons/hicolor/48x48/apps/quarvel.png; do
+    [ -f "$1/share/$name" ] || fail "$1/share/$name is not installed"
+  done
+}
+
 # expect_link <link> <target>: <link> is a symbolic link whose text is <target>.
 expect_link() {
   [ -L "$1" ] || fail "$1 is not a symbolic link"

@@ -17,6 +17,7 @@ app=$prefix/lib/quarvel
 
 run_logged "$work/install.log" cmake --install "$build" --prefix "$prefix"
 expect_app_folder "$app" "$source"
+expect_desktop_files "$prefix"
 expect_link "$prefix/bin/quarvel" ../lib/quarvel/quarvel
 [ -f "$prefix/include/qv/item.h" ] || fail "include/qv/item.h is not installed"
 expect_runpaths "$prefix" "$app"
