@@ -103,6 +103,7 @@ private slots:
     void jump_and_enter_then_reset();
     void jump_with_a_failing_sink_returns_false();
     void entering_a_plain_file_writes_no_failure();
+    void entered_view_has_arrows_once_a_shown_row_opens();
     void select_at_a_position();
     void password_from_the_worker_is_asked_on_the_ui_thread();
     void questions_asked_while_a_folder_opens_data();
@@ -370,6 +371,41 @@ item disk
     QVERIFY2(!sink_.text().contains("Exception"), qPrintable(sink_.text()));
 }
 
+// A flat list of files shows no arrows; a file entered there becomes an open row, whose arrow
+// must be there to close it again. Reset brings back the decoration of the normal tree.
+void tst_widget::entered_view_has_arrows_once_a_shown_row_opens()
+{
+    plugins_->add("arrows.so", R"(
+item disk
+  folder
+  item files
+    folder
+    pattern files/
+    item a.zip
+      block data ZIPdata
+    item b.txt
+      block data text
+open ZIP
+  item inner
+)");
+    widget_impl* explorer = make_explorer();
+    QVERIFY(explorer);
+    QTreeWidget& view = *explorer->view();
+    QVERIFY(explorer->jump_to_path("files/", true));
+    QCOMPARE(top_level_names(view), (QStringList{"1. a.zip", "2. b.txt"}));
+    QVERIFY(!view.rootIsDecorated());
+
+    QTreeWidgetItem* archive = view.topLevelItem(0);
+    emit view.itemDoubleClicked(archive, 0);
+    QTRY_COMPARE(archive->childCount(), 1);
+    QTRY_VERIFY(!explorer->progress_dialog()->isVisible());
+    QVERIFY(archive->isExpanded());
+    QVERIFY(view.rootIsDecorated());
+
+    explorer->reset();
+    QVERIFY(view.rootIsDecorated());
+}
+
 // The host's failure to log the jump is the jump's failure: false, nothing thrown at the host.
 void tst_widget::jump_with_a_failing_sink_returns_false()
 {
@@ -400,7 +436,7 @@ void tst_widget::jump_and_enter_then_reset()
     QVERIFY(explorer->jump_to_path("one/", true));
     QCOMPARE(top_level_names(view), QStringList{"1. single"});
     QVERIFY(view.topLevelItem(0)->isExpanded());
-    QVERIFY(!view.rootIsDecorated());
+    QVERIFY(view.rootIsDecorated()); // the open folder shows the arrow that closes it
 
     // A path that leads nowhere leaves an empty list.
     QVERIFY(!explorer->jump_to_path("nowhere", true));

@@ -2,6 +2,7 @@
 
 #include "diagnostics/baselib.h"
 #include "diagnostics/log_sink.h"
+#include "qv/widget/busy_cursor.h"
 #include "qv/widget/extent_index.h"
 #include "qv/widget/icon_cache.h"
 #include "qv/widget/timestamps.h"
@@ -157,6 +158,8 @@ void lvi::clear_children()
 void lvi::setOpen(bool open)
 {
     if (open && children_unread_) {
+        // The read runs on the UI thread; a large folder takes a while.
+        const busy_cursor busy;
         children_unread_ = false;
         scoped_sink sink(sink_);
         try {

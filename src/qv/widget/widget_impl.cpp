@@ -13,8 +13,10 @@
 #include <boost/format.hpp>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -171,7 +173,7 @@ bool widget_impl::jump_to_path(const char* path, bool enter)
         view_->setCurrentItem(target, 0, QItemSelectionModel::NoUpdate);
         if (!enter) {
             view_->scrollToItem(target);
-            view_->fit_columns();
+            view_->refit_columns();
             return true;
         }
         target->setOpen(true);
@@ -183,7 +185,7 @@ bool widget_impl::jump_to_path(const char* path, bool enter)
                 only->setOpen(true);
         }
         root_view_.show_as_root(*view_, *target);
-        view_->resizeColumnToContents(name_column);
+        view_->refit_columns();
         return true;
     } catch (const std::exception&) {
         return false;
@@ -205,6 +207,7 @@ void widget_impl::reset()
     } catch (const std::exception&) {
         // Rows already handled stay handled; the host gets no failure for a reset.
     }
+    view_->reset_columns();
 }
 
 qv::item* widget_impl::selected_item() const
@@ -235,6 +238,9 @@ widget_impl::list_view::list_view(QWidget* parent) : QTreeWidget(parent)
     // Six pixels of horizontal margin in every cell.
     setStyleSheet(QStringLiteral("QTreeView::item { padding-left: 6px; padding-right: 6px; }"));
     setUniformRowHeights(true);
+    // A long name loses its middle: its start holds the ordinal and the stem, its end the
+    // extension and the number or version that tells similar names apart.
+    setTextElideMode(Qt::ElideMiddle);
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(true);
     header()->setSortIndicator(name_column, Qt::AscendingOrder);
@@ -242,22 +248,51 @@ widget_impl::list_view::list_view(QWidget* parent) : QTreeWidget(parent)
     // a click on a header sorts once, and each filled row sorts its new children.
     connect(header(), &QHeaderView::sortIndicatorChanged, this,
             [this](int column, Qt::SortOrder order) { sortItems(column, order); });
-    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* row) {
-        static_cast<lvi*>(row)->setOpen(true);
-        fit_columns();
+    connect(this, &QTreeWidget::itemExpanded, this,
+            [this](QTreeWidgetItem* row) { row_expanded(static_cast<lvi&>(*row)); });
+    // The row keeps its open state for the times it is out of the list; the names it showed
+    // may have been the widest.
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* row) {
+        static_cast<lvi*>(row)->setOpen(false);
+        refit_columns();
     });
-    // The row keeps its open state for the times it is out of the list.
-    connect(this, &QTreeWidget::itemCollapsed, this,
-            [](QTreeWidgetItem* row) { static_cast<lvi*>(row)->setOpen(false); });
 }
 
-void widget_impl::list_view::fit_columns()
+void widget_impl::list_view::row_expanded(lvi& row)
 {
-    for (int column = 0; column < columnCount(); ++column) {
-        const int wanted = qMax(sizeHintForColumn(column), header()->sectionSizeHint(column));
-        if (wanted > columnWidth(column))
-            setColumnWidth(column, wanted);
+    if (owner_)
+        owner_->root_view_.row_opened(*this, row);
+    if (!row.children_unread()) {
+        row.setOpen(true);
+    } else {
+        QElapsedTimer timer;
+        timer.start();
+        row.setOpen(true);
+        report_read(row, timer.elapsed());
     }
+    fit_columns();
+}
+
+// The children are read on the UI thread, which freezes the window meanwhile: after a wait the
+// user noticed, the host can say what it was.
+void widget_impl::list_view::report_read(const lvi& row, qint64 ms)
+{
+    if (!owner_ || ms < slow_read_ms_)
+        return;
+    const QLocale locale;
+    const QString name = QString::fromUtf8(row.item().name());
+    const QString seconds = locale.toString(ms / 1000.0, 'f', 1);
+    const int count = row.childCount();
+    emit owner_->status_message(
+        count == 1 ? widget_impl::tr("Read 1 item of “%1” in %2 s").arg(name, seconds)
+                   : widget_impl::tr("Read %1 items of “%2” in %3 s")
+                         .arg(locale.toString(count), name, seconds));
+}
+
+void widget_impl::list_view::resizeEvent(QResizeEvent* event)
+{
+    QTreeWidget::resizeEvent(event);
+    columns_.recap();
 }
 
 void widget_impl::list_view::select_row(lvi& row)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "diagnostics/log_sink.h"
+#include "qv/widget/column_fitter.h"
 #include "qv/widget/progr.h"
 #include "qv/widget/root_view.h"
 #include "threading/bkg_thrd_use.h"
@@ -103,6 +104,10 @@ public:
     // Writes the rows' items into the local folder destination (no trailing "/").
     void export_items(const QList<lvi*>& rows, const QString& destination, cancel_token& cancel);
 
+signals:
+    // A line for the host's status bar about what the explorer did, such as a long folder read.
+    void status_message(const QString& text);
+
 private slots:
     void on_contextmenu(QTreeWidgetItem* row, const QPoint& position);
     void on_dblclick(QTreeWidgetItem* row);
@@ -153,15 +158,26 @@ public:
     void attach(widget_impl* owner) { owner_ = owner; }
     // Adds row to the selection; in single selection it replaces the selected row.
     void select_row(lvi& row);
-    // Widens the columns to their texts after rows were added; columns never narrow by
-    // themselves. Measuring is bounded (the header looks at a limited number of rows).
-    void fit_columns();
+    // The column widths (see column_fitter): widened after rows were added or opened, fitted
+    // anew when the place shown changes, and fitted anew without the user's widths on a reset.
+    void fit_columns() { columns_.grow(); }
+    void refit_columns() { columns_.refit(); }
+    void reset_columns() { columns_.reset(); }
     void detach() { owner_ = nullptr; }
+    // An opening that reads a row's children for longer than this says so in a status message.
+    // 300 ms; tests lower it to see the message without a slow read.
+    void set_slow_read_ms(int ms) { slow_read_ms_ = ms; }
 
 protected:
     // Return or Enter on the current row enters it, as a double-click does.
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void row_expanded(lvi& row);
+    void report_read(const lvi& row, qint64 ms);
+
     widget_impl* owner_ = nullptr;
+    column_fitter columns_{*this};
+    int slow_read_ms_ = 300;
 };
