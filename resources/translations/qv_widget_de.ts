@@ -67,6 +67,14 @@
         <source>Select a destination folder for the export operation</source>
         <translation>Zielordner für den Export auswählen</translation>
     </message>
+    <message>
+        <source>Read 1 item of “%1” in %2 s</source>
+        <translation>1 Element von „%1“ in %2 s gelesen</translation>
+    </message>
+    <message>
+        <source>Read %1 items of “%2” in %3 s</source>
+        <translation>%1 Elemente von „%2“ in %3 s gelesen</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

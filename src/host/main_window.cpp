@@ -68,6 +68,16 @@ void main_window::attach_explorer(qv::widget* explorer)
     if (auto* rows = centralWidget()->findChild<QTreeWidget*>())
         connect(rows, &QTreeWidget::currentItemChanged, this,
                 [this](const QTreeWidgetItem* row) { follow_row(row); });
+    // The signal is the explorer object's own, outside the qv::widget interface: connected by
+    // its name, and only where the explorer has it.
+    if (explorer->metaObject()->indexOfSignal("status_message(QString)") >= 0)
+        connect(explorer, SIGNAL(status_message(QString)), this,
+                SLOT(show_explorer_message(QString)));
+}
+
+void main_window::show_explorer_message(const QString& text)
+{
+    statusBar()->showMessage(text, message_ms);
 }
 
 // The user moving through the normal tree moves the place shown with them, so that the title

@@ -51,6 +51,10 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
 
+private slots:
+    // What the explorer tells the user about its own work (a long folder read, say).
+    void show_explorer_message(const QString& text);
+
 private:
     bool show_place(const place& where);
     void follow_row(const QTreeWidgetItem* row);

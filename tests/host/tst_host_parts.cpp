@@ -58,6 +58,7 @@ private slots:
     void escaped_fields();
     void columns_are_restored();
     void keys_move_through_places();
+    void explorer_messages_reach_the_status_bar();
     void failed_jump_keeps_the_way_back();
     void the_place_follows_the_current_row();
     void texts_are_german_data();
@@ -91,6 +92,8 @@ void retype(QLineEdit* field, const QString& text)
 // An explorer that finds the paths it is given and records each request as "jump PATH" or
 // "enter PATH".
 class fake_explorer : public qv::widget {
+    Q_OBJECT
+
 public:
     explicit fake_explorer(QStringList existing) : existing_(std::move(existing)) {}
 
@@ -104,6 +107,10 @@ public:
     void reset() override { calls << "reset"; }
 
     QStringList calls;
+
+signals:
+    // As the real explorer's: a line for the status bar.
+    void status_message(const QString& text);
 
 private:
     QStringList existing_;
@@ -541,6 +548,23 @@ void tst_host_parts::keys_move_through_places()
     QVERIFY(fixture.window.jump("/data/disk.img", false));
     QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Up)), QStringList{"jump /data"});
     QVERIFY(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Right)).isEmpty());
+}
+
+// Shown beside the place, which stays in its own corner.
+void tst_host_parts::explorer_messages_reach_the_status_bar()
+{
+    window_fixture fixture({"/data"});
+    QVERIFY(fixture.window.jump("/data", true));
+    const QLabel* place = fixture.window.statusBar()->findChild<QLabel*>();
+    QVERIFY(place);
+    const QString shown = place->text();
+    QVERIFY(!shown.isEmpty());
+
+    emit fixture.explorer->status_message("Read 100,000 items of “data” in 1.6 s");
+    QCOMPARE(fixture.window.statusBar()->currentMessage(),
+             QString("Read 100,000 items of “data” in 1.6 s"));
+    QVERIFY(place->isVisible());
+    QCOMPARE(place->text(), shown);
 }
 
 void tst_host_parts::failed_jump_keeps_the_way_back()

@@ -98,6 +98,8 @@ private slots:
 
     void root_rows_come_from_the_plugins();
     void folder_rows_read_their_children_when_opened();
+    void long_folder_read_is_reported_data();
+    void long_folder_read_is_reported();
     void jump_to_path_data();
     void jump_to_path();
     void jump_and_enter_then_reset();
@@ -299,6 +301,42 @@ void tst_widget::folder_rows_read_their_children_when_opened()
     QCOMPARE(probe.log().count("children disk"), 1);
     window_.reset();
     QCOMPARE(plugins_->unreleased(), QString());
+}
+
+void tst_widget::long_folder_read_is_reported_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("message"); // a pattern; empty: no message
+    const QString folder = QStringLiteral("item big\n  folder\n%1");
+    QTest::newRow("many items") << folder.arg("  item a\n  item b\n")
+                                << "^Read 2 items of “big” in \\d+\\.\\d s$";
+    QTest::newRow("one item") << folder.arg("  item a\n")
+                              << "^Read 1 item of “big” in \\d+\\.\\d s$";
+    QTest::newRow("empty") << folder.arg("") << "";
+    QTest::newRow("the listing fails") << folder.arg("  on children throw \"broke\"\n") << "";
+}
+
+// Every read counts as long here. Opening the row again reads nothing and reports nothing; the
+// wait cursor of the read is gone afterwards, also after a failure.
+void tst_widget::long_folder_read_is_reported()
+{
+    QFETCH(QString, description);
+    QFETCH(QString, message);
+    plugins_->add("big.so", description);
+    widget_impl* explorer = make_explorer();
+    QVERIFY(explorer);
+    explorer->view()->set_slow_read_ms(0);
+    QSignalSpy messages(explorer, &widget_impl::status_message);
+    QTreeWidgetItem* big = explorer->view()->topLevelItem(0);
+
+    explorer->view()->expandItem(big);
+    explorer->view()->collapseItem(big);
+    explorer->view()->expandItem(big);
+    QCOMPARE(messages.count(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty())
+        QVERIFY2(QRegularExpression(message).match(messages.first().first().toString()).hasMatch(),
+                 qPrintable(messages.first().first().toString()));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
 void tst_widget::jump_to_path_data()

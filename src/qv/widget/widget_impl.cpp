@@ -277,7 +277,8 @@ void widget_impl::list_view::row_expanded(lvi& row)
 // user noticed, the host can say what it was.
 void widget_impl::list_view::report_read(const lvi& row, qint64 ms)
 {
-    if (!owner_ || ms < slow_read_ms_)
+    // A read that found nothing has nothing to tell; a failed one is reported by the row.
+    if (!owner_ || ms < slow_read_ms_ || row.childCount() == 0)
         return;
     const QLocale locale;
     const QString name = QString::fromUtf8(row.item().name());
