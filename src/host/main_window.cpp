@@ -63,8 +63,11 @@ bool main_window::create_explorer(QString* error)
 void main_window::attach_explorer(qv::widget* explorer)
 {
     explorer_ = explorer;
-    if (QTreeView* view = tree())
-        restore_columns(*view, QSettings().value("tree_columns").toByteArray());
+    if (QTreeView* view = tree()) {
+        const bool chosen =
+            restore_columns(*view, QSettings().value("tree_columns").toByteArray());
+        columns_ = new column_choice(*view->header(), chosen);
+    }
     if (auto* rows = centralWidget()->findChild<QTreeWidget*>())
         connect(rows, &QTreeWidget::currentItemChanged, this,
                 [this](const QTreeWidgetItem* row) { follow_row(row); });
@@ -119,8 +122,7 @@ bool main_window::show_place(const place& where)
     // The explorer's paths lead below its root rows, so no path names the roots themselves:
     // "/", the top, is the tree as reset shows it, the roots closed.
     if (where.path == QLatin1String("/")) {
-        const QScopedValueRollback<bool> own(jumping_, true);
-        explorer_->reset();
+        reset_explorer();
         return true;
     }
     const bool found = open_along(where);
@@ -202,12 +204,18 @@ bool main_window::select(const position& where)
     return found;
 }
 
+// The explorer fits its columns anew on a reset, the user's widths gone.
+void main_window::reset_explorer()
+{
+    const QScopedValueRollback<bool> own(jumping_, true);
+    explorer_->reset();
+    if (columns_)
+        columns_->forget();
+}
+
 void main_window::reset()
 {
-    {
-        const QScopedValueRollback<bool> own(jumping_, true);
-        explorer_->reset();
-    }
+    reset_explorer();
     history_.leave();
     update_place();
     statusBar()->showMessage(tr("Reset"), message_ms);
@@ -219,7 +227,7 @@ void main_window::closeEvent(QCloseEvent* event)
     settings.setValue("geometry", saveGeometry());
     settings.setValue("state", saveState());
     if (const QTreeView* view = tree())
-        settings.setValue("tree_columns", save_columns(*view));
+        settings.setValue("tree_columns", save_columns(*view, columns_ && columns_->chosen()));
     QMainWindow::closeEvent(event);
 }
 

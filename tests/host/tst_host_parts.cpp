@@ -56,7 +56,9 @@ private slots:
     void history_goes_back_and_forward();
     void escaped_fields_data();
     void escaped_fields();
+    void columns_are_restored_data();
     void columns_are_restored();
+    void column_widths_chosen_by_a_drag();
     void keys_move_through_places();
     void explorer_messages_reach_the_status_bar();
     void failed_jump_keeps_the_way_back();
@@ -490,8 +492,16 @@ void tst_host_parts::escaped_fields()
     QCOMPARE(escape_field(text), escaped);
 }
 
+void tst_host_parts::columns_are_restored_data()
+{
+    QTest::addColumn<bool>("with_widths");
+    QTest::newRow("widths chosen by the user") << true;
+    QTest::newRow("widths fitted by the explorer") << false;
+}
+
 void tst_host_parts::columns_are_restored()
 {
+    QFETCH(bool, with_widths);
     // Sorting switched off in the view, as the explorer keeps it: the header alone sorts.
     const auto make_tree = [] {
         auto tree = std::make_unique<QTreeWidget>();
@@ -504,21 +514,52 @@ void tst_host_parts::columns_are_restored()
     };
 
     auto before = make_tree();
+    const int fitted = before->columnWidth(0);
     before->setColumnWidth(0, 321);
     before->sortByColumn(1, Qt::DescendingOrder);
-    const QByteArray state = save_columns(*before);
+    const QByteArray state = save_columns(*before, with_widths);
 
     auto after = make_tree();
-    restore_columns(*after, state);
-    QCOMPARE(after->columnWidth(0), 321);
+    QCOMPARE(restore_columns(*after, state), with_widths);
+    QCOMPARE(after->columnWidth(0), with_widths ? 321 : fitted);
     QCOMPARE(after->header()->sortIndicatorSection(), 1);
     QCOMPARE(after->header()->sortIndicatorOrder(), Qt::DescendingOrder);
     QCOMPARE(after->topLevelItem(0)->text(0), QString("a")); // "2" after "10" descending, as text
 
-    auto untouched = make_tree();
-    restore_columns(*untouched, "not a header state");
-    QCOMPARE(untouched->header()->sortIndicatorSection(), 0);
-    QCOMPARE(untouched->topLevelItem(0)->text(0), QString("a"));
+    for (const QByteArray& bad : {QByteArray("not a header state"), QByteArray("sort-only:7:0")}) {
+        auto untouched = make_tree();
+        QVERIFY(!restore_columns(*untouched, bad));
+        QCOMPARE(untouched->header()->sortIndicatorSection(), 0);
+        QCOMPARE(untouched->topLevelItem(0)->text(0), QString("a"));
+    }
+}
+
+// A width set by the program (the explorer fitting its columns) is not the user's choice; a drag
+// on a section edge is, until the explorer is reset.
+void tst_host_parts::column_widths_chosen_by_a_drag()
+{
+    QTreeWidget tree;
+    tree.setColumnCount(3);
+    tree.resize(600, 300);
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    QHeaderView& header = *tree.header();
+    auto* choice = new column_choice(header, false);
+
+    tree.setColumnWidth(0, 120);
+    QVERIFY(!choice->chosen());
+    const int edge = header.sectionViewportPosition(0) + header.sectionSize(0) - 1;
+    const int middle = header.height() / 2;
+    QTest::mousePress(header.viewport(), Qt::LeftButton, {}, QPoint(edge, middle));
+    QTest::mouseMove(header.viewport(), QPoint(edge + 30, middle));
+    QTest::mouseMove(header.viewport(), QPoint(edge + 60, middle));
+    QTest::mouseRelease(header.viewport(), Qt::LeftButton, {}, QPoint(edge + 60, middle));
+    QCOMPARE(tree.columnWidth(0), 180);
+    QVERIFY(choice->chosen());
+    choice->forget();
+    QVERIFY(!choice->chosen());
+    tree.setColumnWidth(0, 100);
+    QVERIFY(!choice->chosen());
 }
 
 void tst_host_parts::keys_move_through_places()
