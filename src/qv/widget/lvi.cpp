@@ -143,9 +143,21 @@ void lvi::set_children(qv::destroyable_ptr<qv::enumerator<qv::item>> children)
     } catch (const std::exception& e) {
         QV_TRACE_EXCEPTION(e);
     }
+    add_sorted(rows);
+}
+
+// A row outside the list is sorted when it returns to it. Rows outside a list compare by name
+// only, so the other columns sort once the rows are in.
+void lvi::add_sorted(QList<QTreeWidgetItem*>& rows)
+{
+    QTreeWidget* view = treeWidget();
+    const Qt::SortOrder order = view ? view->header()->sortIndicatorOrder() : Qt::AscendingOrder;
+    const bool by_name_alone = view && view->sortColumn() == name_column && childCount() == 0;
+    if (by_name_alone)
+        sort_by_name(rows, order);
     addChildren(rows);
-    if (QTreeWidget* view = treeWidget())
-        sortChildren(view->sortColumn(), view->header()->sortIndicatorOrder());
+    if (view && !by_name_alone)
+        sortChildren(view->sortColumn(), order);
 }
 
 void lvi::clear_children()

@@ -58,6 +58,11 @@ private:
     // A child row of parent, with prefix before its name.
     lvi(const lvi& parent, qv::destroyable_ptr<qv::item> item, const QString& prefix);
 
+    // Adds rows as children, in the view's order of siblings.
+    void add_sorted(QList<QTreeWidgetItem*>& rows);
+    // Puts rows, none of them in a list yet, in the order that sorting a view by name gives.
+    static void sort_by_name(QList<QTreeWidgetItem*>& rows, Qt::SortOrder order);
+
     void read_modified();
     void register_extents();
     void unregister_extents() noexcept;

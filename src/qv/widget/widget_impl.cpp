@@ -151,6 +151,7 @@ bool widget_impl::jump_to_path(const char* path, bool enter)
     try {
         if (sink_)
             sink_->trace((boost::format("widget_impl::jump_to_path: %s\n") % path).str().c_str());
+        const auto held = view_->hold_fitting();
         root_view_.restore_root(*view_);
         const QString wanted = QString::fromUtf8(path);
         lvi* target = nullptr;
@@ -166,6 +167,7 @@ bool widget_impl::jump_to_path(const char* path, bool enter)
         if (!target) {
             if (enter)
                 root_view_.stash_top_level(*view_);
+            view_->refit_columns();
             return false;
         }
         view_->clearSelection();
@@ -197,6 +199,7 @@ void widget_impl::reset()
     if (refused_while_busy("reset"))
         return;
     scoped_sink sink(sink_);
+    const auto held = view_->hold_fitting();
     try {
         root_view_.restore_root(*view_);
         for (int i = 0; i < view_->topLevelItemCount(); ++i) {
@@ -254,7 +257,8 @@ widget_impl::list_view::list_view(QWidget* parent) : QTreeWidget(parent)
     // may have been the widest.
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* row) {
         static_cast<lvi*>(row)->setOpen(false);
-        refit_columns();
+        if (!fitting_held_)
+            refit_columns();
     });
 }
 
@@ -270,7 +274,8 @@ void widget_impl::list_view::row_expanded(lvi& row)
         row.setOpen(true);
         report_read(row, timer.elapsed());
     }
-    fit_columns();
+    if (!fitting_held_)
+        fit_columns();
 }
 
 // The children are read on the UI thread, which freezes the window meanwhile: after a wait the

@@ -11,6 +11,7 @@
 #include <qv/widget.h>
 
 #include <QList>
+#include <QScopedValueRollback>
 #include <QStack>
 #include <QString>
 #include <QThread>
@@ -163,6 +164,12 @@ public:
     void fit_columns() { columns_.grow(); }
     void refit_columns() { columns_.refit(); }
     void reset_columns() { columns_.reset(); }
+    // While the returned object lives, rows that open or close leave the columns alone: a jump
+    // opens rows along its path and fits the columns once, at its end.
+    [[nodiscard]] QScopedValueRollback<bool> hold_fitting()
+    {
+        return QScopedValueRollback<bool>(fitting_held_, true);
+    }
     void detach() { owner_ = nullptr; }
     // An opening that reads a row's children for longer than this says so in a status message.
     // 300 ms; tests lower it to see the message without a slow read.
@@ -179,5 +186,6 @@ private:
 
     widget_impl* owner_ = nullptr;
     column_fitter columns_{*this};
+    bool fitting_held_ = false;
     int slow_read_ms_ = 300;
 };
