@@ -5,6 +5,7 @@
 #include "qv/widget/busy_cursor.h"
 #include "qv/widget/extent_index.h"
 #include "qv/widget/icon_cache.h"
+#include "qv/widget/row_deletion.h"
 #include "qv/widget/timestamps.h"
 
 #include <QHeaderView>
@@ -60,8 +61,9 @@ lvi::lvi(qv::destroyable_ptr<qv::item> item, extent_index* index, qv::client_cal
     set_expandable(folder_);
 }
 
-lvi::lvi(const lvi& parent, qv::destroyable_ptr<qv::item> item, const QString& prefix)
-    : QTreeWidgetItem(UserType), item_(std::move(item)), sink_(parent.sink_),
+lvi::lvi(const lvi& parent, qv::destroyable_ptr<qv::item> item, std::uint32_t position,
+         const QString& prefix)
+    : QTreeWidgetItem(UserType), item_(std::move(item)), sink_(parent.sink_), position_(position),
       extent_index_(parent.extent_index_), name_(prefix + QString::fromUtf8(item_->name()))
 {
     icon_ = lookup_icon(*item_);
@@ -76,7 +78,7 @@ lvi::~lvi()
 {
     // Children go first, so that they leave the extent index before their parent does. Taken
     // out in one step: removing 100,000 rows one by one from the front would be quadratic.
-    qDeleteAll(takeChildren());
+    delete_rows(takeChildren());
     unregister_extents();
 }
 
@@ -138,7 +140,8 @@ void lvi::set_children(qv::destroyable_ptr<qv::enumerator<qv::item>> children)
         rows.reserve(static_cast<qsizetype>(items.size()));
         for (std::size_t i = 0; i < items.size(); ++i) {
             const bool plain = items[i]->flags() & qv::flag_plain_name;
-            rows.append(new lvi(*this, items[i], plain ? QString() : ordinal_prefix(i, width)));
+            rows.append(new lvi(*this, items[i], static_cast<std::uint32_t>(i),
+                                plain ? QString() : ordinal_prefix(i, width)));
         }
     } catch (const std::exception& e) {
         QV_TRACE_EXCEPTION(e);
@@ -162,7 +165,7 @@ void lvi::add_sorted(QList<QTreeWidgetItem*>& rows)
 
 void lvi::clear_children()
 {
-    qDeleteAll(takeChildren());
+    delete_rows(takeChildren());
     setOpen(false);
     children_unread_ = true;
 }

@@ -50,13 +50,17 @@ public:
     qv::item_flags flags() const { return item_->flags(); }
     bool is_expandable() const;
     bool children_unread() const { return children_unread_; }
+    // The row's place in the order in which its parent's item delivered the children (0 for a
+    // top-level row).
+    std::uint32_t position() const { return position_; }
 
     QVariant data(int column, int role) const override;
     bool operator<(const QTreeWidgetItem& other) const override;
 
 private:
-    // A child row of parent, with prefix before its name.
-    lvi(const lvi& parent, qv::destroyable_ptr<qv::item> item, const QString& prefix);
+    // A child row of parent, delivered at position, with prefix before its name.
+    lvi(const lvi& parent, qv::destroyable_ptr<qv::item> item, std::uint32_t position,
+        const QString& prefix);
 
     // Adds rows as children, in the view's order of siblings.
     void add_sorted(QList<QTreeWidgetItem*>& rows);
@@ -76,6 +80,7 @@ private:
     bool open_ = false;
     bool keeps_selection_ = false;
     bool folder_;
+    std::uint32_t position_ = 0;
     extent_index* extent_index_;
     // What the row entered in the extent index, so that it removes exactly that whatever the
     // plug-in's extents would answer later.

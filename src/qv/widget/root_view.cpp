@@ -1,6 +1,7 @@
 #include "qv/widget/root_view.h"
 
 #include "qv/widget/lvi.h"
+#include "qv/widget/row_deletion.h"
 
 #include <QHeaderView>
 #include <QSignalBlocker>
@@ -86,7 +87,7 @@ root_view::~root_view()
 
 void root_view::clear()
 {
-    qDeleteAll(stash_);
+    delete_rows(stash_);
     stash_.clear();
 }
 

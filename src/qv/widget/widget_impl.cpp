@@ -7,6 +7,7 @@
 #include "qv/widget/lvi.h"
 #include "qv/widget/path_matcher.h"
 #include "qv/widget/progr.h"
+#include "qv/widget/row_deletion.h"
 #include "qv/widget/ui_loader.h"
 #include "threading/modal_exec.h"
 
@@ -335,8 +336,12 @@ void widget_impl::list_view::keyPressEvent(QKeyEvent* event)
 widget_impl::list_view::~list_view()
 {
     // The widget's operations hold its rows: they end before the rows go.
-    if (owner_)
+    if (owner_) {
         owner_->end_operations();
-    clear();
+        // The index goes with the rows: emptied at once, it spares every row a search for its
+        // ranges, which for 500,000 rows took longer than freeing them.
+        *owner_->extents_ = extent_index();
+    }
+    delete_rows(invisibleRootItem()->takeChildren());
     delete owner_;
 }
