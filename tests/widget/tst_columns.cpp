@@ -165,7 +165,7 @@ void tst_columns::name_narrows_when_the_long_name_goes()
 
 void tst_columns::width_set_by_the_user_holds_until_reset_data()
 {
-    QTest::addColumn<bool>("dragged"); // or set by the host, as it restores the last run's
+    QTest::addColumn<bool>("dragged"); // or restored by the host from the last run
     QTest::newRow("dragged") << true;
     QTest::newRow("restored by the host") << false;
 }
@@ -183,7 +183,10 @@ void tst_columns::width_set_by_the_user_holds_until_reset()
         QTest::mouseMove(header.viewport(), QPoint(edge + 80, middle));
         QTest::mouseRelease(header.viewport(), Qt::LeftButton, {}, QPoint(edge + 80, middle));
     } else {
-        view().setColumnWidth(name_column, chosen);
+        QTreeWidget last_run;
+        last_run.setColumnCount(3);
+        last_run.setColumnWidth(name_column, chosen);
+        header.restoreState(last_run.header()->saveState());
     }
     QCOMPARE(name_width(), chosen);
 

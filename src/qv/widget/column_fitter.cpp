@@ -3,7 +3,6 @@
 #include "qv/widget/lvi.h"
 
 #include <QHeaderView>
-#include <QScopedValueRollback>
 #include <QTreeView>
 
 #include <algorithm>
@@ -15,11 +14,7 @@ constexpr int least_name_chars = 16;
 
 } // namespace
 
-column_fitter::column_fitter(QTreeView& view) : view_(view)
-{
-    QObject::connect(view_.header(), &QHeaderView::sectionResized, &view_,
-                     [this](int column) { note_resize(column); });
-}
+column_fitter::column_fitter(QTreeView& view) : view_(view) {}
 
 void column_fitter::grow()
 {
@@ -34,18 +29,19 @@ void column_fitter::refit()
 void column_fitter::reset()
 {
     user_widths_ = false;
+    applied_.reset();
     refit();
 }
 
 void column_fitter::recap()
 {
-    if (!user_widths_)
+    if (!widths_taken())
         apply();
 }
 
 void column_fitter::fit(mode how)
 {
-    if (user_widths_)
+    if (widths_taken())
         return;
     for (int column = name_column; column <= modified_column; ++column) {
         const int texts = measured(column);
@@ -65,7 +61,6 @@ int column_fitter::measured(int column) const
 // its texts need, and the cap leaves exactly that much room right of Name and Size.
 void column_fitter::apply()
 {
-    const QScopedValueRollback<bool> own(fitting_, true);
     view_.setColumnWidth(size_column, wanted_[size_column]);
     view_.setColumnWidth(modified_column, wanted_[modified_column]);
     int name = wanted_[name_column];
@@ -77,14 +72,18 @@ void column_fitter::apply()
         name = std::min(name, std::max(room, least));
     }
     view_.setColumnWidth(name_column, name);
+    // As the header took them: it may have kept a minimum.
+    applied_ = {view_.columnWidth(name_column), view_.columnWidth(size_column)};
 }
 
-void column_fitter::note_resize(int column)
+// Name and Size are the fitter's while they have the widths it gave them. The header announces
+// a drag, but not the widths that restoreState() sets; comparing sees both. Modified, the last
+// section, stretches with the viewport and tells nothing.
+bool column_fitter::widths_taken()
 {
-    const QHeaderView& header = *view_.header();
-    // The stretch of the last section follows the others and the viewport, not the user.
-    const bool stretched = header.stretchLastSection()
-                           && header.visualIndex(column) == header.count() - 1;
-    if (!fitting_ && !stretched)
-        user_widths_ = true;
+    if (!user_widths_ && applied_) {
+        user_widths_ = view_.columnWidth(name_column) != applied_->name
+                       || view_.columnWidth(size_column) != applied_->size;
+    }
+    return user_widths_;
 }

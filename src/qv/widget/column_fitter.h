@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 class QTreeView;
 
@@ -11,9 +12,9 @@ class QTreeView;
 // worse than one that is a little too wide. Measuring is bounded: the view looks at a limited
 // number of the rows it shows.
 //
-// A width that the fitter did not set itself is the user's (a drag, a double-click on a section
-// edge, or the widths a host restores from an earlier run): the fitter then leaves every column
-// alone until reset(). UI thread.
+// A width of Name or Size that the fitter did not set itself is the user's (a drag, a
+// double-click on a section edge, or the widths a host restores from an earlier run): the fitter
+// then leaves every column alone until reset(). UI thread.
 class column_fitter {
 public:
     // view owns the fitter (or outlives it).
@@ -31,17 +32,19 @@ public:
     // The viewport has a new width: the cap follows it, with the widths already wanted.
     void recap();
 
-    bool user_widths() const { return user_widths_; }
-
 private:
     enum class mode { grow, refit };
+    struct widths {
+        int name, size;
+    };
     void fit(mode how);
     int measured(int column) const;
     void apply();
-    void note_resize(int column);
+    // True when someone else has set a width since the fitter last did.
+    bool widths_taken();
 
     QTreeView& view_;
     std::array<int, 3> wanted_{}; // what each column's texts need, as last fitted
-    bool fitting_ = false;        // the fitter's own width changes are under way
+    std::optional<widths> applied_; // what the fitter set last; none before the first fit
     bool user_widths_ = false;
 };
