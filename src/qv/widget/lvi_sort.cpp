@@ -1,4 +1,4 @@
-// New child rows put into the order of the view's sort column before they join their siblings.
+// New child rows put in the order of their names before they join their siblings.
 #include "qv/widget/lvi.h"
 
 #include <QCollator>
