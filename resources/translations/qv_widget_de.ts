@@ -83,6 +83,14 @@
         <source>the plug-in failed without saying why</source>
         <translation>das Plug-in ist ohne Angabe eines Grundes gescheitert</translation>
     </message>
+    <message>
+        <source>Read 1 item of “%1” in %2 s</source>
+        <translation>1 Element von „%1“ in %2 s gelesen</translation>
+    </message>
+    <message>
+        <source>Read %1 items of “%2” in %3 s</source>
+        <translation>%1 Elemente von „%2“ in %3 s gelesen</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

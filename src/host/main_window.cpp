@@ -63,8 +63,11 @@ bool main_window::create_explorer(QString* error)
 void main_window::attach_explorer(qv::widget* explorer)
 {
     explorer_ = explorer;
-    if (QTreeView* view = tree())
-        restore_columns(*view, QSettings().value("tree_columns").toByteArray());
+    if (QTreeView* view = tree()) {
+        const bool chosen =
+            restore_columns(*view, QSettings().value("tree_columns").toByteArray());
+        columns_ = new column_choice(*view->header(), chosen);
+    }
     if (auto* rows = centralWidget()->findChild<QTreeWidget*>())
         connect(rows, &QTreeWidget::currentItemChanged, this,
                 [this](const QTreeWidgetItem* row) { follow_row(row); });
@@ -72,6 +75,16 @@ void main_window::attach_explorer(qv::widget* explorer)
     // explorer without it is followed through its current row alone.
     if (explorer->metaObject()->indexOfSignal("place_entered(QString)") >= 0)
         connect(explorer, SIGNAL(place_entered(QString)), this, SLOT(follow_entered(QString)));
+    // The signal is the explorer object's own, outside the qv::widget interface: connected by
+    // its name, and only where the explorer has it.
+    if (explorer->metaObject()->indexOfSignal("status_message(QString)") >= 0)
+        connect(explorer, SIGNAL(status_message(QString)), this,
+                SLOT(show_explorer_message(QString)));
+}
+
+void main_window::show_explorer_message(const QString& text)
+{
+    statusBar()->showMessage(text, message_ms);
 }
 
 // The user moving through the normal tree moves the place shown with them, so that the title
@@ -121,8 +134,7 @@ bool main_window::show_place(const place& where)
     // The explorer's paths lead below its root rows, so no path names the roots themselves:
     // "/", the top, is the tree as reset shows it, the roots closed.
     if (where.path == QLatin1String("/")) {
-        const QScopedValueRollback<bool> own(jumping_, true);
-        explorer_->reset();
+        reset_explorer();
         return true;
     }
     const bool found = open_along(where);
@@ -204,12 +216,18 @@ bool main_window::select(const position& where)
     return found;
 }
 
+// The explorer fits its columns anew on a reset, the user's widths gone.
+void main_window::reset_explorer()
+{
+    const QScopedValueRollback<bool> own(jumping_, true);
+    explorer_->reset();
+    if (columns_)
+        columns_->forget();
+}
+
 void main_window::reset()
 {
-    {
-        const QScopedValueRollback<bool> own(jumping_, true);
-        explorer_->reset();
-    }
+    reset_explorer();
     history_.leave();
     update_place();
     statusBar()->showMessage(tr("Reset"), message_ms);
@@ -221,7 +239,7 @@ void main_window::closeEvent(QCloseEvent* event)
     settings.setValue("geometry", saveGeometry());
     settings.setValue("state", saveState());
     if (const QTreeView* view = tree())
-        settings.setValue("tree_columns", save_columns(*view));
+        settings.setValue("tree_columns", save_columns(*view, columns_ && columns_->chosen()));
     QMainWindow::closeEvent(event);
 }
 

@@ -11,6 +11,7 @@ class QAction;
 class QLabel;
 class QTreeView;
 class QTreeWidgetItem;
+class column_choice;
 class log_pane;
 namespace qv {
 class widget;
@@ -54,9 +55,12 @@ protected:
 private slots:
     // The user entered a row in the explorer (its place_entered signal).
     void follow_entered(const QString& path);
+    // What the explorer tells the user about its own work (a long folder read, say).
+    void show_explorer_message(const QString& text);
 
 private:
     bool show_place(const place& where);
+    void reset_explorer();
     void follow_row(const QTreeWidgetItem* row);
     bool open_along(const place& where);
     void update_place();
@@ -71,6 +75,7 @@ private:
     log_pane* log_;
     qv::widget* explorer_ = nullptr; // owned by its tree, which the central widget owns
     QLabel* place_label_;            // the place shown, kept in the status bar
+    column_choice* columns_ = nullptr; // owned by the tree's header
     place_history history_;
     bool jumping_ = false; // while the window's own request moves the tree
     QAction* up_ = nullptr;

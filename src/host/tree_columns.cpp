@@ -1,18 +1,77 @@
 #include "tree_columns.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QTreeView>
 
-QByteArray save_columns(const QTreeView& tree)
+namespace {
+
+// A state without widths: this tag, the sort section and the order. A header's own state never
+// begins with it (it begins with a version number in binary).
+const QByteArray sort_only_tag = "sort-only:";
+
+QByteArray save_sort(const QHeaderView& header)
 {
-    return tree.header()->saveState();
+    return sort_only_tag + QByteArray::number(header.sortIndicatorSection()) + ':'
+           + QByteArray::number(static_cast<int>(header.sortIndicatorOrder()));
 }
 
-void restore_columns(QTreeView& tree, const QByteArray& state)
+bool restore_sort(QHeaderView& header, const QByteArray& state)
+{
+    const QList<QByteArray> fields = state.mid(sort_only_tag.size()).split(':');
+    bool section_ok = false, order_ok = false;
+    const int section = fields.value(0).toInt(&section_ok);
+    const int order = fields.value(1).toInt(&order_ok);
+    if (fields.size() != 2 || !section_ok || !order_ok || section < 0 || section >= header.count()
+        || (order != Qt::AscendingOrder && order != Qt::DescendingOrder))
+        return false;
+    header.setSortIndicator(section, static_cast<Qt::SortOrder>(order));
+    return true;
+}
+
+} // namespace
+
+QByteArray save_columns(const QTreeView& tree, bool with_widths)
+{
+    return with_widths ? tree.header()->saveState() : save_sort(*tree.header());
+}
+
+bool restore_columns(QTreeView& tree, const QByteArray& state)
 {
     QHeaderView* header = tree.header();
-    if (state.isEmpty() || !header->restoreState(state))
-        return;
+    const bool sort_only = state.startsWith(sort_only_tag);
+    if (state.isEmpty()
+        || !(sort_only ? restore_sort(*header, state) : header->restoreState(state)))
+        return false;
     // The header takes the sort indicator without sorting the rows that are already there.
     tree.sortByColumn(header->sortIndicatorSection(), header->sortIndicatorOrder());
+    return !sort_only;
+}
+
+column_choice::column_choice(QHeaderView& header, bool chosen)
+    : QObject(&header), chosen_(chosen)
+{
+    header.viewport()->installEventFilter(this);
+    // A width change while the user handles the header is theirs; the explorer's own fitting
+    // and the stretch of the last section happen at other times.
+    connect(&header, &QHeaderView::sectionResized, this, [this] {
+        if (handled_)
+            chosen_ = true;
+    });
+}
+
+bool column_choice::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        handled_ = true;
+        break;
+    case QEvent::MouseButtonRelease:
+        handled_ = false;
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }

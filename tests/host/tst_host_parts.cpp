@@ -59,8 +59,11 @@ private slots:
     void history_goes_back_and_forward();
     void escaped_fields_data();
     void escaped_fields();
+    void columns_are_restored_data();
     void columns_are_restored();
+    void column_widths_chosen_by_a_drag();
     void keys_move_through_places();
+    void explorer_messages_reach_the_status_bar();
     void failed_jump_keeps_the_way_back();
     void the_place_follows_the_current_row();
     void an_entered_row_is_a_place();
@@ -105,6 +108,8 @@ bool dialog_says(const QDialog& dialog, const QString& text)
 // An explorer that finds the paths it is given and records each request as "jump PATH" or
 // "enter PATH".
 class fake_explorer : public qv::widget {
+    Q_OBJECT
+
 public:
     explicit fake_explorer(QStringList existing) : existing_(std::move(existing)) {}
 
@@ -119,6 +124,10 @@ public:
     QList<qv::storage_space> storage_spaces() override { return {}; }
 
     QStringList calls;
+
+signals:
+    // As the real explorer's: a line for the status bar.
+    void status_message(const QString& text);
 
 private:
     QStringList existing_;
@@ -549,8 +558,16 @@ void tst_host_parts::escaped_fields()
     QCOMPARE(escape_field(text), escaped);
 }
 
+void tst_host_parts::columns_are_restored_data()
+{
+    QTest::addColumn<bool>("with_widths");
+    QTest::newRow("widths chosen by the user") << true;
+    QTest::newRow("widths fitted by the explorer") << false;
+}
+
 void tst_host_parts::columns_are_restored()
 {
+    QFETCH(bool, with_widths);
     // Sorting switched off in the view, as the explorer keeps it: the header alone sorts.
     const auto make_tree = [] {
         auto tree = std::make_unique<QTreeWidget>();
@@ -563,21 +580,52 @@ void tst_host_parts::columns_are_restored()
     };
 
     auto before = make_tree();
+    const int fitted = before->columnWidth(0);
     before->setColumnWidth(0, 321);
     before->sortByColumn(1, Qt::DescendingOrder);
-    const QByteArray state = save_columns(*before);
+    const QByteArray state = save_columns(*before, with_widths);
 
     auto after = make_tree();
-    restore_columns(*after, state);
-    QCOMPARE(after->columnWidth(0), 321);
+    QCOMPARE(restore_columns(*after, state), with_widths);
+    QCOMPARE(after->columnWidth(0), with_widths ? 321 : fitted);
     QCOMPARE(after->header()->sortIndicatorSection(), 1);
     QCOMPARE(after->header()->sortIndicatorOrder(), Qt::DescendingOrder);
     QCOMPARE(after->topLevelItem(0)->text(0), QString("a")); // "2" after "10" descending, as text
 
-    auto untouched = make_tree();
-    restore_columns(*untouched, "not a header state");
-    QCOMPARE(untouched->header()->sortIndicatorSection(), 0);
-    QCOMPARE(untouched->topLevelItem(0)->text(0), QString("a"));
+    for (const QByteArray& bad : {QByteArray("not a header state"), QByteArray("sort-only:7:0")}) {
+        auto untouched = make_tree();
+        QVERIFY(!restore_columns(*untouched, bad));
+        QCOMPARE(untouched->header()->sortIndicatorSection(), 0);
+        QCOMPARE(untouched->topLevelItem(0)->text(0), QString("a"));
+    }
+}
+
+// A width set by the program (the explorer fitting its columns) is not the user's choice; a drag
+// on a section edge is, until the explorer is reset.
+void tst_host_parts::column_widths_chosen_by_a_drag()
+{
+    QTreeWidget tree;
+    tree.setColumnCount(3);
+    tree.resize(600, 300);
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    QHeaderView& header = *tree.header();
+    auto* choice = new column_choice(header, false);
+
+    tree.setColumnWidth(0, 120);
+    QVERIFY(!choice->chosen());
+    const int edge = header.sectionViewportPosition(0) + header.sectionSize(0) - 1;
+    const int middle = header.height() / 2;
+    QTest::mousePress(header.viewport(), Qt::LeftButton, {}, QPoint(edge, middle));
+    QTest::mouseMove(header.viewport(), QPoint(edge + 30, middle));
+    QTest::mouseMove(header.viewport(), QPoint(edge + 60, middle));
+    QTest::mouseRelease(header.viewport(), Qt::LeftButton, {}, QPoint(edge + 60, middle));
+    QCOMPARE(tree.columnWidth(0), 180);
+    QVERIFY(choice->chosen());
+    choice->forget();
+    QVERIFY(!choice->chosen());
+    tree.setColumnWidth(0, 100);
+    QVERIFY(!choice->chosen());
 }
 
 void tst_host_parts::keys_move_through_places()
@@ -607,6 +655,23 @@ void tst_host_parts::keys_move_through_places()
     QVERIFY(fixture.window.jump("/data/disk.img", false));
     QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Up)), QStringList{"jump /data"});
     QVERIFY(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Right)).isEmpty());
+}
+
+// Shown beside the place, which stays in its own corner.
+void tst_host_parts::explorer_messages_reach_the_status_bar()
+{
+    window_fixture fixture({"/data"});
+    QVERIFY(fixture.window.jump("/data", true));
+    const QLabel* place = fixture.window.statusBar()->findChild<QLabel*>();
+    QVERIFY(place);
+    const QString shown = place->text();
+    QVERIFY(!shown.isEmpty());
+
+    emit fixture.explorer->status_message("Read 100,000 items of “data” in 1.6 s");
+    QCOMPARE(fixture.window.statusBar()->currentMessage(),
+             QString("Read 100,000 items of “data” in 1.6 s"));
+    QVERIFY(place->isVisible());
+    QCOMPARE(place->text(), shown);
 }
 
 void tst_host_parts::failed_jump_keeps_the_way_back()

@@ -43,6 +43,8 @@ private slots:
     void cleanup();
     void rows_return_as_they_were_left();
     void rows_set_aside_follow_a_new_sort();
+    void arrows_only_where_a_shown_row_opens_data();
+    void arrows_only_where_a_shown_row_opens();
 
 private:
     lvi& add_top(const item_spec& spec);
@@ -129,6 +131,37 @@ void tst_root_view::rows_set_aside_follow_a_new_sort()
     root.restore_root(*view_);
     QCOMPARE(view_->topLevelItem(0), &y);
     QCOMPARE(child_names(x), (QStringList{"n", "m"}));
+}
+
+void tst_root_view::arrows_only_where_a_shown_row_opens_data()
+{
+    QTest::addColumn<QList<item_spec>>("shown");
+    QTest::addColumn<bool>("saved");     // the list's root decoration before
+    QTest::addColumn<bool>("decorated"); // while the rows are shown
+
+    QTest::newRow("files only") << QList<item_spec>{file_spec("a"), file_spec("b")} << true
+                                << false;
+    QTest::newRow("a folder among files")
+        << QList<item_spec>{file_spec("a"), folder_spec("b")} << true << true;
+    QTest::newRow("nothing inside") << QList<item_spec>{} << true << false;
+    QTest::newRow("a folder, no decoration before") << QList<item_spec>{folder_spec("b")} << false
+                                                    << true;
+}
+
+void tst_root_view::arrows_only_where_a_shown_row_opens()
+{
+    QFETCH(QList<item_spec>, shown);
+    QFETCH(bool, saved);
+    QFETCH(bool, decorated);
+    view_->setRootIsDecorated(saved);
+    lvi& target = add_top(folder_spec("target", shown));
+    target.setOpen(true);
+
+    root_view root;
+    root.show_as_root(*view_, target);
+    QCOMPARE(view_->rootIsDecorated(), decorated);
+    root.restore_root(*view_);
+    QCOMPARE(view_->rootIsDecorated(), saved);
 }
 
 QTEST_MAIN(tst_root_view)

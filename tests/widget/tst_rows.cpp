@@ -48,6 +48,8 @@ private slots:
     void size_and_time_cells();
     void sort_rules_data();
     void sort_rules();
+    void name_order_follows_the_locale_data();
+    void name_order_follows_the_locale();
     void named_icons_are_read_once();
     void icons_that_fail();
     void extents_are_registered_until_the_row_goes();
@@ -285,6 +287,44 @@ void tst_rows::sort_rules()
     QCOMPARE(child_names(top), expected);
     // Sorting the whole list again by the same rule changes nothing.
     view_->sortItems(column, Qt::SortOrder(order));
+    QCOMPARE(child_names(top), expected);
+}
+
+void tst_rows::name_order_follows_the_locale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("German") << "de_DE" << int(Qt::AscendingOrder)
+                            << QStringList{"Zelt", "apfel", "Äpfel", "Birne", "zebra"};
+    QTest::newRow("German, descending") << "de_DE" << int(Qt::DescendingOrder)
+                                        << QStringList{"zebra", "Birne", "Äpfel", "apfel", "Zelt"};
+    QTest::newRow("C: code points") << "C" << int(Qt::AscendingOrder)
+                                    << QStringList{"Zelt", "Birne", "apfel", "zebra", "Äpfel"};
+}
+
+// Plain names, so that the ordinals do not decide; the folder Zelt comes first (or last).
+void tst_rows::name_order_follows_the_locale()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, order);
+    QFETCH(QStringList, expected);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+    QList<item_spec> children;
+    for (const char* name : {"zebra", "Äpfel", "Birne", "apfel"}) {
+        children << file_spec(name);
+        children.last().flags = qv::flag_plain_name;
+    }
+    children << folder_spec("Zelt");
+    children.last().flags = qv::flag_plain_name;
+    lvi& top = add_folder(children);
+    view_->header()->setSortIndicator(name_column, Qt::SortOrder(order));
+    top.setOpen(true);
+    QCOMPARE(child_names(top), expected);
+    // The rows' own comparison agrees.
+    view_->sortItems(name_column, Qt::SortOrder(order));
     QCOMPARE(child_names(top), expected);
 }
 

@@ -98,11 +98,14 @@ private slots:
 
     void root_rows_come_from_the_plugins();
     void folder_rows_read_their_children_when_opened();
+    void long_folder_read_is_reported_data();
+    void long_folder_read_is_reported();
     void jump_to_path_data();
     void jump_to_path();
     void jump_and_enter_then_reset();
     void jump_with_a_failing_sink_returns_false();
     void entering_a_plain_file_writes_no_failure();
+    void entered_view_has_arrows_once_a_shown_row_opens();
     void select_at_a_position();
     void password_from_the_worker_is_asked_on_the_ui_thread();
     void questions_asked_while_a_folder_opens_data();
@@ -300,6 +303,42 @@ void tst_widget::folder_rows_read_their_children_when_opened()
     QCOMPARE(plugins_->unreleased(), QString());
 }
 
+void tst_widget::long_folder_read_is_reported_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("message"); // a pattern; empty: no message
+    const QString folder = QStringLiteral("item big\n  folder\n%1");
+    QTest::newRow("many items") << folder.arg("  item a\n  item b\n")
+                                << "^Read 2 items of “big” in \\d+\\.\\d s$";
+    QTest::newRow("one item") << folder.arg("  item a\n")
+                              << "^Read 1 item of “big” in \\d+\\.\\d s$";
+    QTest::newRow("empty") << folder.arg("") << "";
+    QTest::newRow("the listing fails") << folder.arg("  on children throw \"broke\"\n") << "";
+}
+
+// Every read counts as long here. Opening the row again reads nothing and reports nothing; the
+// wait cursor of the read is gone afterwards, also after a failure.
+void tst_widget::long_folder_read_is_reported()
+{
+    QFETCH(QString, description);
+    QFETCH(QString, message);
+    plugins_->add("big.so", description);
+    widget_impl* explorer = make_explorer();
+    QVERIFY(explorer);
+    explorer->view()->set_slow_read_ms(0);
+    QSignalSpy messages(explorer, &widget_impl::status_message);
+    QTreeWidgetItem* big = explorer->view()->topLevelItem(0);
+
+    explorer->view()->expandItem(big);
+    explorer->view()->collapseItem(big);
+    explorer->view()->expandItem(big);
+    QCOMPARE(messages.count(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty())
+        QVERIFY2(QRegularExpression(message).match(messages.first().first().toString()).hasMatch(),
+                 qPrintable(messages.first().first().toString()));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
 void tst_widget::jump_to_path_data()
 {
     QTest::addColumn<QString>("path");
@@ -370,6 +409,41 @@ item disk
     QVERIFY2(!sink_.text().contains("Exception"), qPrintable(sink_.text()));
 }
 
+// A flat list of files shows no arrows; a file entered there becomes an open row, whose arrow
+// must be there to close it again. Reset brings back the decoration of the normal tree.
+void tst_widget::entered_view_has_arrows_once_a_shown_row_opens()
+{
+    plugins_->add("arrows.so", R"(
+item disk
+  folder
+  item files
+    folder
+    pattern files/
+    item a.zip
+      block data ZIPdata
+    item b.txt
+      block data text
+open ZIP
+  item inner
+)");
+    widget_impl* explorer = make_explorer();
+    QVERIFY(explorer);
+    QTreeWidget& view = *explorer->view();
+    QVERIFY(explorer->jump_to_path("files/", true));
+    QCOMPARE(top_level_names(view), (QStringList{"1. a.zip", "2. b.txt"}));
+    QVERIFY(!view.rootIsDecorated());
+
+    QTreeWidgetItem* archive = view.topLevelItem(0);
+    emit view.itemDoubleClicked(archive, 0);
+    QTRY_COMPARE(archive->childCount(), 1);
+    QTRY_VERIFY(!explorer->progress_dialog()->isVisible());
+    QVERIFY(archive->isExpanded());
+    QVERIFY(view.rootIsDecorated());
+
+    explorer->reset();
+    QVERIFY(view.rootIsDecorated());
+}
+
 // The host's failure to log the jump is the jump's failure: false, nothing thrown at the host.
 void tst_widget::jump_with_a_failing_sink_returns_false()
 {
@@ -400,7 +474,7 @@ void tst_widget::jump_and_enter_then_reset()
     QVERIFY(explorer->jump_to_path("one/", true));
     QCOMPARE(top_level_names(view), QStringList{"1. single"});
     QVERIFY(view.topLevelItem(0)->isExpanded());
-    QVERIFY(!view.rootIsDecorated());
+    QVERIFY(view.rootIsDecorated()); // the open folder shows the arrow that closes it
 
     // A path that leads nowhere leaves an empty list.
     QVERIFY(!explorer->jump_to_path("nowhere", true));

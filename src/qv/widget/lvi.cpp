@@ -3,8 +3,10 @@
 #include "diagnostics/baselib.h"
 #include "diagnostics/log_sink.h"
 #include "diagnostics/trace_capture.h"
+#include "qv/widget/busy_cursor.h"
 #include "qv/widget/extent_index.h"
 #include "qv/widget/icon_cache.h"
+#include "qv/widget/row_deletion.h"
 #include "qv/widget/timestamps.h"
 #include "qv/widget/widget_impl.h"
 
@@ -98,8 +100,9 @@ lvi::lvi(qv::destroyable_ptr<qv::item> item, extent_index* index, qv::client_cal
     set_expandable(folder_);
 }
 
-lvi::lvi(const lvi& parent, qv::destroyable_ptr<qv::item> item, const QString& prefix)
-    : QTreeWidgetItem(UserType), item_(std::move(item)), sink_(parent.sink_),
+lvi::lvi(const lvi& parent, qv::destroyable_ptr<qv::item> item, std::uint32_t position,
+         const QString& prefix)
+    : QTreeWidgetItem(UserType), item_(std::move(item)), sink_(parent.sink_), position_(position),
       extent_index_(parent.extent_index_), name_(prefix + QString::fromUtf8(item_->name()))
 {
     icon_ = lookup_icon(*item_);
@@ -114,7 +117,7 @@ lvi::~lvi()
 {
     // Children go first, so that they leave the extent index before their parent does. Taken
     // out in one step: removing 100,000 rows one by one from the front would be quadratic.
-    qDeleteAll(takeChildren());
+    delete_rows(takeChildren());
     unregister_extents();
 }
 
@@ -178,21 +181,34 @@ void lvi::set_children(qv::destroyable_ptr<qv::enumerator<qv::item>> children)
         rows.reserve(static_cast<qsizetype>(items.size()));
         for (std::size_t i = 0; i < items.size(); ++i) {
             const bool plain = items[i]->flags() & qv::flag_plain_name;
-            rows.append(new lvi(*this, items[i], plain ? QString() : ordinal_prefix(i, width)));
+            rows.append(new lvi(*this, items[i], static_cast<std::uint32_t>(i),
+                                plain ? QString() : ordinal_prefix(i, width)));
         }
     } catch (const std::exception& e) {
         QV_TRACE_EXCEPTION(e);
         failure = failure_text(e);
     }
-    addChildren(rows);
-    if (QTreeWidget* view = treeWidget())
-        sortChildren(view->sortColumn(), view->header()->sortIndicatorOrder());
+    add_sorted(rows);
     note_read(reports, failure);
+}
+
+// A row outside the list is sorted when it returns to it. Rows outside a list compare by name
+// only, so the other columns sort once the rows are in.
+void lvi::add_sorted(QList<QTreeWidgetItem*>& rows)
+{
+    QTreeWidget* view = treeWidget();
+    const Qt::SortOrder order = view ? view->header()->sortIndicatorOrder() : Qt::AscendingOrder;
+    const bool by_name_alone = view && view->sortColumn() == name_column && childCount() == 0;
+    if (by_name_alone)
+        sort_by_name(rows, order);
+    addChildren(rows);
+    if (view && !by_name_alone)
+        sortChildren(view->sortColumn(), order);
 }
 
 void lvi::clear_children()
 {
-    qDeleteAll(takeChildren());
+    delete_rows(takeChildren());
     setOpen(false);
     children_unread_ = true;
     forget_read_failure();
@@ -201,6 +217,8 @@ void lvi::clear_children()
 void lvi::setOpen(bool open)
 {
     if (open && children_unread_) {
+        // The read runs on the UI thread; a large folder takes a while.
+        const busy_cursor busy;
         children_unread_ = false;
         scoped_sink sink(sink_);
         // What the plug-in traces in children() belongs to the read that set_children ends.

@@ -61,13 +61,22 @@ public:
     // then shows it greyed and as its tooltip, and the widget's status_message signal tells it
     // once.
     const QString& read_failure() const { return read_failure_; }
+    // The row's place in the order in which its parent's item delivered the children (0 for a
+    // top-level row).
+    std::uint32_t position() const { return position_; }
 
     QVariant data(int column, int role) const override;
     bool operator<(const QTreeWidgetItem& other) const override;
 
 private:
-    // A child row of parent, with prefix before its name.
-    lvi(const lvi& parent, qv::destroyable_ptr<qv::item> item, const QString& prefix);
+    // A child row of parent, delivered at position, with prefix before its name.
+    lvi(const lvi& parent, qv::destroyable_ptr<qv::item> item, std::uint32_t position,
+        const QString& prefix);
+
+    // Adds rows as children, in the view's order of siblings.
+    void add_sorted(QList<QTreeWidgetItem*>& rows);
+    // Puts rows, none of them in a list yet, in the order that sorting a view by name gives.
+    static void sort_by_name(QList<QTreeWidgetItem*>& rows, Qt::SortOrder order);
 
     void read_modified();
     void register_extents();
@@ -86,6 +95,7 @@ private:
     bool open_ = false;
     bool keeps_selection_ = false;
     bool folder_;
+    std::uint32_t position_ = 0;
     extent_index* extent_index_;
     // What the row entered in the extent index, so that it removes exactly that whatever the
     // plug-in's extents would answer later.

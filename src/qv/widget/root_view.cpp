@@ -1,11 +1,13 @@
 #include "qv/widget/root_view.h"
 
 #include "qv/widget/lvi.h"
+#include "qv/widget/row_deletion.h"
 
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -31,6 +33,11 @@ bool in_sort_order(QTreeWidget& view)
         }
     }
     return true;
+}
+
+bool can_open(const QTreeWidgetItem* row)
+{
+    return static_cast<const lvi*>(row)->is_expandable() || row->childCount() > 0;
 }
 
 void sort_items(QTreeWidget& view)
@@ -80,7 +87,7 @@ root_view::~root_view()
 
 void root_view::clear()
 {
-    qDeleteAll(stash_);
+    delete_rows(stash_);
     stash_.clear();
 }
 
@@ -96,9 +103,11 @@ void root_view::show_as_root(QTreeWidget& view, lvi& row)
     const QList<QTreeWidgetItem*> children = row.takeChildren();
     shown_row_ = &row;
     stash_top_level(view);
-    view.setRootIsDecorated(false);
     view.addTopLevelItems(children);
     show_kept_state(children);
+    // A flat list of files needs no room for arrows on its left; a folder among the shown rows
+    // does, or it could be neither seen as one nor closed again with the mouse.
+    view.setRootIsDecorated(std::any_of(children.begin(), children.end(), can_open));
     // Children of a row in the view come in its order already.
     if (!in_view && !in_sort_order(view))
         sort_items(view);
@@ -125,6 +134,12 @@ void root_view::restore_root(QTreeWidget& view)
     view.setRootIsDecorated(saved_root_decoration_);
     if (!in_order)
         sort_items(view);
+}
+
+void root_view::row_opened(QTreeWidget& view, const QTreeWidgetItem& row)
+{
+    if (active() && !row.parent())
+        view.setRootIsDecorated(true);
 }
 
 void root_view::keep_selection(lvi& row)

@@ -22,8 +22,12 @@ public:
     bool active() const { return !stash_.isEmpty(); }
     // Sets every top-level row of view aside; the list is left empty.
     void stash_top_level(QTreeWidget& view);
-    // Makes row's children the top level of view, without root decoration.
+    // Makes row's children the top level of view, with root decoration only when one of them
+    // can be opened.
     void show_as_root(QTreeWidget& view, lvi& row);
+    // row of view has opened: a shown row that opens (an entered file, say) needs the root
+    // decoration to be closed again.
+    void row_opened(QTreeWidget& view, const QTreeWidgetItem& row);
     // Back to the normal top level: the shown rows return under their row.
     void restore_root(QTreeWidget& view);
     // Selects row, which is set aside, once it returns to the list.

@@ -7,14 +7,17 @@
 #include "qv/widget/lvi.h"
 #include "qv/widget/path_matcher.h"
 #include "qv/widget/progr.h"
+#include "qv/widget/row_deletion.h"
 #include "qv/widget/ui_loader.h"
 #include "threading/modal_exec.h"
 
 #include <boost/format.hpp>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -151,6 +154,7 @@ bool widget_impl::jump_to_path(const char* path, bool enter)
     try {
         if (sink_)
             sink_->trace((boost::format("widget_impl::jump_to_path: %s\n") % path).str().c_str());
+        const auto held = view_->hold_fitting();
         root_view_.restore_root(*view_);
         const QString wanted = QString::fromUtf8(path);
         lvi* target = nullptr;
@@ -166,6 +170,7 @@ bool widget_impl::jump_to_path(const char* path, bool enter)
         if (!target) {
             if (enter)
                 root_view_.stash_top_level(*view_);
+            view_->refit_columns();
             return false;
         }
         view_->clearSelection();
@@ -173,7 +178,7 @@ bool widget_impl::jump_to_path(const char* path, bool enter)
         view_->setCurrentItem(target, 0, QItemSelectionModel::NoUpdate);
         if (!enter) {
             view_->scrollToItem(target);
-            view_->fit_columns();
+            view_->refit_columns();
             return true;
         }
         target->setOpen(true);
@@ -185,7 +190,7 @@ bool widget_impl::jump_to_path(const char* path, bool enter)
                 only->setOpen(true);
         }
         root_view_.show_as_root(*view_, *target);
-        view_->resizeColumnToContents(name_column);
+        view_->refit_columns();
         return true;
     } catch (const std::exception&) {
         return false;
@@ -197,6 +202,7 @@ void widget_impl::reset()
     if (refused_while_busy("reset"))
         return;
     scoped_sink sink(sink_);
+    const auto held = view_->hold_fitting();
     try {
         root_view_.restore_root(*view_);
         for (int i = 0; i < view_->topLevelItemCount(); ++i) {
@@ -207,6 +213,7 @@ void widget_impl::reset()
     } catch (const std::exception&) {
         // Rows already handled stay handled; the host gets no failure for a reset.
     }
+    view_->reset_columns();
 }
 
 qv::item* widget_impl::selected_item() const
@@ -239,6 +246,9 @@ widget_impl::list_view::list_view(QWidget* parent) : QTreeWidget(parent)
     // Six pixels of horizontal margin in every cell.
     setStyleSheet(QStringLiteral("QTreeView::item { padding-left: 6px; padding-right: 6px; }"));
     setUniformRowHeights(true);
+    // A long name loses its middle: its start holds the ordinal and the stem, its end the
+    // extension and the number or version that tells similar names apart.
+    setTextElideMode(Qt::ElideMiddle);
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(true);
     header()->setSortIndicator(name_column, Qt::AscendingOrder);
@@ -246,22 +256,54 @@ widget_impl::list_view::list_view(QWidget* parent) : QTreeWidget(parent)
     // a click on a header sorts once, and each filled row sorts its new children.
     connect(header(), &QHeaderView::sortIndicatorChanged, this,
             [this](int column, Qt::SortOrder order) { sortItems(column, order); });
-    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* row) {
-        static_cast<lvi*>(row)->setOpen(true);
-        fit_columns();
+    connect(this, &QTreeWidget::itemExpanded, this,
+            [this](QTreeWidgetItem* row) { row_expanded(static_cast<lvi&>(*row)); });
+    // The row keeps its open state for the times it is out of the list; the names it showed
+    // may have been the widest.
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* row) {
+        static_cast<lvi*>(row)->setOpen(false);
+        if (!fitting_held_)
+            refit_columns();
     });
-    // The row keeps its open state for the times it is out of the list.
-    connect(this, &QTreeWidget::itemCollapsed, this,
-            [](QTreeWidgetItem* row) { static_cast<lvi*>(row)->setOpen(false); });
 }
 
-void widget_impl::list_view::fit_columns()
+void widget_impl::list_view::row_expanded(lvi& row)
 {
-    for (int column = 0; column < columnCount(); ++column) {
-        const int wanted = qMax(sizeHintForColumn(column), header()->sectionSizeHint(column));
-        if (wanted > columnWidth(column))
-            setColumnWidth(column, wanted);
+    if (owner_)
+        owner_->root_view_.row_opened(*this, row);
+    if (!row.children_unread()) {
+        row.setOpen(true);
+    } else {
+        QElapsedTimer timer;
+        timer.start();
+        row.setOpen(true);
+        report_read(row, timer.elapsed());
     }
+    if (!fitting_held_)
+        fit_columns();
+}
+
+// The children are read on the UI thread, which freezes the window meanwhile: after a wait the
+// user noticed, the host can say what it was.
+void widget_impl::list_view::report_read(const lvi& row, qint64 ms)
+{
+    // A read that found nothing has nothing to tell; a failed one is reported by the row.
+    if (!owner_ || ms < slow_read_ms_ || row.childCount() == 0)
+        return;
+    const QLocale locale;
+    const QString name = QString::fromUtf8(row.item().name());
+    const QString seconds = locale.toString(ms / 1000.0, 'f', 1);
+    const int count = row.childCount();
+    emit owner_->status_message(
+        count == 1 ? widget_impl::tr("Read 1 item of “%1” in %2 s").arg(name, seconds)
+                   : widget_impl::tr("Read %1 items of “%2” in %3 s")
+                         .arg(locale.toString(count), name, seconds));
+}
+
+void widget_impl::list_view::resizeEvent(QResizeEvent* event)
+{
+    QTreeWidget::resizeEvent(event);
+    columns_.recap();
 }
 
 void widget_impl::list_view::select_row(lvi& row)
@@ -298,8 +340,12 @@ void widget_impl::list_view::keyPressEvent(QKeyEvent* event)
 widget_impl::list_view::~list_view()
 {
     // The widget's operations hold its rows: they end before the rows go.
-    if (owner_)
+    if (owner_) {
         owner_->end_operations();
-    clear();
+        // The index goes with the rows: emptied at once, it spares every row a search for its
+        // ranges, which for 500,000 rows took longer than freeing them.
+        *owner_->extents_ = extent_index();
+    }
+    delete_rows(invisibleRootItem()->takeChildren());
     delete owner_;
 }

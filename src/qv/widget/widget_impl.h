@@ -2,6 +2,7 @@
 #pragma once
 
 #include "diagnostics/log_sink.h"
+#include "qv/widget/column_fitter.h"
 #include "qv/widget/progr.h"
 #include "qv/widget/root_view.h"
 #include "threading/bkg_thrd_use.h"
@@ -10,6 +11,7 @@
 #include <qv/widget.h>
 
 #include <QList>
+#include <QScopedValueRollback>
 #include <QStack>
 #include <QString>
 #include <QThread>
@@ -167,15 +169,33 @@ public:
     widget_impl* owner() const { return owner_; }
     // Adds row to the selection; in single selection it replaces the selected row.
     void select_row(lvi& row);
-    // Widens the columns to their texts after rows were added; columns never narrow by
-    // themselves. Measuring is bounded (the header looks at a limited number of rows).
-    void fit_columns();
+    // The column widths (see column_fitter): widened after rows were added or opened, fitted
+    // anew when the place shown changes, and fitted anew without the user's widths on a reset.
+    void fit_columns() { columns_.grow(); }
+    void refit_columns() { columns_.refit(); }
+    void reset_columns() { columns_.reset(); }
+    // While the returned object lives, rows that open or close leave the columns alone: a jump
+    // opens rows along its path and fits the columns once, at its end.
+    [[nodiscard]] QScopedValueRollback<bool> hold_fitting()
+    {
+        return QScopedValueRollback<bool>(fitting_held_, true);
+    }
     void detach() { owner_ = nullptr; }
+    // An opening that reads a row's children for longer than this says so in a status message.
+    // 300 ms; tests lower it to see the message without a slow read.
+    void set_slow_read_ms(int ms) { slow_read_ms_ = ms; }
 
 protected:
     // Return or Enter on the current row enters it, as a double-click does.
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void row_expanded(lvi& row);
+    void report_read(const lvi& row, qint64 ms);
+
     widget_impl* owner_ = nullptr;
+    column_fitter columns_{*this};
+    bool fitting_held_ = false;
+    int slow_read_ms_ = 300;
 };

@@ -1,0 +1,102 @@
+// Tearing down an explorer that shows 500,000 rows (as the host's window closes: the rows, the
+// widget object, its engine and the plug-in) against deleting a QTreeWidget that shows 500,000
+// plain QTreeWidgetItems with the same texts, made in the same order and sorted by name, both in
+// this process. The explorer runs through
+// create_widget over a copy of the fixture plug-in in the plugins folder beside the benchmark.
+#include "../tests/engine/common/plugin_folder.h"
+#include "qv/widget/widget_impl.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <memory>
+
+extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
+                                     qv::client_callbacks* sink);
+
+namespace {
+
+constexpr int row_count = 500000;
+
+QString file_name(int n)
+{
+    return QString::asprintf("file%06d.txt", n);
+}
+
+// One folder of row_count files, each with a size, a time and an extent, as a disk image's.
+// They come out of name order, as a folder's entries do, so that the rows' order in the tree is
+// not the order in which they were made.
+QString fixture_description()
+{
+    QString text = QStringLiteral("item disk\n  folder\n  item big\n    folder\n");
+    text.reserve(row_count * 110);
+    for (int n = 0; n < row_count; ++n) {
+        const int number = static_cast<int>((n * 7919LL) % row_count);
+        text += "    item " + file_name(number)
+                + "\n      flags 4\n      size 4096\n      modified 2010-05-17T10:20:30Z\n"
+                + QString::asprintf("      extent 0 0 %d 4096\n", number * 4096);
+    }
+    return text;
+}
+
+double milliseconds_since(const QElapsedTimer& timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+double plain_teardown()
+{
+    auto view = std::make_unique<QTreeWidget>();
+    view->setColumnCount(3);
+    auto* folder = new QTreeWidgetItem(view.get(), QStringList{QStringLiteral("big")});
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(row_count);
+    for (int n = 0; n < row_count; ++n)
+        rows.append(new QTreeWidgetItem(
+            QStringList{file_name(static_cast<int>((n * 7919LL) % row_count)),
+                        QStringLiteral("4 KB"), QStringLiteral("17/05/2010 12:20")}));
+    folder->addChildren(rows);
+    folder->sortChildren(0, Qt::AscendingOrder);
+    view->expandItem(folder);
+    QElapsedTimer timer;
+    timer.start();
+    view.reset();
+    return milliseconds_since(timer);
+}
+
+double explorer_teardown()
+{
+    auto window = std::make_unique<QWidget>();
+    auto* explorer = static_cast<widget_impl*>(create_widget(window.get(), false, nullptr));
+    if (!explorer)
+        qFatal("no explorer");
+    QTreeWidgetItem* disk = explorer->view()->topLevelItem(0);
+    explorer->view()->expandItem(disk);
+    explorer->view()->expandItem(disk->child(0));
+    if (disk->child(0)->childCount() != row_count)
+        qFatal("the folder shows %d rows", disk->child(0)->childCount());
+    QElapsedTimer timer;
+    timer.start();
+    window.reset();
+    return milliseconds_since(timer);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    plugin_folder plugins;
+    plugins.add(QStringLiteral("disk.so"), fixture_description());
+
+    const double plain = plain_teardown();
+    const double explorer = explorer_teardown();
+    std::printf("%d rows     teardown ms\n", row_count);
+    std::printf("plain items  %11.0f\n", plain);
+    std::printf("explorer     %11.0f\n", explorer);
+    std::printf("ratio        %11.2f\n", explorer / plain);
+    return 0;
+}

@@ -1,0 +1,203 @@
+// The widths of the explorer's columns as a user meets them: a long name gets room but leaves Size
+// and Modified in view, the room follows the window, the Name column narrows again when the
+// long name is no longer shown, and a width the user sets holds until a reset. An explorer made
+// through create_widget over a copy of the fixture plug-in, in a window on the screen.
+#include "../engine/common/plugin_folder.h"
+#include "qv/widget/lvi.h"
+#include "qv/widget/widget_impl.h"
+
+#include <QHeaderView>
+#include <QtTest>
+
+extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
+                                     qv::client_callbacks* sink);
+
+namespace {
+
+const QString long_name = QString(300, QLatin1Char('n')) + ".txt";
+
+// "long/" holds a file with a 300-character name, "short/" one with a short name.
+QString description()
+{
+    return QStringLiteral(R"(
+item disk
+  folder
+  item long
+    folder
+    pattern long/
+    item %1
+      size 123456789
+      modified 2011-01-01T00:00:00Z
+  item short
+    folder
+    pattern short/
+    item s.txt
+      pattern s.txt
+      size 1
+      modified 2011-01-01T00:00:00Z
+)")
+        .arg(long_name);
+}
+
+// What the texts of column need, as the view measures them.
+int texts_width(const QTreeWidget& view, int column)
+{
+    const QAbstractItemView& rows = view;
+    return rows.sizeHintForColumn(column);
+}
+
+// Whether column lies inside the viewport, at least as wide as its texts need.
+bool fully_visible(const QTreeWidget& view, int column)
+{
+    const QHeaderView& header = *view.header();
+    const int left = header.sectionViewportPosition(column);
+    const int width = header.sectionSize(column);
+    return left >= 0 && left + width <= view.viewport()->width()
+           && width >= texts_width(view, column);
+}
+
+enum class change { collapse, reset, jump, enter };
+
+} // namespace
+
+Q_DECLARE_METATYPE(change)
+
+class tst_columns : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void long_name_leaves_size_and_modified_in_view();
+    void name_narrows_when_the_long_name_goes_data();
+    void name_narrows_when_the_long_name_goes();
+    void width_set_by_the_user_holds_until_reset_data();
+    void width_set_by_the_user_holds_until_reset();
+
+private:
+    // Opens disk and long/, as the user does with the arrows.
+    void open_long();
+    QTreeWidget& view() const { return *explorer_->view(); }
+    int name_width() const { return view().columnWidth(name_column); }
+
+    std::unique_ptr<plugin_folder> plugins_;
+    std::unique_ptr<QWidget> window_;
+    widget_impl* explorer_ = nullptr;
+};
+
+void tst_columns::init()
+{
+    plugins_ = std::make_unique<plugin_folder>();
+    plugins_->add(QStringLiteral("disk.so"), description());
+    window_ = std::make_unique<QWidget>();
+    explorer_ = static_cast<widget_impl*>(create_widget(window_.get(), false, nullptr));
+    QVERIFY(explorer_);
+    window_->resize(640, 400);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void tst_columns::cleanup()
+{
+    window_.reset();
+    plugins_.reset();
+}
+
+void tst_columns::open_long()
+{
+    QTreeWidgetItem* disk = view().topLevelItem(0);
+    view().expandItem(disk);
+    for (int i = 0; i < disk->childCount(); ++i)
+        if (disk->child(i)->text(name_column).endsWith("long"))
+            view().expandItem(disk->child(i));
+}
+
+void tst_columns::long_name_leaves_size_and_modified_in_view()
+{
+    const int before = name_width();
+    open_long();
+    QVERIFY(name_width() > before);
+    QVERIFY(name_width() < texts_width(view(), name_column)); // elided
+    QVERIFY(fully_visible(view(), size_column));
+    QVERIFY(fully_visible(view(), modified_column));
+
+    window_->resize(420, 400);
+    QTRY_VERIFY(fully_visible(view(), modified_column));
+    QVERIFY(fully_visible(view(), size_column));
+
+    // With room for everything the name is shown whole.
+    window_->resize(3000, 400);
+    QTRY_COMPARE(name_width(), texts_width(view(), name_column));
+    QVERIFY(fully_visible(view(), modified_column));
+}
+
+void tst_columns::name_narrows_when_the_long_name_goes_data()
+{
+    QTest::addColumn<change>("how");
+    QTest::newRow("its folder closes") << change::collapse;
+    QTest::newRow("reset") << change::reset;
+    QTest::newRow("jump to another folder") << change::jump;
+    QTest::newRow("another folder entered") << change::enter;
+}
+
+void tst_columns::name_narrows_when_the_long_name_goes()
+{
+    QFETCH(change, how);
+    open_long();
+    const int wide = name_width();
+    switch (how) {
+    case change::collapse:
+        view().collapseItem(view().topLevelItem(0)->child(0));
+        break;
+    case change::reset:
+        explorer_->reset();
+        break;
+    case change::jump:
+        QVERIFY(explorer_->jump_to_path("short/s.txt", false));
+        break;
+    case change::enter:
+        QVERIFY(explorer_->jump_to_path("short/", true));
+        break;
+    }
+    QVERIFY2(name_width() < wide / 2, qPrintable(QString::number(name_width())));
+    QVERIFY(name_width() >= texts_width(view(), name_column));
+}
+
+void tst_columns::width_set_by_the_user_holds_until_reset_data()
+{
+    QTest::addColumn<bool>("dragged"); // or restored by the host from the last run
+    QTest::newRow("dragged") << true;
+    QTest::newRow("restored by the host") << false;
+}
+
+void tst_columns::width_set_by_the_user_holds_until_reset()
+{
+    QFETCH(bool, dragged);
+    QHeaderView& header = *view().header();
+    const int chosen = name_width() + 80;
+    if (dragged) {
+        const int edge = header.sectionViewportPosition(name_column) + name_width() - 1;
+        const int middle = header.height() / 2;
+        QTest::mousePress(header.viewport(), Qt::LeftButton, {}, QPoint(edge, middle));
+        QTest::mouseMove(header.viewport(), QPoint(edge + 40, middle));
+        QTest::mouseMove(header.viewport(), QPoint(edge + 80, middle));
+        QTest::mouseRelease(header.viewport(), Qt::LeftButton, {}, QPoint(edge + 80, middle));
+    } else {
+        QTreeWidget last_run;
+        last_run.setColumnCount(3);
+        last_run.setColumnWidth(name_column, chosen);
+        header.restoreState(last_run.header()->saveState());
+    }
+    QCOMPARE(name_width(), chosen);
+
+    open_long();
+    QCOMPARE(name_width(), chosen);
+    view().collapseItem(view().topLevelItem(0)->child(0));
+    QCOMPARE(name_width(), chosen);
+
+    explorer_->reset();
+    QVERIFY(name_width() < chosen);
+}
+
+QTEST_MAIN(tst_columns)
+#include "tst_columns.moc"
