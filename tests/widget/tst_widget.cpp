@@ -313,7 +313,9 @@ void tst_widget::long_folder_read_is_reported_data()
     QTest::newRow("one item") << folder.arg("  item a\n")
                               << "^Read 1 item of “big” in \\d+\\.\\d s$";
     QTest::newRow("empty") << folder.arg("") << "";
-    QTest::newRow("the listing fails") << folder.arg("  on children throw \"broke\"\n") << "";
+    // A failed read says why instead of how long it took.
+    QTest::newRow("the listing fails") << folder.arg("  on children throw \"broke\"\n")
+                                       << "^big cannot be read: .*broke";
 }
 
 // Every read counts as long here. Opening the row again reads nothing and reports nothing; the
