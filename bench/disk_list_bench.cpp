@@ -4,6 +4,7 @@
 // five rounds, printed as ratios.
 #include "../tests/plugins/disk/common/disk_kit.h"
 #include "../tests/plugins/disk/common/local_blocks.h"
+#include "quiet_callbacks.h"
 
 #include <qv/item.h>
 
@@ -23,17 +24,6 @@ namespace {
 
 constexpr int entry_count = 10000;
 constexpr int rounds = 5;
-
-class quiet_callbacks final : public qv::callbacks {
-public:
-    long reserved0() override { return 0; }
-    void reserved1() override {}
-    void trace(const char*) override {}
-    bool ask_password(const char*, const char*, char*, std::size_t) override { return false; }
-    qv::enumerator<qv::rwb>* browse(const char*) override { return nullptr; }
-    void* reserved5(void* arg) override { return arg; }
-    bool ask_ok_cancel(const char*) override { return false; }
-};
 
 class file_info final : public qv::open_info {
 public:

@@ -4,6 +4,8 @@
 // five rounds. Printed as ratios to what any listing costs in the same process: readdir and one
 // stat of each entry. The last column is that baseline with an access check of every entry, what
 // marking the folders that cannot be listed would cost without the mode bits' first verdict.
+#include "quiet_callbacks.h"
+
 #include <qv/item.h>
 
 #include <QCoreApplication>
@@ -27,17 +29,6 @@ namespace {
 
 constexpr int entry_count = 100000;
 constexpr int rounds = 5;
-
-class quiet_callbacks final : public qv::callbacks {
-public:
-    long reserved0() override { return 0; }
-    void reserved1() override {}
-    void trace(const char*) override {}
-    bool ask_password(const char*, const char*, char*, std::size_t) override { return false; }
-    qv::enumerator<qv::rwb>* browse(const char*) override { return nullptr; }
-    void* reserved5(void* arg) override { return arg; }
-    bool ask_ok_cancel(const char*) override { return false; }
-};
 
 enum class kind { files, folders, closed_folders };
 
