@@ -9,6 +9,10 @@ namespace {
 // A state without widths: this tag, the sort section and the order. A header's own state never
 // begins with it (it begins with a version number in binary).
 const QByteArray sort_only_tag = "sort-only:";
+// Widths the user chose: this tag and the header's own state. An untagged header state comes from
+// a version that saved every width, the explorer's fitted ones too; restored, those would hold as
+// if chosen and never fit again, so such a state is dropped.
+const QByteArray chosen_widths_tag = "chosen-widths:";
 
 QByteArray save_sort(const QHeaderView& header)
 {
@@ -33,15 +37,18 @@ bool restore_sort(QHeaderView& header, const QByteArray& state)
 
 QByteArray save_columns(const QTreeView& tree, bool with_widths)
 {
-    return with_widths ? tree.header()->saveState() : save_sort(*tree.header());
+    const QHeaderView& header = *tree.header();
+    return with_widths ? chosen_widths_tag + header.saveState() : save_sort(header);
 }
 
 bool restore_columns(QTreeView& tree, const QByteArray& state)
 {
     QHeaderView* header = tree.header();
     const bool sort_only = state.startsWith(sort_only_tag);
-    if (state.isEmpty()
-        || !(sort_only ? restore_sort(*header, state) : header->restoreState(state)))
+    if (!sort_only && !state.startsWith(chosen_widths_tag))
+        return false;
+    if (!(sort_only ? restore_sort(*header, state)
+                    : header->restoreState(state.mid(chosen_widths_tag.size()))))
         return false;
     // The header takes the sort indicator without sorting the rows that are already there.
     tree.sortByColumn(header->sortIndicatorSection(), header->sortIndicatorOrder());

@@ -592,7 +592,9 @@ void tst_host_parts::columns_are_restored()
     QCOMPARE(after->header()->sortIndicatorOrder(), Qt::DescendingOrder);
     QCOMPARE(after->topLevelItem(0)->text(0), QString("a")); // "2" after "10" descending, as text
 
-    for (const QByteArray& bad : {QByteArray("not a header state"), QByteArray("sort-only:7:0")}) {
+    // An untagged header state, as a version that saved every width left it, is dropped.
+    for (const QByteArray& bad : {QByteArray("not a header state"), QByteArray("sort-only:7:0"),
+                                  before->header()->saveState()}) {
         auto untouched = make_tree();
         QVERIFY(!restore_columns(*untouched, bad));
         QCOMPARE(untouched->header()->sortIndicatorSection(), 0);
