@@ -91,6 +91,14 @@
         <source>Read %1 items of “%2” in %3 s</source>
         <translation>%1 Elemente von „%2“ in %3 s gelesen</translation>
     </message>
+    <message>
+        <source>The folder %1 could not be read and was written empty. The log says why.</source>
+        <translation>Der Ordner %1 konnte nicht gelesen werden und wurde leer geschrieben. Das Protokoll nennt den Grund.</translation>
+    </message>
+    <message>
+        <source>%1 folders could not be read and were written empty, %2 among them. The log says why.</source>
+        <translation>%1 Ordner konnten nicht gelesen werden und wurden leer geschrieben, darunter %2. Das Protokoll nennt den Grund.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -4,6 +4,7 @@
 
 #include "diagnostics/errors.h"
 #include "diagnostics/log_sink.h"
+#include "diagnostics/trace_capture.h"
 #include "qv/widget/export_progress.h"
 #include "qv/widget/local_file_writer.h"
 #include "qv/widget/lvi.h"
@@ -26,6 +27,8 @@ struct export_run {
     const conflict_handler& handler;
     cancel_token& cancel;
     export_progress& progress;
+    // The folders written empty because their listing gave nothing and said why.
+    QStringList unread = {};
 };
 
 // A name from a plug-in, as one path component inside the folder it is written to. Refused: the
@@ -71,17 +74,33 @@ void export_blocks(qv::item& item, const QString& name, qv::enumerator<qv::rwb>&
     }
 }
 
+// The folder's entries and the first of them. A listing that gives nothing and in which the
+// plug-in said why (a folder that cannot be read, a link back to an ancestor) is noted, so that
+// the user learns that the empty folder written for it is not the item's content.
+owned<qv::item> first_child(qv::enumerator<qv::item>& children, const QString& folder,
+                            const trace_capture& reports, export_run& run)
+{
+    owned<qv::item> first(children.next());
+    if (!first && !reports.text().empty())
+        run.unread << folder;
+    return first;
+}
+
 // The folder's time is set after its contents, whose writing changes it.
 void export_folder(qv::item& item, const QString& folder, export_run& run)
 {
-    const owned<qv::enumerator<qv::item>> children(item.children());
-    if (!children)
-        throw qv::destroyable_ptr_null();
-    make_folder(folder);
-    while (qv::item* next = children->next()) {
-        const owned<qv::item> child(next);
-        export_item(*child, folder, run);
+    owned<qv::enumerator<qv::item>> children;
+    owned<qv::item> child;
+    {
+        const trace_capture reports;
+        children.reset(item.children());
+        if (!children)
+            throw qv::destroyable_ptr_null();
+        child = first_child(*children, folder, reports, run);
     }
+    make_folder(folder);
+    for (; child; child.reset(children->next()))
+        export_item(*child, folder, run);
     set_modified_time(folder, item);
 }
 
@@ -104,6 +123,17 @@ void export_item(qv::item& item, QString destination, export_run& run)
 
 } // namespace
 
+QString widget_impl::unread_folders_text(const QStringList& folders)
+{
+    if (folders.size() == 1)
+        return tr("The folder %1 could not be read and was written empty. The log says why.")
+            .arg(folders.first());
+    return tr("%1 folders could not be read and were written empty, %2 among them. The log says "
+              "why.")
+        .arg(folders.size())
+        .arg(folders.first());
+}
+
 void widget_impl::export_items(const QList<lvi*>& rows, const QString& destination,
                                cancel_token& cancel)
 {
@@ -115,6 +145,8 @@ void widget_impl::export_items(const QList<lvi*>& rows, const QString& destinati
     try {
         for (lvi* row : rows)
             export_item(row->item(), destination, run);
+        if (!run.unread.isEmpty())
+            post_warning(unread_folders_text(run.unread));
     } catch (const cancelled&) {
         // What was written so far stays; the user asked for the stop.
     } catch (const std::exception& e) {

@@ -14,6 +14,7 @@
 #include <QScopedValueRollback>
 #include <QStack>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <QTreeWidget>
 
@@ -126,6 +127,8 @@ private:
     void post_children(lvi* row, qv::destroyable_ptr<qv::enumerator<qv::item>> children);
     // Notes the path of the row just entered, for done() to announce.
     void post_entered(lvi* row);
+    // The warning after an export that wrote folders empty because they could not be read.
+    static QString unread_folders_text(const QStringList& folders);
     // The context menu's commands.
     void refresh_rows(const QList<lvi*>& selection);
     void export_rows(const QList<lvi*>& selection);

@@ -1,8 +1,9 @@
 // Exporting real local folders: a folder that holds a link back to one of its own ancestors is
-// exported once, to an end, and the log says what was left out.
+// exported once, to an end; the log says what was left out and a warning names the folder.
 #include "../../engine/common/plugin_folder.h"
 #include "../../recording_sink.h"
 #include "../common/explorer_helpers.h"
+#include "../common/modal_answerer.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -67,8 +68,14 @@ void tst_local_files_export::folder_with_a_link_to_its_ancestor_is_exported_once
     QCOMPARE(selected.size(), 1);
     const QList<lvi*> rows{static_cast<lvi*>(selected.first())};
     const QString target = destination.path();
+    modal_answerer answerer;
+    answerer.press_in_message_box();
     explorer->launch([=](cancel_token& cancel) { explorer->export_items(rows, target, cancel); });
     QVERIFY(operation_ended(*explorer));
+    QTRY_VERIFY(answerer.finished());
+    QCOMPARE(answerer.seen,
+             QStringList{"Quarvel: The folder " + target + "/top/sub/loop could not be read and was "
+                         "written empty. The log says why."});
 
     QCOMPARE(tree_below(target),
              (QStringList{"top/", "top/a.txt", "top/sub/", "top/sub/b.txt", "top/sub/loop/"}));
