@@ -4,7 +4,7 @@
 // five rounds, printed as ratios.
 #include "../tests/plugins/disk/common/disk_kit.h"
 #include "../tests/plugins/disk/common/local_blocks.h"
-#include "quiet_callbacks.h"
+#include "../tests/plugin_stubs.h"
 
 #include <qv/item.h>
 

@@ -4,7 +4,7 @@
 // five rounds. Printed as ratios to what any listing costs in the same process: readdir and one
 // stat of each entry. The last column is that baseline with an access check of every entry, what
 // marking the folders that cannot be listed would cost without the mode bits' first verdict.
-#include "quiet_callbacks.h"
+#include "../tests/plugin_stubs.h"
 
 #include <qv/item.h>
 

@@ -2,6 +2,7 @@
 // opened, walked and read from memory as the explorer would, with bounds on depth and breadth
 // so that a deep or wide (but valid) tree cannot pass for a hang.
 #include "disk_open.h"
+#include "../plugin_stubs.h"
 
 #include <qv/item.h>
 
@@ -37,20 +38,6 @@ private:
     const char* name_;
 };
 
-class one_block final : public qv::enumerator<qv::rwb> {
-public:
-    explicit one_block(qv::rwb* block) : block_(block) {}
-    qv::rwb* next() override { return std::exchange(block_, nullptr); }
-    void destroy() override
-    {
-        qv::delete_destroyable()(block_);
-        delete this;
-    }
-
-private:
-    qv::rwb* block_;
-};
-
 // The input as a split image of two segments, "fuzz.001" and "fuzz.002", so that reads also
 // cross from one segment into the next.
 class memory_info final : public qv::open_info {
@@ -75,17 +62,6 @@ public:
 private:
     const std::uint8_t* data_;
     std::size_t size_;
-};
-
-class quiet_callbacks final : public qv::callbacks {
-public:
-    long reserved0() override { return 0; }
-    void reserved1() override {}
-    void trace(const char*) override {}
-    bool ask_password(const char*, const char*, char*, std::size_t) override { return false; }
-    qv::enumerator<qv::rwb>* browse(const char*) override { return nullptr; }
-    void* reserved5(void* arg) override { return arg; }
-    bool ask_ok_cancel(const char*) override { return false; }
 };
 
 struct budget {

@@ -2,6 +2,7 @@
 // temporary folder that the test lays out.
 #include "qv/widget/timestamps.h"
 #include "rfc3339_utc.h"
+#include "../recording_callbacks.h"
 
 #include <qv/item.h>
 
@@ -24,20 +25,6 @@ struct destroy_deleter {
 };
 template <class T>
 using owned = std::unique_ptr<T, destroy_deleter>;
-
-// Answers no question and records every trace.
-class recording_callbacks final : public qv::callbacks {
-public:
-    long reserved0() override { return 0; }
-    void reserved1() override {}
-    void trace(const char* text) override { traces += QString::fromUtf8(text); }
-    bool ask_password(const char*, const char*, char*, std::size_t) override { return false; }
-    qv::enumerator<qv::rwb>* browse(const char*) override { return nullptr; }
-    void* reserved5(void* arg) override { return arg; }
-    bool ask_ok_cancel(const char*) override { return false; }
-
-    QString traces;
-};
 
 QString name_of(qv::item& item)
 {

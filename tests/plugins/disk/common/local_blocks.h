@@ -2,13 +2,14 @@
 // the disk image plug-in's tests and benchmarks, which load the plug-in without the engine.
 #pragma once
 
+#include "../../../plugin_stubs.h"
+
 #include <qv/item.h>
 
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 
-#include <utility>
 
 class file_rwb final : public qv::rwb {
 public:
@@ -30,19 +31,4 @@ private:
     ~file_rwb() = default;
     QFile file_;
     QByteArray name_;
-};
-
-// An enumerator of one block, which it owns until it is handed out.
-class one_block final : public qv::enumerator<qv::rwb> {
-public:
-    explicit one_block(qv::rwb* block) : block_(block) {}
-    qv::rwb* next() override { return std::exchange(block_, nullptr); }
-    void destroy() override
-    {
-        qv::delete_destroyable()(block_);
-        delete this;
-    }
-
-private:
-    qv::rwb* block_;
 };

@@ -4,6 +4,7 @@
 // tree, never a crash or a hang.
 #include "../common/disk_kit.h"
 #include "../common/local_blocks.h"
+#include "../../../recording_callbacks.h"
 
 #include <qv/item.h>
 
@@ -38,19 +39,6 @@ public:
 
 private:
     QString path_;
-};
-
-class recording_callbacks final : public qv::callbacks {
-public:
-    long reserved0() override { return 0; }
-    void reserved1() override {}
-    void trace(const char* text) override { traces += QString::fromUtf8(text); }
-    bool ask_password(const char*, const char*, char*, std::size_t) override { return false; }
-    qv::enumerator<qv::rwb>* browse(const char*) override { return nullptr; }
-    void* reserved5(void* arg) override { return arg; }
-    bool ask_ok_cancel(const char*) override { return false; }
-
-    QString traces;
 };
 
 struct walk_result {
