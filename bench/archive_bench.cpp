@@ -5,6 +5,7 @@
 // in the plug-in's own tree, with its rows, and the process's peak growth.
 // Everything is made in a temporary folder and deleted again.
 #include "../tests/engine/common/plugin_folder.h"
+#include "bench_support.h"
 #include "open_archive.h"
 #include "qv/widget/lvi.h"
 #include "qv/widget/progr.h"
@@ -12,12 +13,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -45,27 +43,6 @@ void shell(const QString& folder, const QString& command)
     process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
     if (!process.waitForFinished(-1) || process.exitCode() != 0)
         qFatal("failed: %s", qPrintable(command));
-}
-
-double milliseconds(const std::function<void()>& step)
-{
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    return timer.nsecsElapsed() / 1e6;
-}
-
-// Runs the event loop until done() holds, looking every 5 ms.
-void wait_until(const std::function<bool()>& done)
-{
-    QEventLoop loop;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        if (done())
-            loop.quit();
-    });
-    look.start(5);
-    loop.exec();
 }
 
 lvi* row_at(widget_impl& explorer, const QString& path)

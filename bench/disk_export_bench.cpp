@@ -3,17 +3,15 @@
 // the export, against `tsk_recover -a` of the same image in the same run, both into fresh
 // folders with the page cache warm; the median of five rounds, printed as a ratio.
 #include "../tests/plugins/disk/common/disk_kit.h"
+#include "bench_support.h"
 #include "qv/widget/lvi.h"
 #include "qv/widget/progr.h"
 #include "qv/widget/widget_impl.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <unistd.h>
 
@@ -44,26 +42,6 @@ void make_tree(const QString& root)
     }
 }
 
-double milliseconds(const std::function<void()>& step)
-{
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    return timer.nsecsElapsed() / 1e6;
-}
-
-void wait_for_end(widget_impl& explorer)
-{
-    QEventLoop loop;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        if (!explorer.progress_dialog()->isVisible())
-            loop.quit();
-    });
-    look.start(2);
-    loop.exec();
-}
-
 // The image's row, entered as a double-click enters it.
 lvi* entered_image(widget_impl& explorer, const QString& image)
 {
@@ -71,7 +49,7 @@ lvi* entered_image(widget_impl& explorer, const QString& image)
         qFatal("no row at %s", qPrintable(image));
     auto* row = static_cast<lvi*>(explorer.view()->selectedItems().first());
     emit explorer.view()->itemDoubleClicked(row, 0);
-    wait_for_end(explorer);
+    wait_until([&] { return !explorer.progress_dialog()->isVisible(); });
     if (row->childCount() == 0)
         qFatal("the image was not opened");
     return row;
@@ -84,7 +62,7 @@ void export_all(widget_impl& explorer, lvi* image, const QString& destination)
         rows << static_cast<lvi*>(image->child(i));
     widget_impl* target = &explorer;
     explorer.launch([=](cancel_token& c) { target->export_items(rows, destination, c); });
-    wait_for_end(explorer);
+    wait_until([&] { return !explorer.progress_dialog()->isVisible(); });
 }
 
 } // namespace

@@ -2,15 +2,15 @@
 // explorer makes their rows (name, size, time, icon, flags), once without and once with each
 // entry's extents, against `fls` of the same folder in the same run (warm cache); the median of
 // five rounds, printed as ratios.
+#include "../tests/plugin_stubs.h"
 #include "../tests/plugins/disk/common/disk_kit.h"
 #include "../tests/plugins/disk/common/local_blocks.h"
-#include "../tests/plugin_stubs.h"
+#include "bench_support.h"
 
 #include <qv/item.h>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLibrary>
 #include <QTemporaryDir>
@@ -37,14 +37,6 @@ public:
 private:
     QString path_;
 };
-
-double milliseconds(const std::function<void()>& step)
-{
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    return timer.nsecsElapsed() / 1e6;
-}
 
 // What the explorer asks of each child row when it makes it; returns the entries seen.
 int list(qv::item& folder, bool extents)

@@ -5,6 +5,7 @@
 // against `cp -r --preserve=timestamps`, with the calls that the export posted to the UI thread
 // per file. Everything is made in a temporary folder and deleted again.
 #include "../tests/engine/common/plugin_folder.h"
+#include "bench_support.h"
 #include "qv/widget/lvi.h"
 #include "qv/widget/progr.h"
 #include "qv/widget/widget_impl.h"
@@ -12,12 +13,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <unistd.h>
 
@@ -77,14 +75,6 @@ void warm(const QString& source)
         qFatal("cannot read %s", qPrintable(source));
 }
 
-double milliseconds(const std::function<void()>& step)
-{
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    return timer.nsecsElapsed() / 1e6;
-}
-
 void run_cp(const QStringList& arguments)
 {
     if (QProcess::execute(QStringLiteral("cp"), arguments) != 0)
@@ -106,15 +96,7 @@ void run_export(widget_impl& explorer, const QList<lvi*>& rows, const QString& d
     explorer.launch([target, rows, destination](cancel_token& cancel) {
         target->export_items(rows, destination, cancel);
     });
-    // Looks now and then, so that the UI thread does no more than the export makes it do.
-    QEventLoop loop;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        if (!explorer.progress_dialog()->isVisible())
-            loop.quit();
-    });
-    look.start(5);
-    loop.exec();
+    wait_until([&] { return !explorer.progress_dialog()->isVisible(); });
 }
 
 void remove(const QString& path)

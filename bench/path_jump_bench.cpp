@@ -4,10 +4,10 @@
 // row) in the same process, the median of three rounds. Once over the fixture plug-in with literal patterns, once over the
 // local files plug-in on a real folder of empty files in a temporary directory.
 #include "../tests/engine/common/plugin_folder.h"
+#include "bench_support.h"
 #include "qv/widget/widget_impl.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -49,14 +49,6 @@ void make_empty_files(const QString& folder)
         if (!file.open(QIODevice::WriteOnly))
             qFatal("cannot make %s", qPrintable(file.fileName()));
     }
-}
-
-double milliseconds(const std::function<void()>& step)
-{
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    return timer.nsecsElapsed() / 1e6;
 }
 
 bool jump(qv::widget& explorer, const QString& path, bool enter)
