@@ -8,8 +8,6 @@
 
 namespace {
 
-const QString regex_marker = QStringLiteral("?RE?");
-
 // One level of the path: the pattern that must take it, and where its part begins.
 struct level {
     QString pattern;
@@ -51,7 +49,7 @@ QString jump_path(const lvi& row, const root_view& shown)
             continue;
         const QString pattern = QString::fromUtf8(raw);
         levels.push_back({pattern, path.size()});
-        path += pattern.startsWith(regex_marker)
+        path += is_expression_pattern(pattern)
             ? QLatin1Char('/') + QString::fromUtf8(on_way->item().name())
             : pattern;
     }

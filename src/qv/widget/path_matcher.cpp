@@ -94,15 +94,21 @@ qsizetype consumed_by_expression(QStringView expression, const QString& path)
     return found.hasMatch() && found.capturedStart() == 0 ? found.capturedLength() : -1;
 }
 
-// How much of path the pattern consumes from its front, or -1 when it does not match there.
-qsizetype consumed_by(const QString& pattern, const QString& path)
+} // namespace
+
+bool is_expression_pattern(const QString& pattern)
 {
-    if (pattern.startsWith(regex_marker))
+    return pattern.startsWith(regex_marker);
+}
+
+qsizetype consumed_by_pattern(const QString& pattern, const QString& path)
+{
+    if (is_expression_pattern(pattern))
         return consumed_by_expression(QStringView(pattern).mid(regex_marker.size()), path);
     return path.startsWith(pattern, Qt::CaseInsensitive) ? pattern.size() : -1;
 }
 
-lvi* match_below(lvi& parent, const QString& path, int depth);
+namespace {
 
 lvi* match_below(lvi& parent, const QString& path, int depth)
 {
@@ -121,7 +127,7 @@ lvi* match_below(lvi& parent, const QString& path, int depth)
                 return found;
             continue;
         }
-        const qsizetype length = consumed_by(QString::fromUtf8(raw_pattern), path);
+        const qsizetype length = consumed_by_pattern(QString::fromUtf8(raw_pattern), path);
         if (length < 0)
             continue;
         const QString rest = path.mid(length);
@@ -142,9 +148,4 @@ lvi* match_below(lvi& parent, const QString& path, int depth)
 lvi* match_path(lvi& parent, const QString& path)
 {
     return match_below(parent, path, 0);
-}
-
-qsizetype consumed_by_pattern(const QString& pattern, const QString& path)
-{
-    return consumed_by(pattern, path);
 }

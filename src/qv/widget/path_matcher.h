@@ -14,6 +14,10 @@ class lvi;
 // leads on into the archives and disk images it passes.
 lvi* match_path(lvi& parent, const QString& path);
 
+// Whether an item's path_pattern text is a regular expression ("?RE?" and the expression) rather
+// than a plain prefix.
+bool is_expression_pattern(const QString& pattern);
+
 // How many characters from the front of path the pattern (an item's path_pattern text) consumes
 // as match_path reads it; -1 when it does not match there.
 qsizetype consumed_by_pattern(const QString& pattern, const QString& path);
