@@ -271,14 +271,12 @@ void widget_impl::list_view::row_expanded(lvi& row)
 {
     if (owner_)
         owner_->root_view_.row_opened(*this, row);
-    if (!row.children_unread()) {
-        row.setOpen(true);
-    } else {
-        QElapsedTimer timer;
-        timer.start();
-        row.setOpen(true);
+    const bool reads = row.children_unread();
+    QElapsedTimer timer;
+    timer.start();
+    row.setOpen(true);
+    if (reads)
         report_read(row, timer.elapsed());
-    }
     if (!fitting_held_)
         fit_columns();
 }
