@@ -42,6 +42,8 @@ private slots:
     void tree();
     void reads_an_entry_out_of_order_from_a_spool();
     void an_export_in_order_decompresses_once();
+    void damaged_data_fails_the_read_of_its_file_data();
+    void damaged_data_fails_the_read_of_its_file();
     void fuzz_findings_data();
     void fuzz_findings();
 
@@ -159,6 +161,43 @@ void tst_archive_reading::an_export_in_order_decompresses_once()
     QVERIFY2(walk.opened, walk.traces.c_str());
     QCOMPARE(walk.items.size(), std::size_t(1 + 3 + 120));
     QVERIFY2(walk.bytes_read <= 2 * archive.size() + 64 * 1024, qPrintable(QString::number(walk.bytes_read)));
+}
+
+void tst_archive_reading::damaged_data_fails_the_read_of_its_file_data()
+{
+    QTest::addColumn<QString>("make");    // makes the archive from m.bin
+    QTest::addColumn<QString>("archive");
+    QTest::addColumn<QString>("damage");  // a dd command that writes into the archive
+    const QString middle = "printf XXXX | dd of=%1 bs=1 seek=$(($(stat -c %s %1) / 2)) conv=notrunc status=none";
+    QTest::newRow("zip, stored") << "zip -q -0 -X x.zip m.bin" << "x.zip" << middle;
+    QTest::newRow("zip, deflated") << "zip -q -X x.zip m.bin" << "x.zip" << middle;
+    QTest::newRow("7z, copied") << seven_zip() + " a -bd -bso0 -mx=0 x.7z m.bin" << "x.7z" << middle;
+    QTest::newRow("7z, compressed") << seven_zip() + " a -bd -bso0 -mx=1 x.7z m.bin" << "x.7z" << middle;
+    QTest::newRow("xar, uncompressed")
+        << "bsdtar --format xar --options xar:compression=none -cf x.xar m.bin" << "x.xar" << middle;
+    QTest::newRow("cab, uncompressed") << "gcab -c x.cab m.bin" << "x.cab" << middle;
+    QTest::newRow("cab, uncompressed, one block")
+        << "head -c 5000 m.bin >one && mv one m.bin && gcab -c x.cab m.bin" << "x.cab" << middle;
+    QTest::newRow("cab, compressed") << "gcab -z -c x.cab m.bin" << "x.cab" << middle;
+    // Random bytes are stored, not compressed: only the check at the end finds the damage.
+    QTest::newRow("xz") << "xz -c m.bin >m.bin.xz" << "m.bin.xz" << middle;
+}
+
+// A file whose data fails the format's checksum cannot be read, even where the format checks it
+// only after the last byte (a stored zip member): nothing damaged passes for good data.
+void tst_archive_reading::damaged_data_fails_the_read_of_its_file()
+{
+    QFETCH(QString, make);
+    QFETCH(QString, archive);
+    QFETCH(QString, damage);
+    const QString path = made("head -c 200000 /dev/urandom >m.bin && " + make + " && " + damage.arg(archive), archive);
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    const walk_result walk = walk_archive(contents_of(path), "x", archive.toStdString(), false);
+    QVERIFY2(walk.opened, walk.traces.c_str());
+    const auto item = walk.items.find("m.bin");
+    QVERIFY2(item != walk.items.end(), walk.traces.c_str());
+    QVERIFY2(QString::fromStdString(item->second.second).endsWith("(read failed)"), walk.traces.c_str());
+    QVERIFY2(walk.traces.find("m.bin") != std::string::npos, walk.traces.c_str());
 }
 
 void tst_archive_reading::fuzz_findings_data()
