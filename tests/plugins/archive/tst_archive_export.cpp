@@ -62,6 +62,7 @@ private slots:
     void hostile_names_show_and_stay_inside();
     void damaged_archives_data();
     void damaged_archives();
+    void a_failed_copy_is_not_made_again();
 
 private:
     // Enters the archive at path, or the row; its rows afterwards.
@@ -347,6 +348,29 @@ void tst_archive_export::damaged_archives()
         if (member.open(QIODevice::ReadOnly))
             QVERIFY(member.size() <= 200000);
     }
+}
+
+// A file read out of order (as the reader of an archive inside it seeks) is copied once: when
+// the copy fails on damage, the reads after it fail at once instead of decompressing again.
+void tst_archive_export::a_failed_copy_is_not_made_again()
+{
+    QTemporaryDir folder;
+    QCOMPARE(run_in(folder.path(), "seq 200000 >member.txt && tar -cJf outer.tar.xz member.txt && "
+                                   "printf XXXX | dd of=outer.tar.xz bs=1 "
+                                   "seek=$(($(stat -c %s outer.tar.xz) / 2)) conv=notrunc status=none"),
+             QString());
+    lvi* row = enter(folder.filePath("outer.tar.xz")).value(0);
+    QVERIFY(row);
+    const std::unique_ptr<qv::enumerator<qv::rwb>, qv::delete_destroyable> blocks(row->item().rwbs());
+    QVERIFY(blocks);
+    const std::unique_ptr<qv::rwb, qv::delete_destroyable> block(blocks->next());
+    QVERIFY(block);
+    sink_->calls.clear();
+    char byte = 0;
+    for (unsigned long long offset = 100000; offset > 0; offset -= 10000)
+        QVERIFY(!block->read(offset, &byte, 1));
+    const QString traces = sink_->text();
+    QVERIFY2(traces.count("Corrupted input data") == 1, qPrintable(traces));
 }
 
 QList<lvi*> tst_archive_export::enter(const QString& path)
