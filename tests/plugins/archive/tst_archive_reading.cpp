@@ -44,6 +44,7 @@ private slots:
     void an_export_in_order_decompresses_once();
     void damaged_data_fails_the_read_of_its_file_data();
     void damaged_data_fails_the_read_of_its_file();
+    void a_copy_leaves_its_file_system_room();
     void fuzz_findings_data();
     void fuzz_findings();
 
@@ -198,6 +199,36 @@ void tst_archive_reading::damaged_data_fails_the_read_of_its_file()
     QVERIFY2(item != walk.items.end(), walk.traces.c_str());
     QVERIFY2(QString::fromStdString(item->second.second).endsWith("(read failed)"), walk.traces.c_str());
     QVERIFY2(walk.traces.find("m.bin") != std::string::npos, walk.traces.c_str());
+}
+
+// The copy for reads out of order goes into $TMPDIR only when its file system keeps room after
+// it: a member too large for it is refused before anything is written, in words; a smaller one
+// is copied, and a large copy says how far it has come.
+void tst_archive_reading::a_copy_leaves_its_file_system_room()
+{
+    const QString folder = work_->filePath("small-tmp");
+    QVERIFY(QDir().mkpath(folder));
+    if (!run_in(work_->path(), "mount -t tmpfs -o size=100m tmpfs small-tmp").isEmpty())
+        QSKIP("a tmpfs cannot be mounted here");
+    const auto unmount = qScopeGuard([this] { run_in(work_->path(), "umount small-tmp"); });
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", folder.toUtf8());
+    const auto restore = qScopeGuard([&tmpdir] { qputenv("TMPDIR", tmpdir); });
+
+    const QString path = made("head -c 200M /dev/zero >big && head -c 64M /dev/zero >medium && "
+                              "zip -q x.zip big medium", "x.zip");
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    const walk_result walk = walk_archive(contents_of(path), "x", "x.zip");
+    QVERIFY2(walk.opened, walk.traces.c_str());
+    const QString traces = QString::fromStdString(walk.traces);
+    QVERIFY2(QString::fromStdString(walk.items.at("big").second).endsWith("(read out of order differs)"),
+             qPrintable(traces));
+    QVERIFY2(traces.contains("cannot read big out of order: it is too large for the temporary folder " +
+                             folder + ": 209715200 bytes to copy"), qPrintable(traces));
+    QVERIFY2(!traces.contains("cannot write"), qPrintable(traces));
+    QCOMPARE(walk.items.at("medium").second, std::string(1u << 20, '\0'));
+    QVERIFY2(traces.contains("copying medium (67108864 bytes) to a temporary file in " + folder), qPrintable(traces));
+    QVERIFY2(traces.contains("medium: 67108864 of 67108864 bytes copied"), qPrintable(traces));
 }
 
 void tst_archive_reading::fuzz_findings_data()
