@@ -246,7 +246,7 @@ void tst_archive_reading::fuzz_findings()
 {
     QFETCH(QString, input);
     if (input.isEmpty())
-        return;
+        QSKIP("no findings yet");
     walk_archive(contents_of(input));
 }
 
