@@ -21,7 +21,7 @@ archive_session::~archive_session()
 
 std::unique_ptr<archive_reader> archive_session::new_reader()
 {
-    auto reader = std::make_unique<archive_reader>(block_, size_, passwords_);
+    auto reader = std::make_unique<archive_reader>(block_, size_, passwords_, formats_);
     if (reader->open())
         return reader;
     trace("cannot open " + name_ + ": " + (reader->error().empty() ? "not an archive" : reader->error()));

@@ -30,6 +30,8 @@ public:
 
     // A reader at the archive's first entry; null (with a trace) when it cannot be opened.
     std::unique_ptr<archive_reader> new_reader();
+    // From now on the block is read as one compressed file, whatever its data looks like.
+    void read_as_single_stream() { formats_ = reader_formats::single_stream; }
 
     // True when read(entry, offset, ...) continues the current pass without going back.
     bool reads_on_at(const entry_data& entry, unsigned long long offset) const;
@@ -58,6 +60,7 @@ private:
     qv::callbacks* cb_;
     password_keeper passwords_;
     entry_tree tree_;
+    reader_formats formats_ = reader_formats::any;
     std::unique_ptr<archive_reader> cursor_;
     long at_ = -1;                      // the entry the cursor's data belongs to
     unsigned long long position_ = 0;   // the cursor's offset in that entry's data

@@ -156,6 +156,10 @@ void tst_archive_export::exports_what_the_tools_extract_data()
     QTest::newRow("xz") << "small.txt.xz" << "xz -c tree/sub/small.txt >small.txt.xz" << "xz -dc %1 >small.txt" << false;
     QTest::newRow("bz2") << "small.txt.bz2" << "bzip2 -c tree/sub/small.txt >small.txt.bz2"
                          << "bzip2 -dc %1 >small.txt" << false;
+    // An ext4 image begins with zero blocks, which must not pass for an empty tar.
+    QTest::newRow("gz of an ext4 image") << "disk.img.gz"
+                                         << "truncate -s 2M disk.img && mkfs.ext4 -q -F disk.img && gzip -f disk.img"
+                                         << "gzip -dc %1 >disk.img" << false;
     QTest::newRow("zst") << "small.txt.zst" << "zstd -q -c tree/sub/small.txt >small.txt.zst"
                          << "zstd -q -dc %1 >small.txt" << false;
 }

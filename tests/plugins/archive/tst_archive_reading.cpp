@@ -24,7 +24,8 @@ QStringList lines_of(const walk_result& walk)
         if (!path.empty() && path.back() == '/')
             lines << QString::fromStdString(path);
         else
-            lines << QString::fromStdString(path + " " + std::to_string(item.first) + " " + item.second);
+            lines << QString::fromStdString(path + " " + std::to_string(item.first) + " " + item.second)
+                         .replace(QChar(0), QChar('@'));
     }
     return lines;
 }
@@ -116,6 +117,15 @@ void tst_archive_reading::tree_data()
         << "x.cpio" << QStringList{"f 4 data", "hard 4 data"};
     QTest::newRow("single compressed file named after its archive")
         << "printf 'packed text' | xz >notes.txt.xz" << "notes.txt.xz" << QStringList{"notes.txt 11 packed text"};
+    // Such data passes for an empty tar; the zero bytes are shown as "@" below.
+    const QString zeros_and_a_word = "head -c 1024 /dev/zero >image && printf word >>image && ";
+    const QStringList image{"image 1028 " + QString(1024, '@') + "word"};
+    QTest::newRow("gz of data that begins with zero blocks")
+        << zeros_and_a_word + "gzip -k image" << "image.gz" << image;
+    QTest::newRow("xz of data that begins with zero blocks")
+        << zeros_and_a_word + "xz -k image" << "image.xz" << image;
+    QTest::newRow("zst of data that begins with zero blocks")
+        << zeros_and_a_word + "zstd -q image" << "image.zst" << image;
 }
 
 void tst_archive_reading::tree()
