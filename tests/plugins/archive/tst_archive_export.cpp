@@ -56,7 +56,7 @@ private slots:
     void exports_what_the_tools_extract();
     void nested_three_deep();
     void encrypted_zip_asks_again_after_a_wrong_password();
-    void cancelled_password_leaves_the_entry_unread();
+    void cancelled_password_is_asked_for_again();
     void encrypted_7z_says_it_cannot_be_read_data();
     void encrypted_7z_says_it_cannot_be_read();
     void hostile_names_show_and_stay_inside();
@@ -240,31 +240,38 @@ void tst_archive_export::encrypted_zip_asks_again_after_a_wrong_password()
     QCOMPARE(differing_files(again, folder.path()), QStringList());
 }
 
-// Cancelling the prompt leaves the entry unread: the export fails with its warning and asks no
-// more for that archive.
-void tst_archive_export::cancelled_password_leaves_the_entry_unread()
+// Cancelling the prompt leaves the entry unread and asks no more in that export; the next export
+// that needs the password asks again, and with it the entry is written.
+void tst_archive_export::cancelled_password_is_asked_for_again()
 {
     QTemporaryDir folder;
     put_file(folder.filePath("secret.txt"), "the secret\n", 1600000000);
     QCOMPARE(run_in(folder.path(), "zip -q -P word locked.zip secret.txt"), QString());
     const QList<lvi*> rows = enter(folder.filePath("locked.zip"));
     QCOMPARE(rows.size(), 1);
+    // Answers each prompt with the next of answers (an empty one cancels), and cancels every
+    // prompt beyond them.
+    QStringList answers{QString()};
     int prompts = 0;
-    modal_answerer answerer;
-    for (int i = 0; i < 2; ++i) {
-        answerer.then([&prompts] {
-            auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-            if (prompt)
-                ++prompts, prompt->reject();
-            return prompt != nullptr;
-        });
-    }
+    QTimer answerer;
+    connect(&answerer, &QTimer::timeout, [&] {
+        auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!prompt)
+            return;
+        const QString answer = answers.value(prompts++);
+        prompt->setTextValue(answer);
+        answer.isEmpty() ? prompt->reject() : prompt->accept();
+    });
+    answerer.start(5);
     const QString exported = export_rows(rows);
     QCOMPARE(prompts, 1);
-    QCOMPARE(warnings_, QStringList{"Export operation failed."});
     QVERIFY(!QFile::exists(exported + "/secret.txt"));
-    export_rows(rows);
-    QCOMPARE(prompts, 1);
+
+    answers << QStringLiteral("word");
+    const QString again = export_rows(rows);
+    QCOMPARE(prompts, 2);
+    QCOMPARE(differing_files(again, folder.path()), QStringList());
+    QVERIFY(QFile::exists(again + "/secret.txt"));
 }
 
 void tst_archive_export::encrypted_7z_says_it_cannot_be_read_data()
