@@ -179,6 +179,7 @@ listing_result list_entries(archive_session& session, qv::callbacks* cb)
         return list_single_stream(session, a);
     const bool undecryptable = list_headers(session, *reader, entry);
     session.tree().resolve_hard_links();
+    session.tree().name_files_beside_folders();
     if (undecryptable)
         warn_undecryptable(session, cb, archive_format_name(a));
     return listing_result::listed;

@@ -60,6 +60,7 @@ private slots:
     void encrypted_7z_says_it_cannot_be_read_data();
     void encrypted_7z_says_it_cannot_be_read();
     void hostile_names_show_and_stay_inside();
+    void a_file_beside_a_folder_of_its_name_is_exported_too();
     void damaged_archives_data();
     void damaged_archives();
     void a_failed_copy_is_not_made_again();
@@ -327,6 +328,26 @@ void tst_archive_export::hostile_names_show_and_stay_inside()
                                    "new\nline: f new\nline 8 ", "tmp: d tmp,f tmp/qv-archive-absolute 7 "}));
     QVERIFY(!QFile::exists(QDir(work_.path()).absoluteFilePath("in")));
     QVERIFY(!QFile::exists("/tmp/qv-archive-absolute"));
+}
+
+// A member "same" beside "same/child.txt": the file shows and is written under a marked name, so
+// that both reach the export folder.
+void tst_archive_export::a_file_beside_a_folder_of_its_name_is_exported_too()
+{
+    QTemporaryDir folder;
+    put_file(folder.filePath("t/same"), "the file\n", 1600000000);
+    put_file(folder.filePath("t/d/child.txt"), "the child\n", 1600000000);
+    QCOMPARE(run_in(folder.filePath("t"), "bsdtar --format zip -cf ../x.zip -s ',^d,same,' same d/child.txt"),
+             QString());
+    const QList<lvi*> rows = enter(folder.filePath("x.zip"));
+    QStringList names;
+    for (lvi* row : rows)
+        names << row->text(0);
+    names.sort();
+    QCOMPARE(names, (QStringList{"same", "same (file)"}));
+    const QString exported = export_rows(rows);
+    QVERIFY2(warnings_.isEmpty(), qPrintable(warnings_.join('\n')));
+    QCOMPARE(listing(exported, false), (QStringList{"d same", "f same (file) 9", "f same/child.txt 10"}));
 }
 
 void tst_archive_export::damaged_archives_data()

@@ -100,9 +100,18 @@ void tst_archive_reading::tree_data()
     QTest::newRow("path listed twice: the last wins")
         << files + "cd t && bsdtar -cf ../x.tar d.txt && printf second >d.txt && bsdtar -rf ../x.tar d.txt"
         << "x.tar" << QStringList{"d.txt 6 second"};
+    // Both are shown, the file under a marked name (before its extension).
     QTest::newRow("file, then a folder at its path")
         << "mkdir -p t && printf f >t/p && bsdtar -cf x.tar -C t p && rm t/p && mkdir t/p && printf g >t/p/q"
-           " && bsdtar -rf x.tar -C t p/q" << "x.tar" << QStringList{"p/", "p/q 1 g"};
+           " && bsdtar -rf x.tar -C t p/q" << "x.tar" << QStringList{"p (file) 1 f", "p/", "p/q 1 g"};
+    const QString file_and_folder = "mkdir -p t/d && printf f >t/same.txt && printf c >t/d/child.txt && cd t && ";
+    QTest::newRow("folder, then a file at its path, in a zip")
+        << file_and_folder + "bsdtar --format zip -cf ../x.zip -s ',^d,same.txt,' d/child.txt same.txt"
+        << "x.zip" << QStringList{"same (file).txt 1 f", "same.txt/", "same.txt/child.txt 1 c"};
+    QTest::newRow("file, folder and a file named like the marked one")
+        << file_and_folder + "printf m >'same (file).txt' && "
+           "bsdtar -cf ../x.tar -s ',^d,same.txt,' same.txt d/child.txt 'same (file).txt'"
+        << "x.tar" << QStringList{"same (file 2).txt 1 f", "same (file).txt 1 m", "same.txt/", "same.txt/child.txt 1 c"};
     QTest::newRow("zip names in CP437")
         << "printf u >\"$(printf '\\201ber.txt')\" && LC_ALL=C zip -q x.zip \"$(printf '\\201ber.txt')\" && rm ?ber.txt" << "x.zip"
         << QStringList{"über.txt 1 u"};
