@@ -37,12 +37,15 @@ void support_filters(archive* reader)
 } // namespace
 
 archive_reader::archive_reader(std::shared_ptr<qv::rwb> block, unsigned long long size,
-                               password_keeper& passwords)
+                               password_keeper& passwords, reader_formats formats)
     : stream_(std::move(block), size), reader_(archive_read_new())
 {
     if (!reader_)
         return;
-    support_formats(reader_);
+    if (formats == reader_formats::any)
+        support_formats(reader_);
+    else
+        archive_read_support_format_raw(reader_);
     support_filters(reader_);
     passwords.attach(reader_);
     stream_.attach(reader_);

@@ -21,29 +21,29 @@ archive_session::~archive_session()
 
 std::unique_ptr<archive_reader> archive_session::new_reader()
 {
-    auto reader = std::make_unique<archive_reader>(block_, size_, passwords_);
+    auto reader = std::make_unique<archive_reader>(block_, size_, passwords_, formats_);
     if (reader->open())
         return reader;
     trace("cannot open " + name_ + ": " + (reader->error().empty() ? "not an archive" : reader->error()));
     return nullptr;
 }
 
-bool archive_session::reads_on_at(long ordinal, unsigned long long offset) const
+bool archive_session::reads_on_at(const entry_data& entry, unsigned long long offset) const
 {
     if (!cursor_)
         return offset == 0;
-    return ordinal == at_ ? offset == position_ : ordinal > at_ && offset == 0;
+    return entry.ordinal == at_ ? offset == position_ : entry.ordinal > at_ && offset == 0;
 }
 
-bool archive_session::read(long ordinal, unsigned long long offset, void* buffer,
+bool archive_session::read(const entry_data& entry, unsigned long long offset, void* buffer,
                            unsigned int count)
 {
-    if (!move_to(ordinal, offset))
+    if (!move_to(entry, offset))
         return false;
     if (!read_data(buffer, count))
-        return fail("cannot read");
+        return fail("cannot read " + entry.name);
     position_ += count;
-    return true;
+    return position_ < entry.size || ends_here(entry);
 }
 
 void archive_session::trace(const std::string& text) const
@@ -55,8 +55,9 @@ void archive_session::trace(const std::string& text) const
 // Goes on from the cursor when the entry lies ahead of it, and starts a new pass otherwise; the
 // entries in between are passed over with libarchive's skip, which for zip and 7z uses their
 // directories instead of reading.
-bool archive_session::move_to(long ordinal, unsigned long long offset)
+bool archive_session::move_to(const entry_data& entry, unsigned long long offset)
 {
+    const long ordinal = entry.ordinal;
     const bool behind = ordinal < at_ || (ordinal == at_ && offset < position_);
     if (!cursor_ || behind) {
         cursor_ = new_reader();
@@ -65,16 +66,16 @@ bool archive_session::move_to(long ordinal, unsigned long long offset)
             return false;
     }
     while (at_ < ordinal) {
-        archive_entry* entry = nullptr;
-        const int status = archive_read_next_header(cursor_->get(), &entry);
+        archive_entry* header = nullptr;
+        const int status = archive_read_next_header(cursor_->get(), &header);
         if (status != ARCHIVE_OK && status != ARCHIVE_WARN)
-            return fail("cannot reach entry " + std::to_string(ordinal));
+            return fail("cannot reach " + entry.name);
         ++at_;
         position_ = 0;
     }
     if (offset > position_) {
         if (!read_data(nullptr, offset - position_))
-            return fail("cannot read");
+            return fail("cannot read " + entry.name);
         position_ = offset;
     }
     return true;
@@ -99,12 +100,33 @@ bool archive_session::read_data(void* buffer, unsigned long long count)
     return true;
 }
 
-// After a failure the reader's state is unknown: the next read starts a new pass.
+// The read after an entry's last byte, which must find the end of its data: several formats
+// (a stored zip member, xar, an uncompressed cab) compare the checksum only there.
+bool archive_session::ends_here(const entry_data& entry)
+{
+    unsigned char byte = 0;
+    const la_ssize_t got = archive_read_data(cursor_->get(), &byte, 1);
+    if (got == 0)
+        return true;
+    if (got < 0)
+        return fail("cannot read " + entry.name);
+    trace("cannot read " + entry.name + " in " + name_ + ": its data is longer than its " +
+          std::to_string(entry.size) + " bytes");
+    drop_cursor();
+    return false;
+}
+
 bool archive_session::fail(const std::string& what)
 {
     const std::string why = cursor_ ? cursor_->error() : std::string("no reader");
     trace(what + " in " + name_ + ": " + (why.empty() ? "the data ends before the entry's size" : why));
+    drop_cursor();
+    return false;
+}
+
+// After a failure the reader's state is unknown: the next read starts a new pass.
+void archive_session::drop_cursor()
+{
     cursor_.reset();
     at_ = -1;
-    return false;
 }

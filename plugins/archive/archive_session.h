@@ -12,6 +12,13 @@
 #include <memory>
 #include <string>
 
+// One file entry whose data the session reads.
+struct entry_data {
+    long ordinal;             // its place in the archive, from 0
+    unsigned long long size;  // its listed size
+    std::string name;         // what traces call it
+};
+
 class archive_session {
 public:
     // Takes ownership of info, whose first block (size bytes, named name) holds the archive.
@@ -23,12 +30,16 @@ public:
 
     // A reader at the archive's first entry; null (with a trace) when it cannot be opened.
     std::unique_ptr<archive_reader> new_reader();
+    // From now on the block is read as one compressed file, whatever its data looks like.
+    void read_as_single_stream() { formats_ = reader_formats::single_stream; }
 
-    // True when read(ordinal, offset, ...) continues the current pass without going back.
-    bool reads_on_at(long ordinal, unsigned long long offset) const;
-    // Copies count bytes of entry ordinal's data, from offset, into buffer; false (with a trace)
-    // on failure. A read before the current position starts a new pass over the archive.
-    bool read(long ordinal, unsigned long long offset, void* buffer, unsigned int count);
+    // True when read(entry, offset, ...) continues the current pass without going back.
+    bool reads_on_at(const entry_data& entry, unsigned long long offset) const;
+    // Copies count bytes of the entry's data, from offset, into buffer; false (with a trace) on
+    // failure. A read before the current position starts a new pass over the archive. The read
+    // that reaches the entry's size fails unless the data ends there and passes the format's
+    // checks.
+    bool read(const entry_data& entry, unsigned long long offset, void* buffer, unsigned int count);
 
     entry_tree& tree() { return tree_; }
     password_keeper& passwords() { return passwords_; }
@@ -36,9 +47,11 @@ public:
     void trace(const std::string& text) const;
 
 private:
-    bool move_to(long ordinal, unsigned long long offset);
+    bool move_to(const entry_data& entry, unsigned long long offset);
     bool read_data(void* buffer, unsigned long long count);
+    bool ends_here(const entry_data& entry);
     bool fail(const std::string& what);
+    void drop_cursor();
 
     qv::destroyable_ptr<qv::open_info> info_;
     std::shared_ptr<qv::rwb> block_;
@@ -47,6 +60,7 @@ private:
     qv::callbacks* cb_;
     password_keeper passwords_;
     entry_tree tree_;
+    reader_formats formats_ = reader_formats::any;
     std::unique_ptr<archive_reader> cursor_;
     long at_ = -1;                      // the entry the cursor's data belongs to
     unsigned long long position_ = 0;   // the cursor's offset in that entry's data

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 
 namespace {
 
@@ -33,8 +34,8 @@ la_ssize_t block_stream::read(archive* reader, void* self, const void** data)
     if (count == 0)
         return 0;
     if (!stream.block_->read(stream.position_, stream.buffer_.data(), count)) {
-        archive_set_error(reader, EIO, "the archive's bytes cannot be read at offset %llu",
-                          stream.position_);
+        archive_set_error(reader, EIO, "the archive's bytes cannot be read at offset %s",
+                          std::to_string(stream.position_).c_str());
         return -1;
     }
     stream.position_ += count;

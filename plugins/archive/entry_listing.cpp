@@ -97,6 +97,24 @@ listing_result list_single_stream(archive_session& session, archive* reader)
     return listing_result::listed;
 }
 
+// A compressed file whose data begins with zero blocks (a disk image, say) passes for an empty tar:
+// it is the file, not an empty folder.
+bool is_empty_tar_behind_a_filter(archive* reader)
+{
+    return (archive_format(reader) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_TAR &&
+           archive_filter_count(reader) > 1;
+}
+
+listing_result list_as_single_stream(archive_session& session)
+{
+    session.read_as_single_stream();
+    const std::unique_ptr<archive_reader> reader = session.new_reader();
+    archive_entry* entry = nullptr;
+    if (!reader || archive_read_next_header(reader->get(), &entry) != ARCHIVE_OK)
+        return listing_result::listed;
+    return list_single_stream(session, reader->get());
+}
+
 void warn_undecryptable(archive_session& session, qv::callbacks* cb, const char* format)
 {
     const std::string text = session.name() + " is an encrypted " + format +
@@ -148,7 +166,7 @@ listing_result list_entries(archive_session& session, qv::callbacks* cb)
     archive_entry* entry = nullptr;
     int status = archive_read_next_header(a, &entry);
     if (status == ARCHIVE_EOF)
-        return listing_result::listed;
+        return is_empty_tar_behind_a_filter(a) ? list_as_single_stream(session) : listing_result::listed;
     if (status < ARCHIVE_WARN) {
         if (archive_read_has_encrypted_entries(a) > 0) {
             warn_undecryptable(session, cb, archive_format_name(a));
@@ -161,6 +179,7 @@ listing_result list_entries(archive_session& session, qv::callbacks* cb)
         return list_single_stream(session, a);
     const bool undecryptable = list_headers(session, *reader, entry);
     session.tree().resolve_hard_links();
+    session.tree().name_files_beside_folders();
     if (undecryptable)
         warn_undecryptable(session, cb, archive_format_name(a));
     return listing_result::listed;

@@ -1,6 +1,7 @@
 // The data of one file entry. Reads in order (an export) are served from the archive's current
 // pass without going back; the first read out of order copies the entry into a spool file (see
-// spool_file.h), which serves every read after it and goes with the block.
+// spool_file.h), which serves every read after it and goes with the block. A copy that failed
+// is not tried again: the block's reads out of order fail from then on.
 #pragma once
 
 #include "archive_session.h"
@@ -30,8 +31,7 @@ private:
     bool fill_spool();
 
     std::shared_ptr<archive_session> session_;
-    long ordinal_;
-    unsigned long long size_;
-    std::string name_;
+    entry_data entry_;
     std::unique_ptr<spool_file> spool_;
+    bool spool_failed_ = false;
 };

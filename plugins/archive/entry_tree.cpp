@@ -2,10 +2,20 @@
 
 namespace {
 
-std::string key_of(std::size_t parent, const std::string& name)
+// A folder and a file may have the same name in one folder: each has a key of its own.
+std::string key_of(std::size_t parent, const std::string& name, bool folder)
 {
     std::string key(reinterpret_cast<const char*>(&parent), sizeof parent);
-    return key + name;
+    return key + (folder ? 'd' : 'f') + name;
+}
+
+// name with a mark before its extension: "same (file)", "notes (file 2).txt".
+std::string file_name_beside_folder(const std::string& name, int number)
+{
+    const std::size_t dot = name.rfind('.');
+    const std::size_t stem = dot == std::string::npos || dot == 0 ? name.size() : dot;
+    const std::string mark = number == 1 ? " (file)" : " (file " + std::to_string(number) + ")";
+    return name.substr(0, stem) + mark + name.substr(stem);
 }
 
 } // namespace
@@ -39,18 +49,20 @@ void entry_tree::add(entry_fields entry)
         return;
     if (components.empty())
         components.emplace_back();
-    std::size_t at = root;
+    const std::string name = std::move(components.back());
+    components.pop_back();
+    std::size_t parent = root;
     for (const std::string& component : components)
-        at = child(at, component);
+        parent = child(parent, component, true);
+    const bool folder = entry.kind == node_kind::folder;
+    const std::size_t at = child(parent, name, folder);
     entry_node& node = nodes_[at];
-    // A folder that already holds entries stays one: the entries below it must stay reachable.
-    if (node.kind == node_kind::folder && (entry.kind == node_kind::folder || !node.children.empty())) {
-        if (entry.kind == node_kind::folder)
-            node.modified = entry.modified;
+    if (folder) {
+        node.modified = entry.modified;
         return;
     }
     node.kind = entry.kind;
-    node.ordinal = entry.kind == node_kind::folder ? -1 : entry.ordinal;
+    node.ordinal = entry.ordinal;
     node.size = entry.size;
     node.modified = entry.modified;
     node.link = std::move(entry.link);
@@ -94,42 +106,63 @@ void entry_tree::resolve_hard_links()
     hard_links_.clear();
 }
 
+void entry_tree::name_files_beside_folders()
+{
+    for (std::size_t parent = 0; parent < nodes_.size(); ++parent) {
+        std::vector<std::size_t> clashing;
+        for (const std::size_t at : nodes_[parent].children) {
+            if (nodes_[at].kind != node_kind::folder && existing_child(parent, nodes_[at].name, true))
+                clashing.push_back(at);
+        }
+        for (const std::size_t at : clashing)
+            nodes_[at].name = free_file_name(parent, nodes_[at].name);
+    }
+}
+
 std::optional<std::size_t> entry_tree::find(const std::string& path) const
 {
+    std::vector<std::string> components = path_components(path);
+    if (components.empty())
+        return root;
     std::size_t at = root;
-    for (const std::string& component : path_components(path)) {
-        const std::optional<std::size_t> next = existing_child(at, component);
+    for (std::size_t i = 0; i + 1 < components.size(); ++i) {
+        const std::optional<std::size_t> next = existing_child(at, components[i], true);
         if (!next)
             return std::nullopt;
         at = *next;
     }
-    return at;
+    const std::optional<std::size_t> file = existing_child(at, components.back(), false);
+    return file ? file : existing_child(at, components.back(), true);
 }
 
-std::size_t entry_tree::child(std::size_t parent, const std::string& name)
+std::size_t entry_tree::child(std::size_t parent, const std::string& name, bool folder)
 {
-    if (const std::optional<std::size_t> existing = existing_child(parent, name))
+    if (const std::optional<std::size_t> existing = existing_child(parent, name, folder))
         return *existing;
     const std::size_t index = nodes_.size();
-    index_.emplace(key_of(parent, name), index);
+    index_.emplace(key_of(parent, name, folder), index);
     nodes_.emplace_back();
     nodes_.back().name = name;
-    entry_node& above = nodes_[parent];
-    // A file listed earlier under a path that is now a folder becomes that folder.
-    if (above.kind != node_kind::folder) {
-        above.kind = node_kind::folder;
-        above.ordinal = -1;
-        above.link.clear();
-    }
-    above.children.push_back(index);
+    nodes_.back().kind = folder ? node_kind::folder : node_kind::file;
+    nodes_[parent].children.push_back(index);
     return index;
 }
 
-std::optional<std::size_t> entry_tree::existing_child(std::size_t parent,
-                                                      const std::string& name) const
+std::optional<std::size_t> entry_tree::existing_child(std::size_t parent, const std::string& name,
+                                                      bool folder) const
 {
-    const auto found = index_.find(key_of(parent, name));
+    const auto found = index_.find(key_of(parent, name, folder));
     if (found == index_.end())
         return std::nullopt;
     return found->second;
+}
+
+// The first marked name that no entry of parent has, as a file or as a folder.
+std::string entry_tree::free_file_name(std::size_t parent, const std::string& name) const
+{
+    for (int number = 1;; ++number) {
+        const std::string marked = file_name_beside_folder(name, number);
+        if (!existing_child(parent, marked, true) && !existing_child(parent, marked, false))
+            return marked;
+    }
 }

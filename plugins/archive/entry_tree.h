@@ -1,7 +1,9 @@
 // The entries of an archive as a tree of folders, built from their paths in archive order:
 // folders that the archive does not list are made from the paths, a path listed twice is one
 // node whose last entry wins (as extraction tools do), and every node keeps the number of the
-// entry that carries its data so that reads can go through the archive in its own order.
+// entry that carries its data so that reads can go through the archive in its own order. A file
+// and a folder at one path are two nodes; the file's shown (and exported) name is marked, as
+// "same (file)" beside the folder "same", so that both can be seen and written.
 #pragma once
 
 #include <ctime>
@@ -49,16 +51,23 @@ public:
     // target is missing keeps no data. A file that carries the data of a set of hard links
     // lends it to the member it names when that member came without data.
     void resolve_hard_links();
+    // Marks the names of files that have a folder of the same name beside them, once the
+    // listing is complete: "name (file)", or "name (file 2)" when that is taken too, before
+    // the extension.
+    void name_files_beside_folders();
 
     const entry_node& node(std::size_t index) const { return nodes_[index]; }
     entry_node& node(std::size_t index) { return nodes_[index]; }
     std::size_t size() const { return nodes_.size(); }
-    // The node at path (split as add() splits it), or nothing.
+    // The node at path (split as add() splits it), or nothing; a file before a folder of the
+    // same name.
     std::optional<std::size_t> find(const std::string& path) const;
 
 private:
-    std::size_t child(std::size_t parent, const std::string& name);
-    std::optional<std::size_t> existing_child(std::size_t parent, const std::string& name) const;
+    std::size_t child(std::size_t parent, const std::string& name, bool folder);
+    std::optional<std::size_t> existing_child(std::size_t parent, const std::string& name,
+                                              bool folder) const;
+    std::string free_file_name(std::size_t parent, const std::string& name) const;
 
     std::vector<entry_node> nodes_;
     // Keyed by the parent's index and the name; a map per node would cost more for many files.

@@ -17,33 +17,36 @@ void password_keeper::attach(archive* reader)
 {
     archive_read_set_passphrase_callback(reader, this, &password_keeper::answer);
     last_asker_ = nullptr;
+    refused_ = nullptr;
 }
 
 const char* password_keeper::answer(archive* reader, void* self)
 {
     auto& keeper = *static_cast<password_keeper*>(self);
+    if (reader == keeper.refused_)
+        return nullptr;
     // The first request of a new reader takes the password already given, if any.
     if (keeper.known_ && keeper.last_asker_ != reader) {
         keeper.last_asker_ = reader;
         return keeper.password_.data();
     }
     keeper.last_asker_ = reader;
-    return keeper.ask();
+    return keeper.ask(reader);
 }
 
-const char* password_keeper::ask()
+const char* password_keeper::ask(archive* reader)
 {
     const bool again = known_;
     wipe();
-    if (cancelled_ || !cb_)
+    if (!cb_)
         return nullptr;
     const std::string label = (again ? "Wrong password. Password for " : "Password for ") +
                               archive_name_ + ":";
     if (!cb_->ask_password("Encrypted archive", label.c_str(), password_.data(), password_.size())) {
         wipe();
-        cancelled_ = true;
+        refused_ = reader;
         cb_->trace(("archive: no password given for " + archive_name_ +
-                    "; its encrypted entries cannot be read\n").c_str());
+                    "; the encrypted entry is not read\n").c_str());
         return nullptr;
     }
     password_.back() = '\0';

@@ -1,7 +1,8 @@
 // The password of one archive: asked through the callbacks when libarchive needs one, asked
 // again after a wrong answer, and kept only while the archive is open so that the user answers
-// once per archive. The text is wiped when it is replaced and when the keeper goes; it never
-// reaches a trace.
+// once per archive. A cancelled prompt refuses the reader that asked (its read fails); the next
+// reader, which the next read of an entry makes, asks again. The text is wiped when it is
+// replaced and when the keeper goes; it never reaches a trace.
 #pragma once
 
 #include <qv/item.h>
@@ -21,19 +22,18 @@ public:
 
     // Lets reader ask this keeper; a password already given is offered to it first.
     void attach(archive* reader);
-    // True once the user has cancelled the prompt: nothing is asked again for this archive.
-    bool cancelled() const { return cancelled_; }
 
 private:
     static const char* answer(archive* reader, void* self);
-    const char* ask();
+    const char* ask(archive* reader);
     void wipe();
 
     qv::callbacks* cb_;
     std::string archive_name_;
     std::array<char, 256> password_{};
     bool known_ = false;
-    bool cancelled_ = false;
     // libarchive asks again in the same reader only when the last answer did not fit.
     archive* last_asker_ = nullptr;
+    // The reader whose prompt was cancelled: libarchive would ask again at once for it.
+    archive* refused_ = nullptr;
 };

@@ -56,12 +56,14 @@ private slots:
     void exports_what_the_tools_extract();
     void nested_three_deep();
     void encrypted_zip_asks_again_after_a_wrong_password();
-    void cancelled_password_leaves_the_entry_unread();
+    void cancelled_password_is_asked_for_again();
     void encrypted_7z_says_it_cannot_be_read_data();
     void encrypted_7z_says_it_cannot_be_read();
     void hostile_names_show_and_stay_inside();
+    void a_file_beside_a_folder_of_its_name_is_exported_too();
     void damaged_archives_data();
     void damaged_archives();
+    void a_failed_copy_is_not_made_again();
 
 private:
     // Enters the archive at path, or the row; its rows afterwards.
@@ -155,6 +157,10 @@ void tst_archive_export::exports_what_the_tools_extract_data()
     QTest::newRow("xz") << "small.txt.xz" << "xz -c tree/sub/small.txt >small.txt.xz" << "xz -dc %1 >small.txt" << false;
     QTest::newRow("bz2") << "small.txt.bz2" << "bzip2 -c tree/sub/small.txt >small.txt.bz2"
                          << "bzip2 -dc %1 >small.txt" << false;
+    // An ext4 image begins with zero blocks, which must not pass for an empty tar.
+    QTest::newRow("gz of an ext4 image") << "disk.img.gz"
+                                         << "truncate -s 2M disk.img && mkfs.ext4 -q -F disk.img && gzip -f disk.img"
+                                         << "gzip -dc %1 >disk.img" << false;
     QTest::newRow("zst") << "small.txt.zst" << "zstd -q -c tree/sub/small.txt >small.txt.zst"
                          << "zstd -q -dc %1 >small.txt" << false;
 }
@@ -235,31 +241,38 @@ void tst_archive_export::encrypted_zip_asks_again_after_a_wrong_password()
     QCOMPARE(differing_files(again, folder.path()), QStringList());
 }
 
-// Cancelling the prompt leaves the entry unread: the export fails with its warning and asks no
-// more for that archive.
-void tst_archive_export::cancelled_password_leaves_the_entry_unread()
+// Cancelling the prompt leaves the entry unread and asks no more in that export; the next export
+// that needs the password asks again, and with it the entry is written.
+void tst_archive_export::cancelled_password_is_asked_for_again()
 {
     QTemporaryDir folder;
     put_file(folder.filePath("secret.txt"), "the secret\n", 1600000000);
     QCOMPARE(run_in(folder.path(), "zip -q -P word locked.zip secret.txt"), QString());
     const QList<lvi*> rows = enter(folder.filePath("locked.zip"));
     QCOMPARE(rows.size(), 1);
+    // Answers each prompt with the next of answers (an empty one cancels), and cancels every
+    // prompt beyond them.
+    QStringList answers{QString()};
     int prompts = 0;
-    modal_answerer answerer;
-    for (int i = 0; i < 2; ++i) {
-        answerer.then([&prompts] {
-            auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-            if (prompt)
-                ++prompts, prompt->reject();
-            return prompt != nullptr;
-        });
-    }
+    QTimer answerer;
+    connect(&answerer, &QTimer::timeout, [&] {
+        auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!prompt)
+            return;
+        const QString answer = answers.value(prompts++);
+        prompt->setTextValue(answer);
+        answer.isEmpty() ? prompt->reject() : prompt->accept();
+    });
+    answerer.start(5);
     const QString exported = export_rows(rows);
     QCOMPARE(prompts, 1);
-    QCOMPARE(warnings_, QStringList{"Export operation failed."});
     QVERIFY(!QFile::exists(exported + "/secret.txt"));
-    export_rows(rows);
-    QCOMPARE(prompts, 1);
+
+    answers << QStringLiteral("word");
+    const QString again = export_rows(rows);
+    QCOMPARE(prompts, 2);
+    QCOMPARE(differing_files(again, folder.path()), QStringList());
+    QVERIFY(QFile::exists(again + "/secret.txt"));
 }
 
 void tst_archive_export::encrypted_7z_says_it_cannot_be_read_data()
@@ -317,6 +330,26 @@ void tst_archive_export::hostile_names_show_and_stay_inside()
     QVERIFY(!QFile::exists("/tmp/qv-archive-absolute"));
 }
 
+// A member "same" beside "same/child.txt": the file shows and is written under a marked name, so
+// that both reach the export folder.
+void tst_archive_export::a_file_beside_a_folder_of_its_name_is_exported_too()
+{
+    QTemporaryDir folder;
+    put_file(folder.filePath("t/same"), "the file\n", 1600000000);
+    put_file(folder.filePath("t/d/child.txt"), "the child\n", 1600000000);
+    QCOMPARE(run_in(folder.filePath("t"), "bsdtar --format zip -cf ../x.zip -s ',^d,same,' same d/child.txt"),
+             QString());
+    const QList<lvi*> rows = enter(folder.filePath("x.zip"));
+    QStringList names;
+    for (lvi* row : rows)
+        names << row->text(0);
+    names.sort();
+    QCOMPARE(names, (QStringList{"same", "same (file)"}));
+    const QString exported = export_rows(rows);
+    QVERIFY2(warnings_.isEmpty(), qPrintable(warnings_.join('\n')));
+    QCOMPARE(listing(exported, false), (QStringList{"d same", "f same (file) 9", "f same/child.txt 10"}));
+}
+
 void tst_archive_export::damaged_archives_data()
 {
     QTest::addColumn<QString>("damage");  // run in a folder that holds good.zip and good.tar.xz
@@ -347,6 +380,29 @@ void tst_archive_export::damaged_archives()
         if (member.open(QIODevice::ReadOnly))
             QVERIFY(member.size() <= 200000);
     }
+}
+
+// A file read out of order (as the reader of an archive inside it seeks) is copied once: when
+// the copy fails on damage, the reads after it fail at once instead of decompressing again.
+void tst_archive_export::a_failed_copy_is_not_made_again()
+{
+    QTemporaryDir folder;
+    QCOMPARE(run_in(folder.path(), "seq 200000 >member.txt && tar -cJf outer.tar.xz member.txt && "
+                                   "printf XXXX | dd of=outer.tar.xz bs=1 "
+                                   "seek=$(($(stat -c %s outer.tar.xz) / 2)) conv=notrunc status=none"),
+             QString());
+    lvi* row = enter(folder.filePath("outer.tar.xz")).value(0);
+    QVERIFY(row);
+    const std::unique_ptr<qv::enumerator<qv::rwb>, qv::delete_destroyable> blocks(row->item().rwbs());
+    QVERIFY(blocks);
+    const std::unique_ptr<qv::rwb, qv::delete_destroyable> block(blocks->next());
+    QVERIFY(block);
+    sink_->calls.clear();
+    char byte = 0;
+    for (unsigned long long offset = 100000; offset > 0; offset -= 10000)
+        QVERIFY(!block->read(offset, &byte, 1));
+    const QString traces = sink_->text();
+    QVERIFY2(traces.count("Corrupted input data") == 1, qPrintable(traces));
 }
 
 QList<lvi*> tst_archive_export::enter(const QString& path)

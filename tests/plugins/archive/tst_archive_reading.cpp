@@ -24,7 +24,8 @@ QStringList lines_of(const walk_result& walk)
         if (!path.empty() && path.back() == '/')
             lines << QString::fromStdString(path);
         else
-            lines << QString::fromStdString(path + " " + std::to_string(item.first) + " " + item.second);
+            lines << QString::fromStdString(path + " " + std::to_string(item.first) + " " + item.second)
+                         .replace(QChar(0), QChar('@'));
     }
     return lines;
 }
@@ -42,6 +43,9 @@ private slots:
     void tree();
     void reads_an_entry_out_of_order_from_a_spool();
     void an_export_in_order_decompresses_once();
+    void damaged_data_fails_the_read_of_its_file_data();
+    void damaged_data_fails_the_read_of_its_file();
+    void a_copy_leaves_its_file_system_room();
     void fuzz_findings_data();
     void fuzz_findings();
 
@@ -96,9 +100,18 @@ void tst_archive_reading::tree_data()
     QTest::newRow("path listed twice: the last wins")
         << files + "cd t && bsdtar -cf ../x.tar d.txt && printf second >d.txt && bsdtar -rf ../x.tar d.txt"
         << "x.tar" << QStringList{"d.txt 6 second"};
+    // Both are shown, the file under a marked name (before its extension).
     QTest::newRow("file, then a folder at its path")
         << "mkdir -p t && printf f >t/p && bsdtar -cf x.tar -C t p && rm t/p && mkdir t/p && printf g >t/p/q"
-           " && bsdtar -rf x.tar -C t p/q" << "x.tar" << QStringList{"p/", "p/q 1 g"};
+           " && bsdtar -rf x.tar -C t p/q" << "x.tar" << QStringList{"p (file) 1 f", "p/", "p/q 1 g"};
+    const QString file_and_folder = "mkdir -p t/d && printf f >t/same.txt && printf c >t/d/child.txt && cd t && ";
+    QTest::newRow("folder, then a file at its path, in a zip")
+        << file_and_folder + "bsdtar --format zip -cf ../x.zip -s ',^d,same.txt,' d/child.txt same.txt"
+        << "x.zip" << QStringList{"same (file).txt 1 f", "same.txt/", "same.txt/child.txt 1 c"};
+    QTest::newRow("file, folder and a file named like the marked one")
+        << file_and_folder + "printf m >'same (file).txt' && "
+           "bsdtar -cf ../x.tar -s ',^d,same.txt,' same.txt d/child.txt 'same (file).txt'"
+        << "x.tar" << QStringList{"same (file 2).txt 1 f", "same (file).txt 1 m", "same.txt/", "same.txt/child.txt 1 c"};
     QTest::newRow("zip names in CP437")
         << "printf u >\"$(printf '\\201ber.txt')\" && LC_ALL=C zip -q x.zip \"$(printf '\\201ber.txt')\" && rm ?ber.txt" << "x.zip"
         << QStringList{"über.txt 1 u"};
@@ -113,6 +126,15 @@ void tst_archive_reading::tree_data()
         << "x.cpio" << QStringList{"f 4 data", "hard 4 data"};
     QTest::newRow("single compressed file named after its archive")
         << "printf 'packed text' | xz >notes.txt.xz" << "notes.txt.xz" << QStringList{"notes.txt 11 packed text"};
+    // Such data passes for an empty tar; the zero bytes are shown as "@" below.
+    const QString zeros_and_a_word = "head -c 1024 /dev/zero >image && printf word >>image && ";
+    const QStringList image{"image 1028 " + QString(1024, '@') + "word"};
+    QTest::newRow("gz of data that begins with zero blocks")
+        << zeros_and_a_word + "gzip -k image" << "image.gz" << image;
+    QTest::newRow("xz of data that begins with zero blocks")
+        << zeros_and_a_word + "xz -k image" << "image.xz" << image;
+    QTest::newRow("zst of data that begins with zero blocks")
+        << zeros_and_a_word + "zstd -q image" << "image.zst" << image;
 }
 
 void tst_archive_reading::tree()
@@ -161,6 +183,73 @@ void tst_archive_reading::an_export_in_order_decompresses_once()
     QVERIFY2(walk.bytes_read <= 2 * archive.size() + 64 * 1024, qPrintable(QString::number(walk.bytes_read)));
 }
 
+void tst_archive_reading::damaged_data_fails_the_read_of_its_file_data()
+{
+    QTest::addColumn<QString>("make");    // makes the archive from m.bin
+    QTest::addColumn<QString>("archive");
+    QTest::addColumn<QString>("damage");  // a dd command that writes into the archive
+    const QString middle = "printf XXXX | dd of=%1 bs=1 seek=$(($(stat -c %s %1) / 2)) conv=notrunc status=none";
+    QTest::newRow("zip, stored") << "zip -q -0 -X x.zip m.bin" << "x.zip" << middle;
+    QTest::newRow("zip, deflated") << "zip -q -X x.zip m.bin" << "x.zip" << middle;
+    QTest::newRow("7z, copied") << seven_zip() + " a -bd -bso0 -mx=0 x.7z m.bin" << "x.7z" << middle;
+    QTest::newRow("7z, compressed") << seven_zip() + " a -bd -bso0 -mx=1 x.7z m.bin" << "x.7z" << middle;
+    QTest::newRow("xar, uncompressed")
+        << "bsdtar --format xar --options xar:compression=none -cf x.xar m.bin" << "x.xar" << middle;
+    QTest::newRow("cab, uncompressed") << "gcab -c x.cab m.bin" << "x.cab" << middle;
+    QTest::newRow("cab, uncompressed, one block")
+        << "head -c 5000 m.bin >one && mv one m.bin && gcab -c x.cab m.bin" << "x.cab" << middle;
+    QTest::newRow("cab, compressed") << "gcab -z -c x.cab m.bin" << "x.cab" << middle;
+    // Random bytes are stored, not compressed: only the check at the end finds the damage.
+    QTest::newRow("xz") << "xz -c m.bin >m.bin.xz" << "m.bin.xz" << middle;
+}
+
+// A file whose data fails the format's checksum cannot be read, even where the format checks it
+// only after the last byte (a stored zip member): nothing damaged passes for good data.
+void tst_archive_reading::damaged_data_fails_the_read_of_its_file()
+{
+    QFETCH(QString, make);
+    QFETCH(QString, archive);
+    QFETCH(QString, damage);
+    const QString path = made("head -c 200000 /dev/urandom >m.bin && " + make + " && " + damage.arg(archive), archive);
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    const walk_result walk = walk_archive(contents_of(path), "x", archive.toStdString(), false);
+    QVERIFY2(walk.opened, walk.traces.c_str());
+    const auto item = walk.items.find("m.bin");
+    QVERIFY2(item != walk.items.end(), walk.traces.c_str());
+    QVERIFY2(QString::fromStdString(item->second.second).endsWith("(read failed)"), walk.traces.c_str());
+    QVERIFY2(walk.traces.find("m.bin") != std::string::npos, walk.traces.c_str());
+}
+
+// The copy for reads out of order goes into $TMPDIR only when its file system keeps room after
+// it: a member too large for it is refused before anything is written, in words; a smaller one
+// is copied, and a large copy says how far it has come.
+void tst_archive_reading::a_copy_leaves_its_file_system_room()
+{
+    const QString folder = work_->filePath("small-tmp");
+    QVERIFY(QDir().mkpath(folder));
+    if (!run_in(work_->path(), "mount -t tmpfs -o size=100m tmpfs small-tmp").isEmpty())
+        QSKIP("a tmpfs cannot be mounted here");
+    const auto unmount = qScopeGuard([this] { run_in(work_->path(), "umount small-tmp"); });
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", folder.toUtf8());
+    const auto restore = qScopeGuard([&tmpdir] { qputenv("TMPDIR", tmpdir); });
+
+    const QString path = made("head -c 200M /dev/zero >big && head -c 64M /dev/zero >medium && "
+                              "zip -q x.zip big medium", "x.zip");
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    const walk_result walk = walk_archive(contents_of(path), "x", "x.zip");
+    QVERIFY2(walk.opened, walk.traces.c_str());
+    const QString traces = QString::fromStdString(walk.traces);
+    QVERIFY2(QString::fromStdString(walk.items.at("big").second).endsWith("(read out of order differs)"),
+             qPrintable(traces));
+    QVERIFY2(traces.contains("cannot read big out of order: it is too large for the temporary folder " +
+                             folder + ": 209715200 bytes to copy"), qPrintable(traces));
+    QVERIFY2(!traces.contains("cannot write"), qPrintable(traces));
+    QCOMPARE(walk.items.at("medium").second, std::string(1u << 20, '\0'));
+    QVERIFY2(traces.contains("copying medium (67108864 bytes) to a temporary file in " + folder), qPrintable(traces));
+    QVERIFY2(traces.contains("medium: 67108864 of 67108864 bytes copied"), qPrintable(traces));
+}
+
 void tst_archive_reading::fuzz_findings_data()
 {
     QTest::addColumn<QString>("input");
@@ -176,7 +265,7 @@ void tst_archive_reading::fuzz_findings()
 {
     QFETCH(QString, input);
     if (input.isEmpty())
-        return;
+        QSKIP("no findings yet");
     walk_archive(contents_of(input));
 }
 
