@@ -266,13 +266,14 @@ void tst_widget::root_rows_come_from_the_plugins()
 {
     plugins_->add("b_root.so", "item Bee\n  folder\n");
     plugins_->add("a_root.so", "item ant\n  modified 2010-05-17T10:20:30Z\n");
-    // One root item with a time the parser refuses costs only its own row.
+    // One root item with a time the parser refuses costs only its time.
     plugins_->add("c_root.so", "item broken\n  modified yesterday\n");
     widget_impl* explorer = make_explorer();
     QVERIFY(explorer);
     // Folders first, then by name.
-    QCOMPARE(top_level_names(*explorer->view()), (QStringList{"Bee", "ant"}));
+    QCOMPARE(top_level_names(*explorer->view()), (QStringList{"Bee", "ant", "broken"}));
     QVERIFY(sink_.text().contains("time is not RFC3339 compliant\n"));
+    QCOMPARE(explorer->view()->topLevelItem(2)->text(modified_column), QString());
     const QTreeWidgetItem* ant = explorer->view()->topLevelItem(1);
     QVERIFY(!ant->text(2).isEmpty());
     QCOMPARE(ant->text(1), QString());
