@@ -14,7 +14,8 @@
 namespace {
 
 // Rows with plain names (flags 4), exportable ones with flags 5. "open" accepts the data that
-// begins with ZIP, EMPTY or LOCK.
+// begins with ZIP, EMPTY, LOCK or TIMES; the listings of "times" and "times.bin" hold a time
+// that the parser refuses in their middle child.
 const char* const tree_description = R"(
 item disk
   folder
@@ -53,6 +54,31 @@ item disk
     folder
     flags 5
     on children throw "listing broke"
+  item times
+    folder
+    flags 5
+    item t1
+      flags 4
+      modified 2010-05-17T10:20:30Z
+    item t2
+      flags 4
+      modified yesterday
+    item t3
+      flags 4
+      modified 2010-05-17T10:20:31Z
+  item times.bin
+    flags 5
+    block data TIMES
+open TIMES
+  item t1
+    flags 4
+    modified 2010-05-17T10:20:30Z
+  item t2
+    flags 4
+    modified yesterday
+  item t3
+    flags 4
+    modified 2010-05-17T10:20:31Z
 open ZIP
   item in1
   item in2
@@ -73,6 +99,8 @@ private slots:
     void enter_data();
     void enter();
     void folders_and_empty_space_start_no_enter();
+    void a_child_that_cannot_be_shown_costs_only_itself_data();
+    void a_child_that_cannot_be_shown_costs_only_itself();
     void reread_stops_at_the_first_row_that_fails();
     void reread_failure_reaches_the_log();
     void menu_entries_follow_the_selection_data();
@@ -195,6 +223,50 @@ void tst_tree_operations::folders_and_empty_space_start_no_enter()
     emit explorer_->view()->itemDoubleClicked(nullptr, 0);
     QVERIFY(!explorer_->progress_dialog()->isVisible());
     QCOMPARE(folder->childCount(), 0);
+}
+
+void tst_tree_operations::a_child_that_cannot_be_shown_costs_only_itself_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("folder opened") << "times" << "open";
+    QTest::newRow("folder reread") << "times" << "refresh";
+    QTest::newRow("file entered") << "times.bin" << "enter";
+}
+
+// Every child has its row, the one whose time is refused without a time, and the log says why.
+void tst_tree_operations::a_child_that_cannot_be_shown_costs_only_itself()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, how);
+    lvi* target = row(name);
+    QVERIFY(target);
+    modal_answerer answerer;
+    if (how == QLatin1String("open")) {
+        target->setOpen(true);
+    } else if (how == QLatin1String("enter")) {
+        emit explorer_->view()->itemDoubleClicked(target, 0);
+        QVERIFY(operation_ended(*explorer_));
+    } else {
+        select({name});
+        answerer.choose_in_menu(QStringLiteral("&Refresh"));
+        right_click(target);
+        QVERIFY(operation_ended(*explorer_));
+    }
+
+    QVERIFY(answerer.finished());
+    QCOMPARE(target->childCount(), 3);
+    const QStringList names{"t1", "t2", "t3"};
+    for (int i = 0; i < names.size(); ++i) {
+        const QTreeWidgetItem* child = target->child(i);
+        QVERIFY(child);
+        QCOMPARE(child->text(name_column), names[i]);
+        QCOMPARE(child->text(modified_column).isEmpty(), names[i] == QLatin1String("t2"));
+    }
+    QVERIFY(target->read_failure().isEmpty());
+    QVERIFY2(sink_.text().contains("qv/widget/lvi.cpp(")
+                 && sink_.text().contains("time is not RFC3339 compliant\n"),
+             qPrintable(sink_.text()));
 }
 
 // Three rows reread, the second failing: the first is refilled and open, the second and third
