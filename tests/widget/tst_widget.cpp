@@ -426,9 +426,9 @@ void tst_widget::a_launch_that_fails_leaves_the_explorer_usable()
     widget_impl* explorer = make_explorer();
     QVERIFY(explorer);
     QVERIFY_THROWS_EXCEPTION(std::bad_alloc, explorer->launch(call_failing_at_handover{}));
-    QTRY_VERIFY(!explorer->progress_dialog()->isVisible());
 
     QVERIFY(explorer->jump_to_path("a", false));
+    QTRY_VERIFY(!explorer->progress_dialog()->isVisible());
     QList<QTreeWidgetItem*> selected = explorer->view()->selectedItems();
     QCOMPARE(selected.size(), 1);
     auto* a = static_cast<lvi*>(selected.first());
