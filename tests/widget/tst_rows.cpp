@@ -248,6 +248,7 @@ void tst_rows::size_and_time_cells()
     top->setOpen(true);
 
     QCOMPARE(top->text(1), QString()); // a top-level row never shows a size
+    QCOMPARE(top->childCount(), 2);
     const QTreeWidgetItem* a = top->child(0);
     const QTreeWidgetItem* b = top->child(1);
     QVERIFY(!a->text(1).isEmpty());
@@ -354,6 +355,8 @@ void tst_rows::named_icons_are_read_once()
     other.setOpen(true);
 
     QCOMPARE(icon_file_loads(), loads + 1);
+    QCOMPARE(top.childCount(), 2);
+    QCOMPARE(other.childCount(), 1);
     const QPixmap first = top.child(0)->data(0, Qt::DecorationRole).value<QPixmap>();
     QVERIFY(!first.isNull());
     QCOMPARE(top.child(1)->data(0, Qt::DecorationRole).value<QPixmap>().cacheKey(),
@@ -384,6 +387,7 @@ void tst_rows::icons_that_fail()
 
     // A missing file is tried again for each row and gives no icon.
     QCOMPARE(icon_file_loads(), loads + 2);
+    QCOMPARE(top.childCount(), 4);
     QVERIFY(top.child(0)->data(0, Qt::DecorationRole).isNull());
     QVERIFY(top.child(2)->data(0, Qt::DecorationRole).isNull());
     QVERIFY(!top.child(3)->data(0, Qt::DecorationRole).value<QPixmap>().isNull());

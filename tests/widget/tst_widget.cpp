@@ -291,6 +291,7 @@ void tst_widget::folder_rows_read_their_children_when_opened()
     const fixture_probe probe = plugins_->probe("lazy.so");
     QVERIFY(!probe.log().contains("children disk"));
     QTreeWidgetItem* disk = explorer->view()->topLevelItem(0);
+    QVERIFY(disk);
     explorer->view()->expandItem(disk); // as a click on the arrow does
     QCOMPARE(probe.log().count("children disk"), 1);
     QCOMPARE(disk->childCount(), 2);
@@ -333,6 +334,7 @@ void tst_widget::long_folder_read_is_reported()
     explorer->view()->set_slow_read_ms(0);
     QSignalSpy messages(explorer, &widget_impl::status_message);
     QTreeWidgetItem* big = explorer->view()->topLevelItem(0);
+    QVERIFY(big);
 
     explorer->view()->expandItem(big);
     explorer->view()->collapseItem(big);
