@@ -221,6 +221,8 @@ void lvi::setOpen(bool open)
     if (open && children_unread_) {
         // The read runs on the UI thread; a large folder takes a while.
         const busy_cursor busy;
+        // Read once, also when a plug-in's question during the read lets the row be opened again.
+        children_unread_ = false;
         scoped_sink sink(sink_);
         take_children(list_children(*item_));
     }

@@ -21,7 +21,7 @@ class QTreeWidget;
 enum tree_column : int { name_column = 0, size_column = 1, modified_column = 2 };
 
 // A row reads its children from its item only when it is first opened (or when an operation hands
-// them over with set_children); closed folders cost nothing. Child rows are numbered in the order
+// them over with take_children); closed folders cost nothing. Child rows are numbered in the order
 // the plug-in delivered them. The cell texts of "Size" and "Modified" are made when they are
 // shown, from the values the row keeps. UI thread only.
 class lvi : public QTreeWidgetItem {
