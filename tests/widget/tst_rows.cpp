@@ -183,6 +183,7 @@ void tst_rows::failures_while_reading_children()
     QCOMPARE(sink_.calls.size(), 1);
     QVERIFY(sink_.calls[0].endsWith("qv pointer is null\n"));
     QVERIFY(!file->children_unread());
+    QVERIFY(!file->is_expandable()); // it can still be entered
 }
 
 void tst_rows::read_failures_stay_on_the_row_data()

@@ -50,6 +50,7 @@ child_list list_children(qv::item& item, const cancel_token* cancel)
         child_list list;
         list.failure = listing_failure_text(e);
         list.reports = reports.text();
+        list.listed = false;
         return list;
     }
 }

@@ -17,6 +17,7 @@ struct child_list {
     std::vector<qv::destroyable_ptr<qv::item>> items; // in the order the plug-in delivered them
     QString failure; // why the listing ended early or could not be had; empty when it did not fail
     std::string reports; // what the plug-ins traced meanwhile (see trace_capture)
+    bool listed = true; // false when no listing could be had at all
 };
 
 // Reads children to its end. A failure of the enumerator is traced and ends the read, keeping

@@ -164,7 +164,10 @@ void lvi::set_children(qv::destroyable_ptr<qv::enumerator<qv::item>> children)
 void lvi::take_children(child_list children)
 {
     children_unread_ = false;
-    set_expandable(true);
+    // A row that got a listing is expandable from now on, also a file row; one that got none
+    // can still be entered.
+    if (children.listed)
+        set_expandable(true);
     scoped_sink sink(sink_);
     QString failure = children.failure;
     // Rows are made detached and added in one step: inserting them one by one after their
@@ -182,7 +185,6 @@ void lvi::take_children(child_list children)
                 failure = listing_failure_text(e);
         }
     }
-    children.items.clear();
     add_sorted(rows);
     note_read(children.reports, failure);
 }

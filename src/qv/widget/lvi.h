@@ -36,7 +36,8 @@ public:
     void set_children(qv::destroyable_ptr<qv::enumerator<qv::item>> children);
     // Appends one child row per item; the sort column then orders the new rows. A child whose
     // row cannot be made is traced and left out, and costs no other row. A read that gives no
-    // rows and fails, or whose plug-in says why, marks the row (see read_failure).
+    // rows and fails, or whose plug-in says why, marks the row (see read_failure). A listing
+    // leaves the row expandable.
     void take_children(child_list children);
     // Deletes every child row, closes the row, marks its children unread and forgets why they
     // could not be read.
