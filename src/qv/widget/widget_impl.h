@@ -11,7 +11,6 @@
 
 #include <qv/widget.h>
 
-#include <QEventLoop>
 #include <QList>
 #include <QPointer>
 #include <QStack>
@@ -25,6 +24,7 @@
 
 class extent_index;
 class lvi;
+class QEventLoop;
 class QTranslator;
 
 // Made by create_widget (or by a browse dialog for its embedded tree). The list view owns the
@@ -88,8 +88,8 @@ public:
     // trace sink, while the modal progress dialog is up; done() closes the dialog. call reaches
     // the widget, its rows and dialogs only through ui_post_for and ui_call_for with the widget
     // (or the dialog) as target, so that what arrives after the widget has gone is dropped.
-    // UI thread.
     // A launch that fails throws, with the dialog closed again: nothing else would close it.
+    // UI thread.
     template <class F>
     void launch(F call)
     {
@@ -157,6 +157,7 @@ private:
     // while the jump waits in a loop of its own. Throws cancelled when the user cancelled that
     // or the widget was destroyed meanwhile: the caller then touches nothing of the widget.
     void open_on_jump(lvi& row);
+    // jump_to_path's work, from the normal top level on; throws what open_on_jump throws.
     bool jump(const QString& path, bool enter);
     // True, with a trace naming call, while an operation of this widget is under way: the host's
     // calls then leave the rows alone.
