@@ -44,6 +44,8 @@ void trace_lines(qv::client_callbacks* sink, const char* prefix, const char* tex
 namespace catch_site {
 // The explorer widget: its creation, entry points and operations.
 inline constexpr char widget[] = "qv/widget/widget.cpp";
+// The tree's rows: reading and making a row's children.
+inline constexpr char rows[] = "qv/widget/lvi.cpp";
 // The plug-in host, the wrappers of the plug-ins' items included.
 inline constexpr char plugins[] = "qv/engine/plugins.cpp";
 } // namespace catch_site

@@ -103,9 +103,13 @@ void bkg_thrd::push(std::unique_ptr<impl::bkg_op> op, const void* owner)
     ready.take();
     // The loop is idle and touches ops only after it takes wake; every other user of ops runs
     // on this thread or is ordered after the take. The lock keeps the worker's ui waits out.
-    {
+    try {
         std::lock_guard<std::mutex> lock(ops_lock);
         ops.push_back({std::move(op), owner, nullptr});
+    } catch (...) {
+        // Nothing was pushed: the loop stays idle for the next request.
+        ready.give();
+        throw;
     }
     wake.give();
 }

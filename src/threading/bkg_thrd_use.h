@@ -33,15 +33,24 @@ public:
     // Runs call(cancel_token&) on the worker. call is copied here, on the UI thread, and destroyed
     // on the worker after it has run; Qt 6 shares string and list storage with atomic reference
     // counts, so values it carries need no deep copy to cross. UI thread only.
+    // An operation that cannot be made or handed over is not counted: it never ends, and the
+    // handle stays free for the next.
     template <class F>
     void launch(F call)
     {
+        auto op = std::make_unique<bkg_opT<F>>(std::move(call), state);
         ++state->in_flight;
-        push(std::make_unique<bkg_opT<F>>(std::move(call), state));
+        try {
+            push(std::move(op));
+        } catch (...) {
+            --state->in_flight;
+            throw;
+        }
     }
 
-    // Hands op to the worker, which owns it from here on. Blocks while an operation runs that is
-    // not waiting for the UI thread. UI thread only.
+    // Hands op to the worker, which owns it from here on; when that fails (exhausted memory), op
+    // is deleted and the worker stays as it was. Blocks while an operation runs that is not
+    // waiting for the UI thread. UI thread only.
     void push(std::unique_ptr<impl::bkg_op> op);
     // Asks the innermost running operation to stop; does nothing when none runs. UI thread only.
     void cancel();

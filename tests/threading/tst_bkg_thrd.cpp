@@ -13,6 +13,7 @@
 #include <cstring>
 #include <future>
 #include <memory>
+#include <new>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -70,6 +71,7 @@ private slots:
     void second_launch_waits_for_the_running_operation();
     void last_handle_ending_on_the_worker_leaves_it_to_the_next();
     void cancel_reaches_the_innermost_operation();
+    void a_launch_that_fails_is_not_counted();
 
 private:
     event_log log;
@@ -244,6 +246,31 @@ void tst_bkg_thrd::cancel_reaches_the_innermost_operation()
     QVERIFY(run_events_until([&] { return outer_rec.count == 1; }));
     QCOMPARE(log.take(),
              (QStringList{"inner cancelled", "inner done", "outer goes on", "outer done"}));
+}
+
+namespace {
+
+// A call that cannot be moved into its operation, as when making the operation runs out of
+// memory.
+struct unmovable_call {
+    unmovable_call() = default;
+    unmovable_call(unmovable_call&&) { throw std::bad_alloc(); }
+    void operator()(cancel_token&) const {}
+};
+
+} // namespace
+
+// The handle is not left busy by an operation that never started, and launches the next.
+void tst_bkg_thrd::a_launch_that_fails_is_not_counted()
+{
+    done_recorder rec(log, "op");
+    bkg_thrd_use h(&rec);
+    QVERIFY_THROWS_EXCEPTION(std::bad_alloc, h.launch(unmovable_call{}));
+    QVERIFY(!h.busy());
+    std::thread::id id;
+    QVERIFY(thread_of_operation(h, rec, id));
+    QVERIFY(!h.busy());
+    QCOMPARE(log.take(), QStringList{"op done"});
 }
 
 QTEST_MAIN(tst_bkg_thrd)

@@ -75,8 +75,8 @@ private slots:
     void width_set_by_the_user_holds_until_reset();
 
 private:
-    // Opens disk and long/, as the user does with the arrows.
-    void open_long();
+    // Opens disk and long/, as the user does with the arrows; false when disk has no rows.
+    [[nodiscard]] bool open_long();
     QTreeWidget& view() const { return *explorer_->view(); }
     int name_width() const { return view().columnWidth(name_column); }
 
@@ -103,19 +103,22 @@ void tst_columns::cleanup()
     plugins_.reset();
 }
 
-void tst_columns::open_long()
+bool tst_columns::open_long()
 {
     QTreeWidgetItem* disk = view().topLevelItem(0);
+    if (!disk)
+        return false;
     view().expandItem(disk);
     for (int i = 0; i < disk->childCount(); ++i)
         if (disk->child(i)->text(name_column).endsWith("long"))
             view().expandItem(disk->child(i));
+    return disk->childCount() > 0;
 }
 
 void tst_columns::long_name_leaves_size_and_modified_in_view()
 {
     const int before = name_width();
-    open_long();
+    QVERIFY(open_long());
     QVERIFY(name_width() > before);
     QVERIFY(name_width() < texts_width(view(), name_column)); // elided
     QVERIFY(fully_visible(view(), size_column));
@@ -143,7 +146,7 @@ void tst_columns::name_narrows_when_the_long_name_goes_data()
 void tst_columns::name_narrows_when_the_long_name_goes()
 {
     QFETCH(change, how);
-    open_long();
+    QVERIFY(open_long());
     const int wide = name_width();
     switch (how) {
     case change::collapse:
@@ -190,7 +193,7 @@ void tst_columns::width_set_by_the_user_holds_until_reset()
     }
     QCOMPARE(name_width(), chosen);
 
-    open_long();
+    QVERIFY(open_long());
     QCOMPARE(name_width(), chosen);
     view().collapseItem(view().topLevelItem(0)->child(0));
     QCOMPARE(name_width(), chosen);

@@ -85,6 +85,7 @@ void tst_root_view::rows_return_as_they_were_left()
     b.setOpen(true);
     lvi* shown = child_named(a, "shown");
     lvi* kept = child_named(b, "kept");
+    QVERIFY(shown && kept);
     shown->setOpen(true);
 
     root_view root;
@@ -100,6 +101,7 @@ void tst_root_view::rows_return_as_they_were_left()
     // Set aside: read, opened and selected there; Qt cannot show any of it meanwhile.
     kept->setOpen(true);
     lvi* zeta = child_named(*kept, "zeta");
+    QVERIFY(zeta);
     zeta->setOpen(true);
     root.keep_selection(*zeta);
     QVERIFY(!zeta->isSelected());

@@ -151,23 +151,26 @@ void tst_rows::children_are_read_once_until_cleared()
 
 void tst_rows::failures_while_reading_children()
 {
-    // A malformed time ends the filling at that child: the rows before it stay.
+    // A malformed time costs only its own cell: the row is there without a time, its siblings
+    // after it too, and one trace says why.
     lvi& bad_time = add_folder({file_spec("a", 1, "2010-05-17T10:20:30Z"),
                                 file_spec("b", 1, "2010-05-17 10:20:30Z"), file_spec("c")});
     bad_time.setOpen(true);
-    QCOMPARE(child_names(bad_time), (QStringList{"1. a"}));
+    QCOMPARE(child_names(bad_time), (QStringList{"1. a", "2. b", "3. c"}));
+    QVERIFY(!bad_time.child(0)->text(modified_column).isEmpty());
+    QCOMPARE(bad_time.child(1)->text(modified_column), QString());
     QCOMPARE(sink_.calls.size(), 1);
     QVERIFY(sink_.calls[0].contains("qv/widget/lvi.cpp("));
     QVERIFY(sink_.calls[0].endsWith("time is not RFC3339 compliant\n"));
 
-    // An enumerator that throws: the same.
+    // An enumerator that throws: the items it gave before are shown.
     sink_.calls.clear();
     item_spec failing = folder_spec("failing", numbered_files(3));
     failing.fail_after = 2;
     auto* row = new lvi(qv::destroyable_ptr<qv::item>(make_item(failing)), &index_, &sink_);
     view_->addTopLevelItem(row);
     row->setOpen(true);
-    QCOMPARE(row->childCount(), 0); // items are all read before rows are made
+    QCOMPARE(row->childCount(), 2);
     QCOMPARE(sink_.calls.size(), 1);
     QVERIFY(sink_.calls[0].endsWith("enumeration failed\n"));
 
@@ -180,6 +183,7 @@ void tst_rows::failures_while_reading_children()
     QCOMPARE(sink_.calls.size(), 1);
     QVERIFY(sink_.calls[0].endsWith("qv pointer is null\n"));
     QVERIFY(!file->children_unread());
+    QVERIFY(!file->is_expandable()); // it can still be entered
 }
 
 void tst_rows::read_failures_stay_on_the_row_data()
@@ -192,7 +196,8 @@ void tst_rows::read_failures_stay_on_the_row_data()
                                          << "no plug-in lists its contents";
     QTest::newRow("list that fails") << QByteArray("failing") << 0 << "enumeration failed";
     // The rows made before a failure are what the user sees; the log says the rest.
-    QTest::newRow("failure after a row") << QByteArray("bad time") << 1 << "";
+    QTest::newRow("failure after a row") << QByteArray("failing after one") << 1 << "";
+    QTest::newRow("a time not accepted") << QByteArray("bad time") << 2 << "";
     QTest::newRow("empty list") << QByteArray("empty") << 0 << "";
 }
 
@@ -206,6 +211,8 @@ void tst_rows::read_failures_stay_on_the_row()
     if (case_name == "file")
         spec = file_spec("file");
     else if (case_name == "failing")
+        spec.fail_after = 0;
+    else if (case_name == "failing after one")
         spec.fail_after = 1;
     else if (case_name == "bad time")
         spec.children = {file_spec("a", 1, "2010-05-17T10:20:30Z"), file_spec("b", 1, "never")};
@@ -242,6 +249,7 @@ void tst_rows::size_and_time_cells()
     top->setOpen(true);
 
     QCOMPARE(top->text(1), QString()); // a top-level row never shows a size
+    QCOMPARE(top->childCount(), 2);
     const QTreeWidgetItem* a = top->child(0);
     const QTreeWidgetItem* b = top->child(1);
     QVERIFY(!a->text(1).isEmpty());
@@ -348,6 +356,8 @@ void tst_rows::named_icons_are_read_once()
     other.setOpen(true);
 
     QCOMPARE(icon_file_loads(), loads + 1);
+    QCOMPARE(top.childCount(), 2);
+    QCOMPARE(other.childCount(), 1);
     const QPixmap first = top.child(0)->data(0, Qt::DecorationRole).value<QPixmap>();
     QVERIFY(!first.isNull());
     QCOMPARE(top.child(1)->data(0, Qt::DecorationRole).value<QPixmap>().cacheKey(),
@@ -378,6 +388,7 @@ void tst_rows::icons_that_fail()
 
     // A missing file is tried again for each row and gives no icon.
     QCOMPARE(icon_file_loads(), loads + 2);
+    QCOMPARE(top.childCount(), 4);
     QVERIFY(top.child(0)->data(0, Qt::DecorationRole).isNull());
     QVERIFY(top.child(2)->data(0, Qt::DecorationRole).isNull());
     QVERIFY(!top.child(3)->data(0, Qt::DecorationRole).value<QPixmap>().isNull());
@@ -466,7 +477,7 @@ void tst_rows::path_matching()
                            with_pattern(file_spec("kelvin"), "?RE?(?i)kelvin")});
     top.setOpen(true);
 
-    lvi* found = match_path(top, path);
+    lvi* found = match_path(top, path, [](lvi& row) { row.setOpen(true); });
     if (target.isEmpty())
         QCOMPARE(found, nullptr);
     else

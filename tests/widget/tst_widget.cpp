@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <new>
 #include <stdexcept>
 #include <thread>
 
@@ -104,6 +105,7 @@ private slots:
     void jump_to_path();
     void jump_and_enter_then_reset();
     void jump_with_a_failing_sink_returns_false();
+    void a_launch_that_fails_leaves_the_explorer_usable();
     void entering_a_plain_file_writes_no_failure();
     void entered_view_has_arrows_once_a_shown_row_opens();
     void select_at_a_position();
@@ -266,13 +268,14 @@ void tst_widget::root_rows_come_from_the_plugins()
 {
     plugins_->add("b_root.so", "item Bee\n  folder\n");
     plugins_->add("a_root.so", "item ant\n  modified 2010-05-17T10:20:30Z\n");
-    // One root item with a time the parser refuses costs only its own row.
+    // One root item with a time the parser refuses costs only its time.
     plugins_->add("c_root.so", "item broken\n  modified yesterday\n");
     widget_impl* explorer = make_explorer();
     QVERIFY(explorer);
     // Folders first, then by name.
-    QCOMPARE(top_level_names(*explorer->view()), (QStringList{"Bee", "ant"}));
+    QCOMPARE(top_level_names(*explorer->view()), (QStringList{"Bee", "ant", "broken"}));
     QVERIFY(sink_.text().contains("time is not RFC3339 compliant\n"));
+    QCOMPARE(explorer->view()->topLevelItem(2)->text(modified_column), QString());
     const QTreeWidgetItem* ant = explorer->view()->topLevelItem(1);
     QVERIFY(!ant->text(2).isEmpty());
     QCOMPARE(ant->text(1), QString());
@@ -288,6 +291,7 @@ void tst_widget::folder_rows_read_their_children_when_opened()
     const fixture_probe probe = plugins_->probe("lazy.so");
     QVERIFY(!probe.log().contains("children disk"));
     QTreeWidgetItem* disk = explorer->view()->topLevelItem(0);
+    QVERIFY(disk);
     explorer->view()->expandItem(disk); // as a click on the arrow does
     QCOMPARE(probe.log().count("children disk"), 1);
     QCOMPARE(disk->childCount(), 2);
@@ -330,6 +334,7 @@ void tst_widget::long_folder_read_is_reported()
     explorer->view()->set_slow_read_ms(0);
     QSignalSpy messages(explorer, &widget_impl::status_message);
     QTreeWidgetItem* big = explorer->view()->topLevelItem(0);
+    QVERIFY(big);
 
     explorer->view()->expandItem(big);
     explorer->view()->collapseItem(big);
@@ -395,6 +400,45 @@ public:
 
 // A file that no plug-in opens shows its one readable block when entered; that block has
 // nothing inside, and entering the file must not report a failure for it.
+namespace {
+
+// An operation whose call moves once, into the widget's own call, and fails on the next move,
+// into the worker's operation after the widget has shown its dialog: as if making the
+// operation ran out of memory.
+struct call_failing_at_handover {
+    call_failing_at_handover() = default;
+    call_failing_at_handover(call_failing_at_handover&& from) : moves(from.moves + 1)
+    {
+        if (moves > 1)
+            throw std::bad_alloc();
+    }
+    void operator()(cancel_token&) const {}
+
+    int moves = 0;
+};
+
+} // namespace
+
+// Nothing was launched, so nothing stays counted: the dialog closes, and the host's calls and
+// the user's enters are taken again.
+void tst_widget::a_launch_that_fails_leaves_the_explorer_usable()
+{
+    plugins_->add("jump.so", "item top\n  folder\n  item a\n    pattern a\n"
+                             "    block data ZIP\nopen ZIP\n  item inner\n");
+    widget_impl* explorer = make_explorer();
+    QVERIFY(explorer);
+    QVERIFY_THROWS_EXCEPTION(std::bad_alloc, explorer->launch(call_failing_at_handover{}));
+
+    QVERIFY(explorer->jump_to_path("a", false));
+    QTRY_VERIFY(!explorer->progress_dialog()->isVisible());
+    QList<QTreeWidgetItem*> selected = explorer->view()->selectedItems();
+    QCOMPARE(selected.size(), 1);
+    auto* a = static_cast<lvi*>(selected.first());
+    emit explorer->view()->itemDoubleClicked(a, 0);
+    QTRY_VERIFY(!explorer->progress_dialog()->isVisible());
+    QCOMPARE(a->childCount(), 1);
+}
+
 void tst_widget::entering_a_plain_file_writes_no_failure()
 {
     plugins_->add("plain.so", R"(

@@ -131,7 +131,11 @@ widget_impl* tst_widget_use::make_three_disks()
         return nullptr;
     QTreeWidget& view = *explorer->view();
     QTreeWidgetItem* gamma = view.topLevelItem(2);
+    if (!gamma)
+        return nullptr;
     view.expandItem(gamma);
+    if (!gamma->child(0))
+        return nullptr;
     view.expandItem(gamma->child(0));
     return explorer;
 }
@@ -160,6 +164,7 @@ void tst_widget_use::header_click_sorts()
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     QTreeWidget& view = *explorer->view();
     QTreeWidgetItem* box = view.topLevelItem(0);
+    QVERIFY(box);
     view.expandItem(box);
     QCOMPARE(child_names(*box), (QStringList{"a", "b", "c"}));
 
@@ -207,6 +212,7 @@ void tst_widget_use::jump_leaves_the_later_top_level_rows_alone()
     QCOMPARE(probe("gamma").log().count("refresh gamma"), 0);
     QCOMPARE(probe("gamma").log().count("children gamma"), 1);
     QTreeWidgetItem* gamma = view.topLevelItem(2);
+    QVERIFY(gamma && gamma->child(0));
     QVERIFY(gamma->isExpanded());
     QVERIFY(gamma->child(0)->isExpanded());
     QCOMPARE(child_names(*gamma->child(0)), QStringList{"1. deep"});
@@ -229,6 +235,7 @@ void tst_widget_use::leaving_the_root_view_brings_back_every_top_level_row()
     QVERIFY(view.rootIsDecorated());
     QTreeWidgetItem* beta = view.topLevelItem(1);
     QTreeWidgetItem* gamma = view.topLevelItem(2);
+    QVERIFY(beta->child(0) && gamma->child(0));
     QVERIFY(beta->isExpanded());
     QCOMPARE(child_names(*beta->child(0)), QStringList{"1. deep"});
     QVERIFY(gamma->isExpanded());

@@ -78,8 +78,6 @@ void widget_impl::refresh_rows(const QList<lvi*>& selection)
         launch([this, rows](cancel_token& cancel) { reread_items(rows, cancel); });
     } catch (const std::exception& e) {
         QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
-        // Nothing will end the operation that did not start: the dialog must not stay up.
-        progress_->post_close_request();
         msgbox_warn{view_, tr("Refresh operation failed.")}();
     }
 }
@@ -99,7 +97,6 @@ void widget_impl::export_rows(const QList<lvi*>& selection)
         });
     } catch (const std::exception& e) {
         QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
-        progress_->post_close_request();
         msgbox_warn{view_, tr("Export operation failed.")}();
     }
 }

@@ -2,6 +2,7 @@
 #include "qv/widget/widget_impl.h"
 
 #include "diagnostics/errors.h"
+#include "qv/widget/child_list.h"
 #include "qv/widget/jump_path.h"
 #include "qv/widget/lvi.h"
 #include "threading/msgbox_warn.h"
@@ -19,17 +20,18 @@ void widget_impl::on_dblclick(QTreeWidgetItem* clicked)
         launch([this, row](cancel_token& cancel) { enter_item(row, cancel); });
     } catch (const std::exception& e) {
         QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
-        // Nothing will end the operation that did not start: the dialog must not stay up.
-        progress_->post_close_request();
         msgbox_warn{view_, tr("Enter operation failed.")}();
     }
 }
 
-void widget_impl::enter_item(lvi* row, cancel_token& /*cancel*/)
+// The plug-in's open is one call; its listing (a large archive is read while it is listed) is
+// cancelled between entries.
+void widget_impl::enter_item(lvi* row, cancel_token& cancel)
 {
     try {
         post_caption(tr("Entering..."));
-        post_children(row, qv::destroyable_ptr<qv::enumerator<qv::item>>(engine_->open(&row->item())));
+        const qv::destroyable_ptr<qv::enumerator<qv::item>> opened(engine_->open(&row->item()));
+        hand_over_children(row, read_child_list(opened, &cancel));
         post_entered(row);
     } catch (const qv::destroyable_ptr_null&) {
         post_warning(tr("Unable to enter the item."));
@@ -38,6 +40,18 @@ void widget_impl::enter_item(lvi* row, cancel_token& /*cancel*/)
         post_warning(tr("Enter operation failed."));
     } catch (const cancelled&) {
         // The user's own stop needs no message.
+    }
+}
+
+void widget_impl::enter_on_way(lvi* row, cancel_token& cancel)
+{
+    try {
+        post_caption(tr("Entering..."));
+        hand_over_children(row, list_children(row->item(), &cancel));
+    } catch (const std::exception& e) {
+        QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
+    } catch (const cancelled&) {
+        // The row stays unread, which tells the waiting jump.
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include "diagnostics/baselib.h"
 #include "diagnostics/log_sink.h"
-#include "diagnostics/trace_capture.h"
 #include "qv/widget/busy_cursor.h"
+#include "qv/widget/child_list.h"
 #include "qv/widget/extent_index.h"
 #include "qv/widget/icon_cache.h"
 #include "qv/widget/row_deletion.h"
@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -30,13 +31,6 @@ QString ordinal_prefix(std::size_t position, int width)
         < 0)
         throw std::exception();
     return QString::fromLatin1(text.data());
-}
-
-void read_all(qv::enumerator<qv::item>& children,
-              std::vector<qv::destroyable_ptr<qv::item>>& items)
-{
-    while (qv::item* next = children.next())
-        items.emplace_back(next);
 }
 
 // Calls visit(space, start, length) for each of the item's extents.
@@ -55,16 +49,6 @@ void for_each_extent(qv::extents& extents, F visit)
 QString tr(const char* text)
 {
     return QCoreApplication::translate("widget_impl", text);
-}
-
-// A read that failed says why with the exception's text, or with ours where it has none worth
-// showing.
-QString failure_text(const std::exception& failure)
-{
-    if (dynamic_cast<const qv::destroyable_ptr_null*>(&failure))
-        return tr("no plug-in lists its contents");
-    const QString what = QString::fromUtf8(failure.what());
-    return what.isEmpty() ? tr("the plug-in failed without saying why") : what;
 }
 
 // What a read that gave nothing shows: the plug-ins' report (its first lines: a report of every
@@ -121,10 +105,17 @@ lvi::~lvi()
     unregister_extents();
 }
 
+// A time that is not accepted costs only itself: the row shows none, and the log says why.
 void lvi::read_modified()
 {
-    if (const char* text = item_->modified())
+    const char* text = item_->modified();
+    if (!text)
+        return;
+    try {
         modified_ = parse_rfc3339(text);
+    } catch (const std::invalid_argument& e) {
+        QV_TRACE_EXCEPTION_AS(catch_site::rows, e);
+    }
 }
 
 // The plug-in's extents object is needed only while they are read.
@@ -166,30 +157,43 @@ bool lvi::is_expandable() const
 
 void lvi::set_children(qv::destroyable_ptr<qv::enumerator<qv::item>> children)
 {
-    children_unread_ = false;
-    set_expandable(true);
     scoped_sink sink(sink_);
-    const trace_capture reports;
-    QString failure;
+    take_children(read_child_list(std::move(children)));
+}
+
+void lvi::take_children(child_list children)
+{
+    children_unread_ = false;
+    // A row that got a listing is expandable from now on, also a file row; one that got none
+    // can still be entered.
+    if (children.listed)
+        set_expandable(true);
+    scoped_sink sink(sink_);
+    QString failure = children.failure;
     // Rows are made detached and added in one step: inserting them one by one after their
     // predecessor costs a search of the sibling list each.
     QList<QTreeWidgetItem*> rows;
-    try {
-        std::vector<qv::destroyable_ptr<qv::item>> items;
-        read_all(*children, items);
-        const int width = QString::number(items.size()).size();
-        rows.reserve(static_cast<qsizetype>(items.size()));
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            const bool plain = items[i]->flags() & qv::flag_plain_name;
-            rows.append(new lvi(*this, items[i], static_cast<std::uint32_t>(i),
-                                plain ? QString() : ordinal_prefix(i, width)));
+    rows.reserve(static_cast<qsizetype>(children.items.size()));
+    const int width = QString::number(children.items.size()).size();
+    for (std::size_t i = 0; i < children.items.size(); ++i) {
+        // A child that cannot be shown costs only its own row.
+        try {
+            rows.append(make_child(children.items[i], i, width));
+        } catch (const std::exception& e) {
+            QV_TRACE_EXCEPTION_AS(catch_site::rows, e);
+            if (failure.isEmpty())
+                failure = listing_failure_text(e);
         }
-    } catch (const std::exception& e) {
-        QV_TRACE_EXCEPTION(e);
-        failure = failure_text(e);
     }
     add_sorted(rows);
-    note_read(reports, failure);
+    note_read(children.reports, failure);
+}
+
+lvi* lvi::make_child(const qv::destroyable_ptr<qv::item>& item, std::size_t position, int width)
+{
+    const bool plain = item->flags() & qv::flag_plain_name;
+    return new lvi(*this, item, static_cast<std::uint32_t>(position),
+                   plain ? QString() : ordinal_prefix(position, width));
 }
 
 // A row outside the list is sorted when it returns to it. Rows outside a list compare by name
@@ -219,16 +223,10 @@ void lvi::setOpen(bool open)
     if (open && children_unread_) {
         // The read runs on the UI thread; a large folder takes a while.
         const busy_cursor busy;
+        // Read once, also when a plug-in's question during the read lets the row be opened again.
         children_unread_ = false;
         scoped_sink sink(sink_);
-        // What the plug-in traces in children() belongs to the read that set_children ends.
-        const trace_capture reports;
-        try {
-            set_children(qv::destroyable_ptr<qv::enumerator<qv::item>>(item_->children()));
-        } catch (const std::exception& e) {
-            QV_TRACE_EXCEPTION(e);
-            note_read(reports, failure_text(e));
-        }
+        take_children(list_children(*item_));
     }
     open_ = open;
     setExpanded(open);
@@ -236,10 +234,9 @@ void lvi::setOpen(bool open)
 
 // A read that gave rows needs no reason; one that gave none keeps what was said about it. An
 // empty folder of which nothing is said is merely empty.
-void lvi::note_read(const trace_capture& reports, const QString& failure)
+void lvi::note_read(const std::string& reports, const QString& failure)
 {
-    const QString reason =
-        childCount() > 0 ? QString() : read_failure_reason(reports.text(), failure);
+    const QString reason = childCount() > 0 ? QString() : read_failure_reason(reports, failure);
     if (reason == read_failure_)
         return;
     read_failure_ = reason;

@@ -10,31 +10,35 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class extent_index;
-class trace_capture;
+struct child_list;
 class QTreeWidget;
 
 // The columns of the explorer's tree.
 enum tree_column : int { name_column = 0, size_column = 1, modified_column = 2 };
 
 // A row reads its children from its item only when it is first opened (or when an operation hands
-// them over with set_children); closed folders cost nothing. Child rows are numbered in the order
+// them over with take_children); closed folders cost nothing. Child rows are numbered in the order
 // the plug-in delivered them. The cell texts of "Size" and "Modified" are made when they are
 // shown, from the values the row keeps. UI thread only.
 class lvi : public QTreeWidgetItem {
 public:
     // A top-level row, not yet in a list: the caller adds it. It shows neither size nor extents.
     // sink (may be null) is the trace sink while the row reads its children; index is the
-    // widget's extent index, not owned. Throws when the item's time is not accepted.
+    // widget's extent index, not owned. A time that is not accepted is traced and not shown.
     lvi(qv::destroyable_ptr<qv::item> item, extent_index* index, qv::client_callbacks* sink);
     ~lvi() override;
 
-    // Reads the enumerator to its end and appends one child row per item; the sort column
-    // then orders the new rows. Failures are traced; the rows made before stay. A read that
-    // gives no rows and fails, or whose plug-in says why, marks the row (see read_failure).
+    // Reads the enumerator to its end and takes what it gave (take_children).
     void set_children(qv::destroyable_ptr<qv::enumerator<qv::item>> children);
+    // Appends one child row per item; the sort column then orders the new rows. A child whose
+    // row cannot be made is traced and left out, and costs no other row. A read that gives no
+    // rows and fails, or whose plug-in says why, marks the row (see read_failure). A listing
+    // leaves the row expandable.
+    void take_children(child_list children);
     // Deletes every child row, closes the row, marks its children unread and forgets why they
     // could not be read.
     void clear_children();
@@ -73,6 +77,9 @@ private:
     lvi(const lvi& parent, qv::destroyable_ptr<qv::item> item, std::uint32_t position,
         const QString& prefix);
 
+    // The detached row of item, delivered at position among siblings whose count has width
+    // digits.
+    lvi* make_child(const qv::destroyable_ptr<qv::item>& item, std::size_t position, int width);
     // Adds rows as children, in the view's order of siblings.
     void add_sorted(QList<QTreeWidgetItem*>& rows);
     // Puts rows, none of them in a list yet, in the order that sorting a view by name gives.
@@ -83,7 +90,7 @@ private:
     void unregister_extents() noexcept;
     void set_expandable(bool expandable);
     int sort_column() const;
-    void note_read(const trace_capture& reports, const QString& failure);
+    void note_read(const std::string& reports, const QString& failure);
     void forget_read_failure();
     void announce_read_failure() const;
     QVariant read_failure_data(int role) const;

@@ -4,6 +4,7 @@
 
 #include "qv/widget/lvi.h"
 #include "threading/msgbox_warn.h"
+#include "threading/ui_call.h"
 #include "threading/ui_post.h"
 
 void widget_impl::post_caption(const QString& caption)
@@ -16,15 +17,16 @@ void widget_impl::post_warning(const QString& text)
     ui_post_for(view_, msgbox_warn{view_, text});
 }
 
-void widget_impl::post_children(lvi* row, qv::destroyable_ptr<qv::enumerator<qv::item>> children)
+void widget_impl::hand_over_children(lvi* row, child_list children)
 {
-    // The widget keeps the list until it arrives, so that a list that never arrives is released
-    // with the widget, before its engine. Delivered in this order: the row has its children
-    // before it opens.
+    // The widget keeps the list until the row takes it, so that a list that never arrives is
+    // released with the widget, before its engine.
     const std::uint64_t ticket = arriving_children_.put(std::move(children));
-    ui_post_for(this, [this, row, ticket] {
-        if (auto arrived = arriving_children_.take(ticket))
-            row->set_children(std::move(*arrived));
+    ui_call_for<bool>(this, [this, row, ticket] {
+        if (auto arrived = arriving_children_.take(ticket)) {
+            row->take_children(std::move(*arrived));
+            row->setOpen(true);
+        }
+        return true;
     });
-    ui_post_for(this, [row] { row->setOpen(true); });
 }

@@ -110,7 +110,8 @@ qsizetype consumed_by_pattern(const QString& pattern, const QString& path)
 
 namespace {
 
-lvi* match_below(lvi& parent, const QString& path, int depth)
+lvi* match_below(lvi& parent, const QString& path, const std::function<void(lvi&)>& open,
+                 int depth)
 {
     if (depth > max_depth)
         return nullptr;
@@ -122,8 +123,8 @@ lvi* match_below(lvi& parent, const QString& path, int depth)
             // goes on with the next sibling.
             if (!row.is_expandable())
                 continue;
-            row.setOpen(true);
-            if (lvi* found = match_below(row, path, depth + 1))
+            open(row);
+            if (lvi* found = match_below(row, path, open, depth + 1))
                 return found;
             continue;
         }
@@ -137,15 +138,15 @@ lvi* match_below(lvi& parent, const QString& path, int depth)
         // container as a double-click would: the path goes on inside an archive or disk image.
         if (!row.is_expandable() && !row.children_unread())
             return nullptr;
-        row.setOpen(true);
-        return match_below(row, rest, depth + 1);
+        open(row);
+        return match_below(row, rest, open, depth + 1);
     }
     return nullptr;
 }
 
 } // namespace
 
-lvi* match_path(lvi& parent, const QString& path)
+lvi* match_path(lvi& parent, const QString& path, const std::function<void(lvi&)>& open)
 {
-    return match_below(parent, path, 0);
+    return match_below(parent, path, open, 0);
 }

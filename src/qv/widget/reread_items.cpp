@@ -2,6 +2,7 @@
 #include "qv/widget/widget_impl.h"
 
 #include "diagnostics/errors.h"
+#include "qv/widget/child_list.h"
 #include "qv/widget/lvi.h"
 
 namespace {
@@ -22,8 +23,8 @@ void widget_impl::reread_items(const QList<lvi*>& rows, cancel_token& /*cancel*/
     try {
         post_caption(tr("Rereading items..."));
         for (lvi* row : rows) {
-            post_children(row, qv::destroyable_ptr<qv::enumerator<qv::item>>(
-                                   read_again(*engine_, row->item())));
+            hand_over_children(row, read_child_list(qv::destroyable_ptr<qv::enumerator<qv::item>>(
+                                        read_again(*engine_, row->item()))));
         }
     } catch (const qv::destroyable_ptr_null&) {
         post_warning(tr("Unable to get item's children."));

@@ -1,6 +1,7 @@
 #include "qv/widget/widget_impl.h"
 
 #include "diagnostics/baselib.h"
+#include "diagnostics/errors.h"
 #include "diagnostics/log_sink.h"
 #include "qv/engine/engine_impl.h"
 #include "qv/widget/extent_index.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
@@ -151,50 +153,84 @@ bool widget_impl::jump_to_path(const char* path, bool enter)
     if (!path || refused_while_busy("jump_to_path"))
         return false;
     scoped_sink sink(sink_);
+    const QPointer<widget_impl> alive(this);
     try {
         if (sink_)
             sink_->trace((boost::format("widget_impl::jump_to_path: %s\n") % path).str().c_str());
-        const auto held = view_->hold_fitting();
-        root_view_.restore_root(*view_);
-        const QString wanted = QString::fromUtf8(path);
-        lvi* target = nullptr;
-        for (int i = 0; i < view_->topLevelItemCount() && !target; ++i) {
-            auto& top = static_cast<lvi&>(*view_->topLevelItem(i));
-            top.clear_children();
-            top.item().refresh();
-            if (top.is_expandable()) {
-                top.setOpen(true);
-                target = match_path(top, wanted);
-            }
-        }
-        if (!target) {
-            if (enter)
-                root_view_.stash_top_level(*view_);
+        return jump(QString::fromUtf8(path), enter);
+    } catch (const cancelled&) {
+        // An enter on the way was cancelled, or the explorer went during it.
+        if (alive)
             view_->refit_columns();
-            return false;
-        }
-        view_->clearSelection();
-        target->setSelected(true);
-        view_->setCurrentItem(target, 0, QItemSelectionModel::NoUpdate);
-        if (!enter) {
-            view_->scrollToItem(target);
-            view_->refit_columns();
-            return true;
-        }
-        target->setOpen(true);
-        // A lone folder inside is opened too; a lone file (a plain file's own content, say) has
-        // nothing to open, and asking it would only write a failure to the log.
-        if (target->childCount() == 1) {
-            auto* only = static_cast<lvi*>(target->child(0));
-            if (only->is_expandable())
-                only->setOpen(true);
-        }
-        root_view_.show_as_root(*view_, *target);
-        view_->refit_columns();
-        return true;
+        return false;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool widget_impl::jump(const QString& path, bool enter)
+{
+    const list_view::fitting_hold held(*view_);
+    root_view_.restore_root(*view_);
+    const auto open = [this](lvi& row) { open_on_jump(row); };
+    lvi* target = nullptr;
+    for (int i = 0; i < view_->topLevelItemCount() && !target; ++i) {
+        auto& top = static_cast<lvi&>(*view_->topLevelItem(i));
+        top.clear_children();
+        top.item().refresh();
+        if (top.is_expandable()) {
+            top.setOpen(true);
+            target = match_path(top, path, open);
+        }
+    }
+    if (!target) {
+        if (enter)
+            root_view_.stash_top_level(*view_);
+        view_->refit_columns();
+        return false;
+    }
+    view_->clearSelection();
+    target->setSelected(true);
+    view_->setCurrentItem(target, 0, QItemSelectionModel::NoUpdate);
+    if (!enter) {
+        view_->scrollToItem(target);
+        view_->refit_columns();
+        return true;
+    }
+    open_on_jump(*target);
+    // A lone folder inside is opened too; a lone file (a plain file's own content, say) has
+    // nothing to open, and asking it would only write a failure to the log.
+    if (target->childCount() == 1) {
+        auto* only = static_cast<lvi*>(target->child(0));
+        if (only->is_expandable())
+            only->setOpen(true);
+    }
+    root_view_.show_as_root(*view_, *target);
+    view_->refit_columns();
+    return true;
+}
+
+// The jump waits in the loop that done() ends, as a double-click's enter waits behind the
+// progress dialog; the host's call returns only then, with the jump's answer.
+void widget_impl::open_on_jump(lvi& row)
+{
+    if (!row.is_expandable() && row.children_unread()) {
+        const QPointer<widget_impl> alive(this);
+        QEventLoop loop;
+        connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+        launch([this, at = &row](cancel_token& cancel) { enter_on_way(at, cancel); });
+        jump_wait_ = &loop;
+        loop.exec();
+        if (!alive)
+            throw cancelled();
+        jump_wait_ = nullptr;
+        // The dialog closes now, before the jump goes on: a close request still on its way
+        // would close the next operation's.
+        QCoreApplication::sendPostedEvents(progress_, QEvent::User);
+        if (row.children_unread())
+            throw cancelled();
+    }
+    row.setOpen(true);
 }
 
 void widget_impl::reset()
@@ -202,7 +238,7 @@ void widget_impl::reset()
     if (refused_while_busy("reset"))
         return;
     scoped_sink sink(sink_);
-    const auto held = view_->hold_fitting();
+    const list_view::fitting_hold held(*view_);
     try {
         root_view_.restore_root(*view_);
         for (int i = 0; i < view_->topLevelItemCount(); ++i) {
@@ -237,6 +273,8 @@ void widget_impl::on_cancel()
 void widget_impl::done()
 {
     progress_->post_close_request();
+    if (jump_wait_)
+        jump_wait_->quit();
     if (!entered_path_.isEmpty())
         emit place_entered(std::exchange(entered_path_, QString()));
 }

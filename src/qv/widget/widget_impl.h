@@ -2,6 +2,7 @@
 #pragma once
 
 #include "diagnostics/log_sink.h"
+#include "qv/widget/child_list.h"
 #include "qv/widget/column_fitter.h"
 #include "qv/widget/progr.h"
 #include "qv/widget/root_view.h"
@@ -11,7 +12,7 @@
 #include <qv/widget.h>
 
 #include <QList>
-#include <QScopedValueRollback>
+#include <QPointer>
 #include <QStack>
 #include <QString>
 #include <QStringList>
@@ -19,9 +20,11 @@
 #include <QTreeWidget>
 
 #include <memory>
+#include <utility>
 
 class extent_index;
 class lvi;
+class QEventLoop;
 class QTranslator;
 
 // Made by create_widget (or by a browse dialog for its embedded tree). The list view owns the
@@ -85,15 +88,22 @@ public:
     // trace sink, while the modal progress dialog is up; done() closes the dialog. call reaches
     // the widget, its rows and dialogs only through ui_post_for and ui_call_for with the widget
     // (or the dialog) as target, so that what arrives after the widget has gone is dropped.
+    // A launch that fails throws, with the dialog closed again: nothing else would close it.
     // UI thread.
     template <class F>
     void launch(F call)
     {
         progress_->show();
-        worker_.launch([sink = &callbacks_, call = std::move(call)](cancel_token& token) mutable {
-            scoped_sink installed(sink);
-            call(token);
-        });
+        try {
+            worker_.launch(
+                [sink = &callbacks_, call = std::move(call)](cancel_token& token) mutable {
+                    scoped_sink installed(sink);
+                    call(token);
+                });
+        } catch (...) {
+            progress_->post_close_request();
+            throw;
+        }
     }
     // Cancels the widget's own operations and waits for their end; the list view calls it
     // before it deletes the rows. UI thread.
@@ -102,7 +112,13 @@ public:
     // The background operations, run on the worker through launch(); each catches its own
     // failures and reports them in a warning box. rows stay valid while the operation runs: the
     // widget is busy meanwhile, and its destruction ends the operation first.
+    // Entering stops at the next entry of the listing once cancelled; the row then stays as it
+    // was.
     void enter_item(lvi* row, cancel_token& cancel);
+    // Reads the children of a file row on a jump's way as opening the row would (which enters
+    // the file), cancelled as entering is; a listing that fails is noted by the row, as an
+    // opening does, without a warning.
+    void enter_on_way(lvi* row, cancel_token& cancel);
     void reread_items(const QList<lvi*>& rows, cancel_token& cancel);
     // Writes the rows' items into the local folder destination (no trailing "/").
     void export_items(const QList<lvi*>& rows, const QString& destination, cancel_token& cancel);
@@ -124,7 +140,9 @@ private:
     // What an operation hands to the UI thread; dropped once the widget or its dialog has gone.
     void post_caption(const QString& caption);
     void post_warning(const QString& text);
-    void post_children(lvi* row, qv::destroyable_ptr<qv::enumerator<qv::item>> children);
+    // Gives children to row, which then opens, and waits until the row has made its rows: making
+    // them calls into the plug-in, which is used from one thread at a time.
+    void hand_over_children(lvi* row, child_list children);
     // Notes the path of the row just entered, for done() to announce.
     void post_entered(lvi* row);
     // The warning after an export that wrote folders empty because they could not be read.
@@ -135,6 +153,12 @@ private:
     void connect_view();
 
     void done() override;
+    // Opens row for a jump; a file row whose children are unread is entered first (enter_on_way)
+    // while the jump waits in a loop of its own. Throws cancelled when the user cancelled that
+    // or the widget was destroyed meanwhile: the caller then touches nothing of the widget.
+    void open_on_jump(lvi& row);
+    // jump_to_path's work, from the normal top level on; throws what open_on_jump throws.
+    bool jump(const QString& path, bool enter);
     // True, with a trace naming call, while an operation of this widget is under way: the host's
     // calls then leave the rows alone.
     bool refused_while_busy(const char* call) const;
@@ -149,7 +173,7 @@ private:
     qv::destroyable_ptr<qv::enumerator<qv::item>> roots_;
     // Child lists posted by operations and not yet taken by their rows; released before roots_
     // and engine_.
-    handover_box<qv::destroyable_ptr<qv::enumerator<qv::item>>> arriving_children_;
+    handover_box<child_list> arriving_children_;
     std::shared_ptr<extent_index> extents_;
     bkg_thrd_use worker_;
     QTranslator* translator_ = nullptr;
@@ -157,6 +181,7 @@ private:
     QStack<QWidget*> dialogs_; // open browse dialogs, not owned; the top is the next one's parent
     root_view root_view_;
     QString entered_path_; // of the row that the ending enter operation showed; empty for none
+    QEventLoop* jump_wait_ = nullptr; // the loop in which a jump waits for its enter, if any
 };
 
 // The visible tree. It routes every expansion of a row through lvi::setOpen, so that the
@@ -177,12 +202,26 @@ public:
     void fit_columns() { columns_.grow(); }
     void refit_columns() { columns_.refit(); }
     void reset_columns() { columns_.reset(); }
-    // While the returned object lives, rows that open or close leave the columns alone: a jump
-    // opens rows along its path and fits the columns once, at its end.
-    [[nodiscard]] QScopedValueRollback<bool> hold_fitting()
-    {
-        return QScopedValueRollback<bool>(fitting_held_, true);
-    }
+    // While it lives, rows that open or close leave the columns alone: a jump opens rows along
+    // its path and fits the columns once, at its end. A view deleted meanwhile is left alone.
+    class fitting_hold {
+    public:
+        explicit fitting_hold(list_view& view)
+            : view_(&view), previous_(std::exchange(view.fitting_held_, true))
+        {
+        }
+        ~fitting_hold()
+        {
+            if (view_)
+                view_->fitting_held_ = previous_;
+        }
+        fitting_hold(const fitting_hold&) = delete;
+        fitting_hold& operator=(const fitting_hold&) = delete;
+
+    private:
+        QPointer<list_view> view_;
+        bool previous_;
+    };
     void detach() { owner_ = nullptr; }
     // An opening that reads a row's children for longer than this says so in a status message.
     // 300 ms; tests lower it to see the message without a slow read.

@@ -12,6 +12,8 @@ struct fixture_probe {
     const char* (*counts)();
     const char* (*call_log)();
     void (*reset)();
+    long (*entries_given)();     // items its enumerators yielded; any thread
+    long (*overlapping_calls)(); // calls begun while another thread was inside it
 
     // The calls the copy received since it was added, one entry each.
     QStringList log() const;

@@ -114,7 +114,9 @@ fixture_probe plugin_folder::probe(const QString& name) const
             resolve<long (*)()>(library, "fixture_destroy_count"),
             resolve<const char* (*)()>(library, "fixture_counts"),
             resolve<const char* (*)()>(library, "fixture_call_log"),
-            resolve<void (*)()>(library, "fixture_reset_counters")};
+            resolve<void (*)()>(library, "fixture_reset_counters"),
+            resolve<long (*)()>(library, "fixture_entries_given"),
+            resolve<long (*)()>(library, "fixture_overlapping_calls")};
 }
 
 QString plugin_folder::unreleased() const

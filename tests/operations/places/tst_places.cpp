@@ -87,6 +87,10 @@ private:
     // Enters row by double-click and waits for the operation's end.
     bool enter(lvi* row);
     space_list spaces() const;
+    // The name of the first row at the top of the list, and of the first selected row; empty
+    // for none.
+    QString first_shown() const;
+    QString first_selected() const;
 
     recording_sink sink_;
     std::unique_ptr<plugin_folder> plugins_;
@@ -116,12 +120,24 @@ lvi* tst_places::row(const QStringList& names)
 {
     auto* at = static_cast<lvi*>(explorer_->view()->topLevelItem(0));
     for (const QString& name : names) {
-        at->setOpen(true);
-        at = child_named(at, name);
         if (!at)
             return nullptr;
+        at->setOpen(true);
+        at = child_named(at, name);
     }
     return at;
+}
+
+QString tst_places::first_shown() const
+{
+    const QTreeWidgetItem* first = explorer_->view()->topLevelItem(0);
+    return first ? first->text(0) : QString();
+}
+
+QString tst_places::first_selected() const
+{
+    const QTreeWidgetItem* first = explorer_->view()->selectedItems().value(0);
+    return first ? first->text(0) : QString();
 }
 
 bool tst_places::enter(lvi* row)
@@ -148,7 +164,9 @@ void tst_places::spaces_are_named_by_what_holds_them()
     QVERIFY(enter(row({"images", "outer.img"})));
     QCOMPARE(spaces(), (space_list{{1, "/images/outer.img"}}));
     QVERIFY(enter(row({"images", "outer.img", "part", "inner.img"})));
-    row({"images", "raw"})->setOpen(true);
+    lvi* raw = row({"images", "raw"});
+    QVERIFY(raw);
+    raw->setOpen(true);
     const space_list all{{1, "/images/outer.img"},
                          {2, "/images/outer.img/part/inner.img"},
                          {3, "/images/raw"}}; // no entered file holds it: the folder of its row
@@ -157,7 +175,7 @@ void tst_places::spaces_are_named_by_what_holds_them()
     // A jump opens folders, not files, on its way: the inner image is named but not reached.
     for (const QString owner : {"/images/outer.img", "/images/raw"}) {
         QVERIFY2(explorer_->jump_to_path(owner.toUtf8().constData(), false), qPrintable(owner));
-        QCOMPARE(explorer_->view()->selectedItems().value(0)->text(0), owner.section('/', -1));
+        QCOMPARE(first_selected(), owner.section('/', -1));
     }
     // A jump reads the tree again: the rows that had data are gone, and their spaces with them.
     QVERIFY(spaces().isEmpty());
@@ -167,11 +185,12 @@ void tst_places::spaces_are_named_by_what_holds_them()
 void tst_places::an_entered_view_keeps_the_owner()
 {
     QVERIFY(explorer_->jump_to_path("/images/outer.img", true));
-    QCOMPARE(explorer_->view()->topLevelItem(0)->text(0), QString("part"));
+    QCOMPARE(first_shown(), QString("part"));
     QCOMPARE(spaces(), (space_list{{1, "/images/outer.img"}}));
 
     QSignalSpy entered(explorer_, SIGNAL(place_entered(QString)));
     auto* part = static_cast<lvi*>(explorer_->view()->topLevelItem(0));
+    QVERIFY(part);
     part->setOpen(true);
     QVERIFY(enter(child_named(part, "inner.img")));
     QCOMPARE(entered.size(), 1);
@@ -229,7 +248,7 @@ void tst_places::entering_announces_the_place()
     // The first place lies in the plug-in's folders, where a jump leads back to it.
     if (!heard.isEmpty()) {
         QVERIFY(explorer_->jump_to_path(heard[0].toUtf8().constData(), true));
-        QCOMPARE(explorer_->view()->topLevelItem(0)->text(0), QString("part"));
+        QCOMPARE(first_shown(), QString("part"));
     }
 }
 

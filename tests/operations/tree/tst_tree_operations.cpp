@@ -14,7 +14,8 @@
 namespace {
 
 // Rows with plain names (flags 4), exportable ones with flags 5. "open" accepts the data that
-// begins with ZIP, EMPTY or LOCK.
+// begins with ZIP, EMPTY, LOCK or TIMES; the listings of "times" and "times.bin" hold a time
+// that the parser refuses in their middle child.
 const char* const tree_description = R"(
 item disk
   folder
@@ -53,6 +54,31 @@ item disk
     folder
     flags 5
     on children throw "listing broke"
+  item times
+    folder
+    flags 5
+    item t1
+      flags 4
+      modified 2010-05-17T10:20:30Z
+    item t2
+      flags 4
+      modified yesterday
+    item t3
+      flags 4
+      modified 2010-05-17T10:20:31Z
+  item times.bin
+    flags 5
+    block data TIMES
+open TIMES
+  item t1
+    flags 4
+    modified 2010-05-17T10:20:30Z
+  item t2
+    flags 4
+    modified yesterday
+  item t3
+    flags 4
+    modified 2010-05-17T10:20:31Z
 open ZIP
   item in1
   item in2
@@ -73,6 +99,8 @@ private slots:
     void enter_data();
     void enter();
     void folders_and_empty_space_start_no_enter();
+    void a_child_that_cannot_be_shown_costs_only_itself_data();
+    void a_child_that_cannot_be_shown_costs_only_itself();
     void reread_stops_at_the_first_row_that_fails();
     void reread_failure_reaches_the_log();
     void menu_entries_follow_the_selection_data();
@@ -82,11 +110,14 @@ private slots:
     void export_without_a_chosen_folder_starts_nothing();
 
 private:
-    // The row of disk named name, disk opened first.
+    // The top-level row, or null.
+    lvi* disk() const;
+    // The row of disk named name, disk opened first; null when there is none.
     lvi* row(const QString& name);
     // Right-clicks at row (null: below the rows) while answerer handles what appears.
     void right_click(lvi* at);
-    void select(const QStringList& names);
+    // Selects the rows of disk named names alone; false when one of them is missing.
+    [[nodiscard]] bool select(const QStringList& names);
 
     recording_sink sink_;
     std::unique_ptr<plugin_folder> plugins_;
@@ -113,11 +144,18 @@ void tst_tree_operations::cleanup()
     plugins_.reset();
 }
 
+lvi* tst_tree_operations::disk() const
+{
+    return static_cast<lvi*>(explorer_->view()->topLevelItem(0));
+}
+
 lvi* tst_tree_operations::row(const QString& name)
 {
-    auto* disk = static_cast<lvi*>(explorer_->view()->topLevelItem(0));
-    disk->setOpen(true);
-    return child_named(disk, name);
+    lvi* top = disk();
+    if (!top)
+        return nullptr;
+    top->setOpen(true);
+    return child_named(top, name);
 }
 
 void tst_tree_operations::right_click(lvi* at)
@@ -128,11 +166,16 @@ void tst_tree_operations::right_click(lvi* at)
     emit view.customContextMenuRequested(where);
 }
 
-void tst_tree_operations::select(const QStringList& names)
+bool tst_tree_operations::select(const QStringList& names)
 {
     explorer_->view()->clearSelection();
-    for (const QString& name : names)
-        row(name)->setSelected(true);
+    for (const QString& name : names) {
+        lvi* chosen = row(name);
+        if (!chosen)
+            return false;
+        chosen->setSelected(true);
+    }
+    return true;
 }
 
 void tst_tree_operations::enter_data()
@@ -197,34 +240,82 @@ void tst_tree_operations::folders_and_empty_space_start_no_enter()
     QCOMPARE(folder->childCount(), 0);
 }
 
+void tst_tree_operations::a_child_that_cannot_be_shown_costs_only_itself_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("folder opened") << "times" << "open";
+    QTest::newRow("folder reread") << "times" << "refresh";
+    QTest::newRow("file entered") << "times.bin" << "enter";
+}
+
+// Every child has its row, the one whose time is refused without a time, and the log says why.
+void tst_tree_operations::a_child_that_cannot_be_shown_costs_only_itself()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, how);
+    lvi* target = row(name);
+    QVERIFY(target);
+    modal_answerer answerer;
+    if (how == QLatin1String("open")) {
+        target->setOpen(true);
+    } else if (how == QLatin1String("enter")) {
+        emit explorer_->view()->itemDoubleClicked(target, 0);
+        QVERIFY(operation_ended(*explorer_));
+    } else {
+        QVERIFY(select({name}));
+        answerer.choose_in_menu(QStringLiteral("&Refresh"));
+        right_click(target);
+        QVERIFY(operation_ended(*explorer_));
+    }
+
+    QVERIFY(answerer.finished());
+    QCOMPARE(target->childCount(), 3);
+    const QStringList names{"t1", "t2", "t3"};
+    for (int i = 0; i < names.size(); ++i) {
+        const QTreeWidgetItem* child = target->child(i);
+        QVERIFY(child);
+        QCOMPARE(child->text(name_column), names[i]);
+        QCOMPARE(child->text(modified_column).isEmpty(), names[i] == QLatin1String("t2"));
+    }
+    QVERIFY(target->read_failure().isEmpty());
+    QVERIFY2(sink_.text().contains("qv/widget/lvi.cpp(")
+                 && sink_.text().contains("time is not RFC3339 compliant\n"),
+             qPrintable(sink_.text()));
+}
+
 // Three rows reread, the second failing: the first is refilled and open, the second and third
 // stay empty and closed, and one warning says why.
 void tst_tree_operations::reread_stops_at_the_first_row_that_fails()
 {
-    row(QStringLiteral("f1"))->setOpen(true);
-    select({"f1", "f2", "f3"});
+    lvi* f1 = row(QStringLiteral("f1"));
+    QVERIFY(f1);
+    f1->setOpen(true);
+    QVERIFY(select({"f1", "f2", "f3"}));
     modal_answerer answerer;
     answerer.choose_in_menu(QStringLiteral("&Refresh"));
     answerer.press_in_message_box();
-    right_click(row(QStringLiteral("f1")));
+    right_click(f1);
     QVERIFY(operation_ended(*explorer_));
     QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
 
     QCOMPARE(explorer_->progress_dialog()->windowTitle(), QString("Rereading items..."));
     QCOMPARE(answerer.seen, QStringList{"Quarvel: Unable to get item's children."});
-    QCOMPARE(row("f1")->childCount(), 1);
-    QVERIFY(row("f1")->isExpanded());
+    QCOMPARE(f1->childCount(), 1);
+    QVERIFY(f1->isExpanded());
     for (const char* name : {"f2", "f3"}) {
-        QCOMPARE(row(name)->childCount(), 0);
-        QVERIFY(!row(name)->isExpanded());
-        QVERIFY(row(name)->children_unread());
+        lvi* emptied = row(name);
+        QVERIFY(emptied);
+        QCOMPARE(emptied->childCount(), 0);
+        QVERIFY(!emptied->isExpanded());
+        QVERIFY(emptied->children_unread());
     }
 }
 
 // The operation's own exception trace is written on the worker, and reaches the host's log.
 void tst_tree_operations::reread_failure_reaches_the_log()
 {
-    select({"broken"});
+    QVERIFY(select({"broken"}));
     modal_answerer answerer;
     answerer.choose_in_menu(QStringLiteral("&Refresh"));
     answerer.press_in_message_box();
@@ -262,14 +353,15 @@ void tst_tree_operations::menu_entries_follow_the_selection()
     QFETCH(QStringList, entries);
     explorer_->view()->clearSelection();
     for (const QString& name : selected) {
-        if (name == QLatin1String("disk"))
-            explorer_->view()->topLevelItem(0)->setSelected(true);
-        else
-            row(name)->setSelected(true);
+        lvi* chosen = name == QLatin1String("disk") ? disk() : row(name);
+        QVERIFY2(chosen, qPrintable(name));
+        chosen->setSelected(true);
     }
+    lvi* clicked = at.isEmpty() ? nullptr : row(at);
+    QVERIFY(at.isEmpty() || clicked);
     modal_answerer answerer;
     answerer.choose_in_menu(QString()); // dismissed
-    right_click(at.isEmpty() ? nullptr : row(at));
+    right_click(clicked);
 
     // The menu runs inside the right-click; without one, the step is still waiting.
     QCOMPARE(answerer.finished(), !entries.isEmpty());
@@ -281,9 +373,12 @@ void tst_tree_operations::menu_entries_follow_the_selection()
 void tst_tree_operations::refresh_of_a_folder_and_its_descendant_rereads_the_folder_once()
 {
     lvi* f1 = row(QStringLiteral("f1"));
+    QVERIFY(f1);
     f1->setOpen(true);
     f1->setSelected(true);
-    child_named(f1, QStringLiteral("x1"))->setSelected(true);
+    lvi* x1 = child_named(f1, QStringLiteral("x1"));
+    QVERIFY(x1);
+    x1->setSelected(true);
     const auto listings = [this] { return sink_.text().count(QStringLiteral("f1 listed")); };
     const int listed_before = listings();
     modal_answerer answerer;
@@ -299,21 +394,24 @@ void tst_tree_operations::refresh_of_a_folder_and_its_descendant_rereads_the_fol
 
 void tst_tree_operations::refresh_on_empty_space_resets_the_tree()
 {
-    row(QStringLiteral("f1"))->setOpen(true);
+    lvi* f1 = row(QStringLiteral("f1"));
+    QVERIFY(f1);
+    f1->setOpen(true);
     modal_answerer answerer;
     answerer.choose_in_menu(QStringLiteral("&Refresh"));
     right_click(nullptr);
     QVERIFY(answerer.finished());
-    auto* disk = static_cast<lvi*>(explorer_->view()->topLevelItem(0));
-    QCOMPARE(disk->childCount(), 0);
-    QVERIFY(disk->children_unread());
-    QVERIFY(!disk->isExpanded());
+    lvi* top = disk();
+    QVERIFY(top);
+    QCOMPARE(top->childCount(), 0);
+    QVERIFY(top->children_unread());
+    QVERIFY(!top->isExpanded());
     QVERIFY(!explorer_->progress_dialog()->isVisible());
 }
 
 void tst_tree_operations::export_without_a_chosen_folder_starts_nothing()
 {
-    select({"f1"});
+    QVERIFY(select({"f1"}));
     modal_answerer answerer;
     answerer.choose_in_menu(QStringLiteral("&Export"));
     bool chooser_seen = false;
