@@ -169,6 +169,7 @@ private slots:
     void partitions_are_named_by_number_description_and_size();
     void empty_exfat_lists_its_metadata_files();
     void logical_partitions_count_from_five();
+    void large_tables_number_partitions_by_their_place();
     void bad_images_give_traces_not_crashes_data();
     void bad_images_give_traces_not_crashes();
     void path_patterns_lead_to_entries_data();
@@ -342,6 +343,27 @@ void tst_disk::logical_partitions_count_from_five()
         "/Unallocated 55296-81919 (13 MiB)"};
     QCOMPARE(result.paths, expected);
     QCOMPARE(result.failed_reads, 0);
+}
+
+// 300 partitions of 8 KiB without file systems: more than TSK numbers in its 8 bits, and more
+// than the plug-in looks for file systems in.
+void tst_disk::large_tables_number_partitions_by_their_place()
+{
+    const QString path = work_.filePath("large-table.img");
+    QString table = "label: gpt\ntable-length: 300\nfirst-lba: 128\n";
+    for (int i = 0; i < 300; ++i)
+        table += QString("start=%1, size=16\n").arg(128 + i * 16);
+    const QString make = "truncate -s 4M \"$0\" && printf \"$1\" | sfdisk -q \"$0\"";
+    QVERIFY(disk_kit::run("sh", {"-c", make, path, table}));
+    callbacks_.traces.clear();
+    walk_result result;
+    walk(open(path), QString(), result);
+    QStringList expected = {"/Unallocated 0-127 (64 KiB)"};
+    for (int i = 1; i <= 300; ++i)
+        expected << QString("/%1 partition (8 KiB)").arg(i);
+    expected << "/Unallocated 4928-8191 (1.6 MiB)";
+    QCOMPARE(result.paths, expected);
+    QVERIFY2(callbacks_.traces.contains("more than 256 partitions"), qPrintable(callbacks_.traces));
 }
 
 void tst_disk::bad_images_give_traces_not_crashes_data()
