@@ -1,7 +1,8 @@
 // The disk image plug-in loaded on its own and handed local files as the engine hands it items:
 // what it declines, how it names partitions, and bad images (cut short, pointing past their end,
 // corrupt, looping, and the fuzzer's finds), which must give traces and an empty or partial
-// tree, never a crash or a hang.
+// tree, never a crash, a hang or a runaway allocation: those are walked in a child process that is
+// killed when it takes too long or grows too large.
 #include "../common/child_run.h"
 #include "../common/disk_kit.h"
 #include "../common/local_blocks.h"
