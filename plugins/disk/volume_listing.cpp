@@ -18,8 +18,8 @@ constexpr std::size_t probed_partitions = 256;
 
 // Numbers partitions as a person knows them: by their place among the allocated partitions of the
 // listing, from 1; on DOS the primary partitions by their slot in the table and the logical ones
-// from 5 in the order of their chain, as Linux names them. (TSK keeps a slot in 8 bits, which
-// wrap in a large table.)
+// from 5 in the order of the listing, as Linux names them. (TSK keeps the slot and the number of
+// the extended table in 8 bits, which wrap in a large table.)
 class partition_numbers {
 public:
     std::string next(const TSK_VS_PART_INFO& part)
