@@ -70,7 +70,8 @@ walk_result deserialised(const QByteArray& bytes)
 // TZ set for the life of the object, and set back after.
 class zone_scope {
 public:
-    explicit zone_scope(const QByteArray& zone) : had_(qEnvironmentVariableIsSet("TZ")), old_(qgetenv("TZ"))
+    explicit zone_scope(const QByteArray& zone)
+        : had_(qEnvironmentVariableIsSet("TZ")), old_(qgetenv("TZ"))
     {
         qputenv("TZ", zone);
         tzset();
