@@ -4,30 +4,10 @@
 
 #include <cstring>
 
-namespace {
-
-// False for a folder whose claimed size TSK must not be trusted with.
-bool readable(const file_system& fs, TSK_INUM_T address)
-{
-    TSK_FS_FILE* folder = tsk_fs_file_open_meta(fs.info(), nullptr, address);
-    if (!folder)
-        return true;  // tsk_fs_dir_open_meta reports the error
-    const bool plausible = !folder->meta || fs.plausible_size(*folder->meta);
-    tsk_fs_file_close(folder);
-    return plausible;
-}
-
-} // namespace
-
 folder_enum* folder_enum::list(std::shared_ptr<file_system> fs,
                                std::shared_ptr<const folder_chain> folder)
 {
-    TSK_FS_DIR* dir = nullptr;
-    if (readable(*fs, folder->address)) {
-        dir = tsk_fs_dir_open_meta(fs->info(), folder->address);
-        if (!dir)
-            fs->image().trace_tsk_error("cannot list folder " + std::to_string(folder->address));
-    }
+    TSK_FS_DIR* dir = fs->open_folder(folder->address);
     return new folder_enum(std::move(fs), std::move(folder), dir);
 }
 
@@ -48,7 +28,7 @@ qv::item* folder_enum::next()
         const std::size_t index = next_++;
         if (!listed(index))
             continue;
-        TSK_FS_FILE* file = tsk_fs_dir_get(dir_, index);
+        TSK_FS_FILE* file = fs_->entry(dir_, index);
         if (!file) {
             tsk_error_reset();
             continue;

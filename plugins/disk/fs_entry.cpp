@@ -1,6 +1,7 @@
 #include "fs_entry.h"
 
 #include "deleted_icon.h"
+#include "entry_time.h"
 #include "extent_list.h"
 #include "file_streams.h"
 #include "folder_enum.h"
@@ -88,15 +89,10 @@ unsigned long long fs_entry::size()
 
 const char* fs_entry::modified()
 {
-    if (!file_->meta)
+    const std::optional<timespec> time = modification_time(*fs_, *file_);
+    if (!time)
         return nullptr;
-    const TSK_FS_META& meta = *file_->meta;
-    timespec time{};
-    time.tv_sec = fs_->times_in_crtime() ? meta.crtime : meta.mtime;
-    time.tv_nsec = fs_->times_in_crtime() ? meta.crtime_nano : meta.mtime_nano;
-    if (time.tv_sec == 0 && time.tv_nsec == 0)
-        return nullptr;
-    text_ = rfc3339_utc(time);
+    text_ = rfc3339_utc(*time);
     return text_.empty() ? nullptr : text_.c_str();
 }
 
@@ -119,18 +115,16 @@ qv::item* fs_entry::find(qv::find_key key)
 {
     if (!key || !folder_)
         return nullptr;
-    TSK_FS_DIR* dir = tsk_fs_dir_open_meta(fs_->info(), folder_->address);
-    if (!dir) {
-        tsk_error_reset();
+    TSK_FS_DIR* dir = fs_->open_folder(folder_->address);
+    if (!dir)
         return nullptr;
-    }
     qv::item* found = nullptr;
     for (std::size_t i = 0; !found && i < tsk_fs_dir_getsize(dir); ++i) {
         const TSK_FS_NAME* name = tsk_fs_dir_get_name(dir, i);
         if (!name || !name->name || std::strcmp(name->name, key) != 0 ||
             (name->flags & TSK_FS_NAME_FLAG_UNALLOC))
             continue;
-        if (TSK_FS_FILE* file = tsk_fs_dir_get(dir, i))
+        if (TSK_FS_FILE* file = fs_->entry(dir, i))
             found = new fs_entry(fs_, folder_, file);
     }
     tsk_fs_dir_close(dir);

@@ -29,7 +29,7 @@ public:
     const char* open_with() override { return nullptr; }
     bool is_folder() override;
     unsigned long long size() override;
-    // The modification time in UTC (ISO 9660: the recording time); null when unknown.
+    // The modification time in UTC, as modification_time() reads it; null when unknown.
     const char* modified() override;
     // The data runs of every stream as byte ranges of the image (see stream_extents.h).
     qv::extents* extents() override;

@@ -10,30 +10,49 @@
 
 namespace {
 
-// The number that a person knows the partition by: its slot in the table, from 1; on DOS the
-// logical partitions of the extended tables count from 5, as Linux names them.
-std::string partition_number(const TSK_VS_PART_INFO& part)
+// More partitions than Linux supports on one disk. Looking for a file system costs TSK a few
+// milliseconds on a partition without one (it measures the entropy of the bytes there), which a
+// table of thousands of entries would multiply into minutes: partitions after these are listed as
+// files, which are read as images of their own when they are entered.
+constexpr std::size_t probed_partitions = 256;
+
+// Numbers partitions as a person knows them: by their place among the allocated partitions of the
+// listing, from 1; on DOS the primary partitions by their slot in the table and the logical ones
+// from 5 in the order of the listing, as Linux names them. (TSK keeps the slot and the number of
+// the extended table in 8 bits, which wrap in a large table.)
+class partition_numbers {
+public:
+    std::string next(const TSK_VS_PART_INFO& part)
+    {
+        if (!(part.vs->vstype & TSK_VS_TYPE_DOS))
+            return std::to_string(++allocated_);
+        if (part.table_num > 0)
+            return std::to_string(5 + logical_++);
+        return std::to_string(part.slot_num + 1);
+    }
+
+private:
+    unsigned long allocated_ = 0;
+    unsigned long logical_ = 0;
+};
+
+qv::item* unallocated_item(const std::shared_ptr<tsk_image>& image, const TSK_VS_PART_INFO& part,
+                           unsigned long long start, unsigned long long length)
 {
-    const int table = part.table_num;
-    const int slot = part.slot_num;
-    if ((part.vs->vstype & TSK_VS_TYPE_DOS) && table > 0)
-        return std::to_string(4 + table);
-    return std::to_string(slot + 1);
+    const std::string index = "Unallocated " + std::to_string(part.start) + "-" +
+                              std::to_string(part.start + part.len - 1);
+    return new partition_item(image, nullptr, start, length,
+                              index + " (" + size_text(length) + ")", index);
 }
 
-qv::item* make_item(const std::shared_ptr<tsk_image>& image, const TSK_VS_PART_INFO& part,
-                    unsigned long long start, unsigned long long length)
+// The partition, as a folder when probe is set and TSK reads its file system there.
+qv::item* allocated_item(const std::shared_ptr<tsk_image>& image, const TSK_VS_PART_INFO& part,
+                         unsigned long long start, unsigned long long length,
+                         const std::string& index, bool probe)
 {
-    if (part.flags & TSK_VS_PART_FLAG_UNALLOC) {
-        const std::string index = "Unallocated " + std::to_string(part.start) + "-" +
-                                  std::to_string(part.start + part.len - 1);
-        return new partition_item(image, nullptr, start, length,
-                                  index + " (" + size_text(length) + ")", index);
-    }
-    std::shared_ptr<file_system> fs = file_system::open(image, start);
+    std::shared_ptr<file_system> fs = probe ? file_system::open(image, start) : nullptr;
     if (!fs)
         tsk_error_reset();
-    const std::string index = partition_number(part);
     const std::string description =
         part.desc && *part.desc ? safe_name(part.desc) : std::string("partition");
     return new partition_item(image, std::move(fs), start, length,
@@ -75,24 +94,38 @@ volume_listing list_volumes(const std::shared_ptr<tsk_image>& image)
         trace_refused_table(*image);
         return listing;
     }
-    for (TSK_PNUM_T i = 0; i < vs->part_count; ++i) {
-        const TSK_VS_PART_INFO* part = tsk_vs_part_get(vs, i);
-        if (!part || (part->flags & TSK_VS_PART_FLAG_META) || part->len == 0)
+    partition_numbers numbers;
+    std::size_t probed = 0;
+    for (const TSK_VS_PART_INFO* part = vs->part_list; part; part = part->next) {
+        if ((part->flags & TSK_VS_PART_FLAG_META) || part->len == 0)
             continue;
         unsigned long long start = 0, length = 0, end = 0;
         if (__builtin_mul_overflow(part->start, vs->block_size, &start) ||
             __builtin_mul_overflow(part->len, vs->block_size, &length) ||
             __builtin_add_overflow(start, length, &end)) {
-            image->trace("partition table entry " + std::to_string(i) + " is out of range");
+            image->trace("partition table entry " + std::to_string(part->addr) +
+                         " is out of range");
             continue;
         }
         listing.end = std::max(listing.end, end);
         if (start >= image->size()) {
-            image->trace("partition " + std::to_string(i) + " starts past the end of the image");
+            image->trace("partition " + std::to_string(part->addr) +
+                         " starts past the end of the image");
             continue;
         }
         length = std::min(length, image->size() - start);
-        listing.items.push_back(make_item(image, *part, start, length));
+        if (part->flags & TSK_VS_PART_FLAG_UNALLOC) {
+            listing.items.push_back(unallocated_item(image, *part, start, length));
+            continue;
+        }
+        const std::string index = numbers.next(*part);
+        if (probed == probed_partitions)
+            image->trace("the partition table has more than " +
+                         std::to_string(probed_partitions) +
+                         " partitions; those after them are listed as files, whose file systems "
+                         "are read when they are entered");
+        listing.items.push_back(
+            allocated_item(image, *part, start, length, index, probed++ < probed_partitions));
     }
     tsk_vs_close(vs);
     return listing;

@@ -13,7 +13,9 @@ struct volume_listing {
     // One folder per allocated partition whose file system TSK reads ("2 Linux filesystem
     // (64 MiB)"), one file per other allocated partition, one block item per stretch of
     // unallocated space; the tables themselves are left out. Entries that point past the end of
-    // the image are cut at the end or, when they start past it, left out with a trace. The
+    // the image are cut at the end or, when they start past it, left out with a trace. A table
+    // larger than any real disk's is listed whole, but file systems are looked for in its first
+    // 256 partitions only (with a trace): the others are files, read when they are entered. The
     // caller owns the items.
     std::vector<qv::item*> items;
     // Where the last partition ends, as the table says (it may lie past the image's end).

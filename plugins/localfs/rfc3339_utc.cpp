@@ -10,7 +10,8 @@ std::string rfc3339_utc(const timespec& time)
     const int year = utc.tm_year + 1900;
     if (year < 0 || year > 9999)
         return {};
-    const long hundredths = time.tv_nsec / 10000000;
+    const bool fraction_valid = time.tv_nsec >= 0 && time.tv_nsec < 1000000000;
+    const long hundredths = fraction_valid ? time.tv_nsec / 10000000 : 0;
     char text[32];
     const int length = hundredths
         ? std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%02ldZ", year,

@@ -159,6 +159,7 @@ private slots:
     void modification_times_data();
     void modification_times();
     void times_outside_four_digit_years_are_omitted();
+    void nanoseconds_out_of_range_give_whole_seconds();
     void reads_content_at_offsets_data();
     void reads_content_at_offsets();
     void read_failures_trace_data();
@@ -417,6 +418,15 @@ void tst_localfs::times_outside_four_digit_years_are_omitted()
     QCOMPARE(rfc3339_utc({253402300800, 0}), std::string());
     QCOMPARE(rfc3339_utc({-62167219200, 0}), std::string("0000-01-01T00:00:00Z"));
     QCOMPARE(rfc3339_utc({-62167219201, 0}), std::string());
+}
+
+void tst_localfs::nanoseconds_out_of_range_give_whole_seconds()
+{
+    // A damaged image or archive hands over any count: the text never says more than a second.
+    QCOMPARE(rfc3339_utc({1299215168, 999999999}), std::string("2011-03-04T05:06:08.99Z"));
+    QCOMPARE(rfc3339_utc({1299215168, 1000000000}), std::string("2011-03-04T05:06:08Z"));
+    QCOMPARE(rfc3339_utc({1299215168, 1073741823}), std::string("2011-03-04T05:06:08Z"));
+    QCOMPARE(rfc3339_utc({1299215168, -500000000}), std::string("2011-03-04T05:06:08Z"));
 }
 
 void tst_localfs::reads_content_at_offsets_data()

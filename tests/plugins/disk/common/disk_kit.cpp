@@ -230,6 +230,40 @@ bool extract(kind k, const QString& image, unsigned long long offset, const QStr
     return false;
 }
 
+bool shift_iso9660_record(const QString& name, int quarters, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray image = file.readAll();
+    // A record holds its name from byte 33, its length in byte 32, and from byte 18 the
+    // recording time: years since 1900, month, day, hour, minute, second, offset in quarters.
+    QByteArray joliet;  // UTF-16, big-endian, without the version
+    for (const QChar c : name)
+        joliet.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+    const QByteArray primary = name.toUpper().toLatin1() + ";1";
+    int changed = 0;
+    for (const QByteArray& spelt : {primary, joliet}) {
+        for (qsizetype at = image.indexOf(spelt); at >= 33; at = image.indexOf(spelt, at + 1)) {
+            if (quint8(image[at - 1]) != spelt.size())
+                continue;
+            char* time = image.data() + at - 33 + 18;
+            const QDateTime utc =
+                QDateTime(QDate(1900 + quint8(time[0]), time[1], time[2]),
+                          QTime(time[3], time[4], time[5]), Qt::UTC)
+                    .addSecs(-qint8(time[6]) * 900);
+            const QDateTime local = utc.addSecs(quarters * 900);
+            const char fields[] = {char(local.date().year() - 1900), char(local.date().month()),
+                                   char(local.date().day()),         char(local.time().hour()),
+                                   char(local.time().minute()),      char(local.time().second()),
+                                   char(quarters)};
+            std::copy(std::begin(fields), std::end(fields), time);
+            ++changed;
+        }
+    }
+    return changed > 0 && file.seek(0) && file.write(image) == image.size();
+}
+
 QMap<QString, QString> files_of(const QString& folder, const QStringList& skip)
 {
     QMap<QString, QString> files;

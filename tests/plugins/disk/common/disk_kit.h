@@ -42,6 +42,11 @@ constexpr unsigned long long ext4_partition_offset = 17ull << 20;
 // false for UFS.
 bool extract(kind k, const QString& image, unsigned long long offset, const QString& folder);
 
+// Rewrites the recording time in the directory records of the file name in the root folder of
+// the ISO 9660 image at path (its primary and its Joliet record) to say the same instant at an
+// offset of quarters quarter-hours from UTC, as a recorder in that zone may write it.
+bool shift_iso9660_record(const QString& name, int quarters, const QString& path);
+
 // Every file below folder (relative path → "size:sha1:mtime"), without the names that skip
 // matches (its file name, not its path).
 QMap<QString, QString> files_of(const QString& folder, const QStringList& skip = {});

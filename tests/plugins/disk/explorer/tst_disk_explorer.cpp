@@ -77,6 +77,7 @@ private slots:
 
     void exports_match_the_tools_data();
     void exports_match_the_tools();
+    void ext4_times_beyond_32_bits_export_as_debugfs_shows_them();
     void alternate_streams_export_as_files();
     void select_at_finds_the_file_at_istat_offsets_data();
     void select_at_finds_the_file_at_istat_offsets();
@@ -240,6 +241,28 @@ void tst_disk_explorer::exports_match_the_tools()
     const QMap<QString, QString> expected = disk_kit::files_of(reference, not_compared);
     QVERIFY(expected.contains("sub/deeper/c.txt") || file_system == kind::ntfs);
     QCOMPARE(disk_kit::files_of(exported, not_compared), expected);
+}
+
+// Times before 1970 and after 2038, as debugfs's stat shows them (its rdump sets them cut to
+// 32 bits, so it is no reference here).
+void tst_disk_explorer::ext4_times_beyond_32_bits_export_as_debugfs_shows_them()
+{
+    const QString path = work_.filePath("times.img");
+    QFile::remove(path);
+    QVERIFY(QFile::copy(image(kind::ext4), path));
+    QVERIFY(disk_kit::run("debugfs", {"-w", "-R", "set_inode_field /a.txt mtime @-86400", path}));
+    QVERIFY(disk_kit::run("debugfs",
+                          {"-w", "-R", "set_inode_field /sub/b.bin mtime @4354732800", path}));
+    lvi* entered = enter(path);
+    QVERIFY(entered);
+    const QString exported = export_rows(children_of(entered), "exported");
+    QVERIFY(!exported.isEmpty());
+    QCOMPARE(QFileInfo(exported + "/a.txt").lastModified().toUTC(),
+             QDateTime(QDate(1969, 12, 31), QTime(0, 0), Qt::UTC));
+    QCOMPARE(QFileInfo(exported + "/sub/b.bin").lastModified().toUTC(),
+             QDateTime(QDate(2107, 12, 31), QTime(0, 0), Qt::UTC));
+    QCOMPARE(QFileInfo(exported + "/sub/deeper/c.txt").lastModified().toUTC(),
+             disk_kit::source_time());
 }
 
 void tst_disk_explorer::alternate_streams_export_as_files()

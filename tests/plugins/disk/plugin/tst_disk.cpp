@@ -1,7 +1,9 @@
 // The disk image plug-in loaded on its own and handed local files as the engine hands it items:
 // what it declines, how it names partitions, and bad images (cut short, pointing past their end,
 // corrupt, looping, and the fuzzer's finds), which must give traces and an empty or partial
-// tree, never a crash or a hang.
+// tree, never a crash, a hang or a runaway allocation: those are walked in a child process that is
+// killed when it takes too long or grows too large.
+#include "../common/child_run.h"
 #include "../common/disk_kit.h"
 #include "../common/local_blocks.h"
 #include "../../../recording_callbacks.h"
@@ -16,6 +18,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using disk_kit::kind;
 
@@ -43,7 +46,48 @@ private:
 
 struct walk_result {
     QStringList paths;  // every item, "/"-joined, with a "/" after folders
+    QMap<QString, QString> times;  // path → modified(), for the items that have one
     int failed_reads = 0;
+    QString traces;  // filled by walk_in_child
+};
+
+QByteArray serialised(const walk_result& result)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << result.paths << result.times << result.failed_reads << result.traces;
+    return bytes;
+}
+
+walk_result deserialised(const QByteArray& bytes)
+{
+    walk_result result;
+    QDataStream in(bytes);
+    in >> result.paths >> result.times >> result.failed_reads >> result.traces;
+    return result;
+}
+
+// TZ set for the life of the object, and set back after.
+class zone_scope {
+public:
+    explicit zone_scope(const QByteArray& zone)
+        : had_(qEnvironmentVariableIsSet("TZ")), old_(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~zone_scope()
+    {
+        if (had_)
+            qputenv("TZ", old_);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool had_;
+    QByteArray old_;
 };
 
 // Every item below items, each block read whole; the enumerator is released.
@@ -54,6 +98,8 @@ void walk(qv::enumerator<qv::item>* items, const QString& above, walk_result& re
     while (qv::item* item = items->next()) {
         const QString path = above + '/' + QString::fromUtf8(item->name());
         result.paths << path + (item->is_folder() ? "/" : "");
+        if (const char* modified = item->modified())
+            result.times.insert(path, QString::fromUtf8(modified));
         if (qv::enumerator<qv::rwb>* blocks = item->rwbs()) {
             while (qv::rwb* block = blocks->next()) {
                 QByteArray bytes(qsizetype(std::min(block->size(), 1ull << 24)), Qt::Uninitialized);
@@ -125,16 +171,24 @@ private slots:
     void partitions_are_named_by_number_description_and_size();
     void empty_exfat_lists_its_metadata_files();
     void logical_partitions_count_from_five();
+    void large_tables_number_partitions_by_their_place();
     void bad_images_give_traces_not_crashes_data();
     void bad_images_give_traces_not_crashes();
     void path_patterns_lead_to_entries_data();
     void path_patterns_lead_to_entries();
     void fuzzer_finds_stay_fixed_data();
     void fuzzer_finds_stay_fixed();
+    void ext_times_are_what_debugfs_shows_data();
+    void ext_times_are_what_debugfs_shows();
+    void iso9660_times_are_utc_in_every_zone_data();
+    void iso9660_times_are_utc_in_every_zone();
 
 private:
     // open on path; the info's destroy count in destroyed.
     qv::enumerator<qv::item>* open(const QString& path, int* destroyed = nullptr);
+    // open and walk on path in a child process, which a hang or a runaway allocation there
+    // fails within seconds; the traces come with the result. Empty when the child failed.
+    std::optional<walk_result> walk_in_child(const QString& path);
     QString image(kind k);
 
     QLibrary library_;
@@ -175,6 +229,24 @@ qv::enumerator<qv::item>* tst_disk::open(const QString& path, int* destroyed)
     // The plug-in releases info only when it accepts; the test frees the object either way.
     delete info;
     return items;
+}
+
+std::optional<walk_result> tst_disk::walk_in_child(const QString& path)
+{
+    const child_result child = run_in_child(
+        [&] {
+            callbacks_.traces.clear();
+            walk_result result;
+            walk(open(path), QString(), result);
+            result.traces = callbacks_.traces;
+            return serialised(result);
+        },
+        20, 400);
+    if (!child.failure.isEmpty()) {
+        qWarning().noquote() << "walking" << path << child.failure;
+        return std::nullopt;
+    }
+    return deserialised(child.output);
 }
 
 QString tst_disk::image(kind k)
@@ -275,26 +347,56 @@ void tst_disk::logical_partitions_count_from_five()
     QCOMPARE(result.failed_reads, 0);
 }
 
+// 300 partitions of 8 KiB without file systems: more than TSK numbers in its 8 bits, and more
+// than the plug-in looks for file systems in.
+void tst_disk::large_tables_number_partitions_by_their_place()
+{
+    const QString path = work_.filePath("large-table.img");
+    QString table = "label: gpt\ntable-length: 300\nfirst-lba: 128\n";
+    for (int i = 0; i < 300; ++i)
+        table += QString("start=%1, size=16\n").arg(128 + i * 16);
+    const QString make = "truncate -s 4M \"$0\" && printf \"$1\" | sfdisk -q \"$0\"";
+    QVERIFY(disk_kit::run("sh", {"-c", make, path, table}));
+    callbacks_.traces.clear();
+    walk_result result;
+    walk(open(path), QString(), result);
+    QStringList expected = {"/Unallocated 0-127 (64 KiB)"};
+    for (int i = 1; i <= 300; ++i)
+        expected << QString("/%1 partition (8 KiB)").arg(i);
+    expected << "/Unallocated 4928-8191 (1.6 MiB)";
+    QCOMPARE(result.paths, expected);
+    QVERIFY2(callbacks_.traces.contains("more than 256 partitions"), qPrintable(callbacks_.traces));
+}
+
 void tst_disk::bad_images_give_traces_not_crashes_data()
 {
     QTest::addColumn<kind>("source");
     QTest::addColumn<QString>("damage");  // a shell command on "$0", the image
     QTest::addColumn<QString>("trace");   // a text that the traces contain
-    QTest::addColumn<QString>("still_listed");
+    QTest::addColumn<QStringList>("still_listed");
     QTest::newRow("ext4 cut short") << kind::ext4 << "truncate -s 2M \"$0\""
-                                    << "the image ends before its contents do" << "/a.txt";
+                                    << "the image ends before its contents do"
+                                    << QStringList{"/a.txt"};
     QTest::newRow("partition past the end") << kind::mbr << "truncate -s 20M \"$0\""
                                             << "the image ends before its contents do"
-                                            << "/1 Win95 FAT32 (0x0c) (16 MiB)/a.txt";
+                                            << QStringList{"/1 Win95 FAT32 (0x0c) (16 MiB)/a.txt"};
     QTest::newRow("partition starting past the end") << kind::mbr << "truncate -s 10M \"$0\""
                                                      << "the partition table points past the end"
-                                                     << "";
+                                                     << QStringList();
     QTest::newRow("folder that contains itself")
         << kind::ext4 << "debugfs -w -R 'link /sub /sub/deeper/loop' \"$0\""
-        << "folder loop contains itself" << "/sub/deeper/c.txt";
+        << "folder loop contains itself" << QStringList{"/sub/deeper/c.txt"};
     QTest::newRow("FAT with its root cluster count wrecked")
         << kind::fat << "printf '\\377\\377' | dd of=\"$0\" bs=1 seek=17 conv=notrunc status=none"
-        << "" << "";
+        << "" << QStringList();
+    // TSK would allocate the size that an inline file claims: 4 GB here.
+    QTest::newRow("ext4 file claiming gigabytes of inline data")
+        << kind::ext4
+        << "debugfs -w -R 'feature inline_data' \"$0\" && "
+           "debugfs -w -R 'set_inode_field /a.txt flags 0x10000000' \"$0\" && "
+           "debugfs -w -R 'set_inode_field /a.txt size 0xFF000000' \"$0\""
+        << "claims 4278190080 bytes of inline data"
+        << QStringList{"/a.txt", "/with space.txt", "/sub/deeper/c.txt"};
 }
 
 void tst_disk::bad_images_give_traces_not_crashes()
@@ -302,17 +404,16 @@ void tst_disk::bad_images_give_traces_not_crashes()
     QFETCH(kind, source);
     QFETCH(QString, damage);
     QFETCH(QString, trace);
-    QFETCH(QString, still_listed);
+    QFETCH(QStringList, still_listed);
     const QString path = work_.filePath("damaged.img");
     QFile::remove(path);
     QVERIFY(QFile::copy(image(source), path));
     QVERIFY(disk_kit::run("sh", {"-c", damage, path}));
-    callbacks_.traces.clear();
-    walk_result result;
-    walk(open(path), QString(), result);
-    QVERIFY2(callbacks_.traces.contains(trace), qPrintable(callbacks_.traces));
-    if (!still_listed.isEmpty())
-        QVERIFY2(result.paths.contains(still_listed), qPrintable(result.paths.join('\n')));
+    const std::optional<walk_result> result = walk_in_child(path);
+    QVERIFY(result);
+    QVERIFY2(result->traces.contains(trace), qPrintable(result->traces));
+    for (const QString& listed : still_listed)
+        QVERIFY2(result->paths.contains(listed), qPrintable(result->paths.join('\n')));
 }
 
 void tst_disk::path_patterns_lead_to_entries_data()
@@ -367,8 +468,69 @@ void tst_disk::fuzzer_finds_stay_fixed()
     QVERIFY(image.open(QIODevice::WriteOnly));
     image.write(gunzipped(file));
     image.close();
+    QVERIFY(walk_in_child(path));
+}
+
+void tst_disk::ext_times_are_what_debugfs_shows_data()
+{
+    QTest::addColumn<QString>("make");  // a shell command that writes the image "$0" of tree "$1"
+    QTest::addColumn<QString>("a_time");  // a.txt's time; every other file keeps the tree's
+    const QString ext4 = "mke2fs -q -t ext4 -d \"$1\" \"$0\" 16M && ";
+    const QString set = "debugfs -w -R 'set_inode_field /a.txt %1' \"$0\"";
+    QTest::newRow("before 1970") << ext4 + set.arg("mtime @-86400") << "1969-12-31T00:00:00Z";
+    QTest::newRow("after 2038") << ext4 + set.arg("mtime @4354732800") << "2107-12-31T00:00:00Z";
+    QTest::newRow("hundredths of a second")
+        << ext4 + set.arg("mtime_extra 0x3b9aca00") << "2011-03-04T05:06:08.25Z";
+    // 30 bits of nanoseconds hold more than a second: the fraction is dropped, the seconds kept.
+    QTest::newRow("nanoseconds out of range")
+        << ext4 + set.arg("mtime_extra 0xfffffffc") << "2011-03-04T05:06:08Z";
+    // An inode of 128 bytes has no extra part: its seconds are signed 32 bits alone.
+    QTest::newRow("before 1970, 128-byte inodes")
+        << "mke2fs -q -t ext2 -I 128 -d \"$1\" \"$0\" 16M && " + set.arg("mtime @-86400")
+        << "1969-12-31T00:00:00Z";
+}
+
+void tst_disk::ext_times_are_what_debugfs_shows()
+{
+    QFETCH(QString, make);
+    QFETCH(QString, a_time);
+    const QString path = work_.filePath("times.img");
+    QFile::remove(path);
+    QVERIFY(disk_kit::run("sh", {"-c", make, path, work_.filePath("tree")}));
     walk_result result;
     walk(open(path), QString(), result);
+    const QString tree_time = disk_kit::source_time().toString(Qt::ISODate);
+    for (const QString file : {"/a.txt", "/with space.txt", "/empty.txt", "/big.bin",
+                               "/sparse.bin", "/sub/deeper/c.txt"})
+        QCOMPARE(result.times.value(file), file == "/a.txt" ? a_time : tree_time);
+}
+
+void tst_disk::iso9660_times_are_utc_in_every_zone_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<int>("record_offset");  // a.txt's record rewritten at this offset from UTC,
+                                             // in quarters of an hour
+    QTest::newRow("UTC") << QByteArray("UTC") << 0;
+    QTest::newRow("Berlin") << QByteArray("Europe/Berlin") << 0;
+    QTest::newRow("Berlin, recorded at +01:00") << QByteArray("Europe/Berlin") << 4;
+    QTest::newRow("New York, recorded at -05:30") << QByteArray("America/New_York") << -22;
+}
+
+void tst_disk::iso9660_times_are_utc_in_every_zone()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(int, record_offset);
+    const QString path = work_.filePath("zoned.iso");
+    QFile::remove(path);
+    QVERIFY(QFile::copy(image(kind::iso), path));
+    if (record_offset != 0)
+        QVERIFY(disk_kit::shift_iso9660_record("a.txt", record_offset, path));
+    const zone_scope in_zone(zone);
+    walk_result result;
+    walk(open(path), QString(), result);
+    const QString tree_time = disk_kit::source_time().toString(Qt::ISODate);
+    QCOMPARE(result.times.value("/a.txt"), tree_time);
+    QCOMPARE(result.times.value("/sub/deeper/c.txt"), tree_time);
 }
 
 QTEST_MAIN(tst_disk)
