@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 #include <atomic>
@@ -83,6 +84,7 @@ private slots:
     void widget_ends_its_operations_while_another_keeps_the_worker();
     void host_calls_wait_for_the_operation_data();
     void host_calls_wait_for_the_operation();
+    void translators_go_with_their_widgets();
 
 private:
     widget_impl* make_explorer(std::unique_ptr<QWidget>& window);
@@ -253,6 +255,32 @@ void tst_lifetime::host_calls_wait_for_the_operation()
     go_on = true;
     QTRY_VERIFY_WITH_TIMEOUT(!explorer->progress_dialog()->isVisible(), timeout_ms);
     QVERIFY(invoke());
+}
+
+// In a translated locale each widget installs a translator of its own (every browse dialog makes a
+// widget); it goes with its widget instead of staying with the application.
+void tst_lifetime::translators_go_with_their_widgets()
+{
+    const QLocale locale_before;
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    const auto translators = [] {
+        return qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly).size();
+    };
+    const qsizetype before = translators();
+    QString size_title;
+    for (int round = 0; round < 3; ++round) {
+        std::unique_ptr<QWidget> first_window, second_window;
+        widget_impl* first = make_explorer(first_window);
+        widget_impl* second = make_explorer(second_window);
+        if (!first || !second)
+            break;
+        size_title = first->view()->headerItem()->text(1);
+    }
+    const qsizetype after = translators();
+    QLocale::setDefault(locale_before);
+
+    QCOMPARE(size_title, QString("Größe"));
+    QCOMPARE(after, before);
 }
 
 QTEST_MAIN(tst_lifetime)

@@ -29,8 +29,9 @@ widget_impl::widget_impl(QWidget* parent, bool multi_select, qv::client_callback
       engine_(create_engine(&callbacks_)), roots_(engine_->roots()),
       extents_(std::make_shared<extent_index>()), worker_(this)
 {
-    if (!InstallTranslator(QStringLiteral("qv_widget"), nullptr, &translator_))
-        translator_ = nullptr;
+    QTranslator* translator = nullptr;
+    if (InstallTranslator(QStringLiteral("qv_widget"), nullptr, &translator))
+        translator_ = translator;
     try {
         build_view(parent, multi_select);
         add_root_rows();
@@ -49,8 +50,7 @@ widget_impl::~widget_impl()
 {
     root_view_.clear();
     dialogs_.clear();
-    if (translator_)
-        QApplication::removeTranslator(translator_);
+    remove_translator();
 }
 
 void widget_impl::tear_down_view() noexcept
@@ -60,9 +60,15 @@ void widget_impl::tear_down_view() noexcept
         delete view_;
         view_ = nullptr;
     }
-    if (translator_)
-        QApplication::removeTranslator(translator_);
-    translator_ = nullptr;
+    remove_translator();
+}
+
+void widget_impl::remove_translator() noexcept
+{
+    if (!translator_)
+        return;
+    QApplication::removeTranslator(translator_);
+    delete translator_.data();
 }
 
 void widget_impl::build_view(QWidget* parent, bool multi_select)

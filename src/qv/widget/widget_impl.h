@@ -11,6 +11,7 @@
 #include <qv/widget.h>
 
 #include <QList>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QStack>
 #include <QString>
@@ -141,6 +142,9 @@ private:
     void build_view(QWidget* parent, bool multi_select);
     void add_root_rows();
     void tear_down_view() noexcept;
+    // Takes the widget's translator out of the application and frees it, so that the
+    // translators of widgets that have gone (each browse dialog makes one) do not pile up.
+    void remove_translator() noexcept;
 
     list_view* view_ = nullptr;
     qv::client_callbacks* sink_;
@@ -152,7 +156,8 @@ private:
     handover_box<qv::destroyable_ptr<qv::enumerator<qv::item>>> arriving_children_;
     std::shared_ptr<extent_index> extents_;
     bkg_thrd_use worker_;
-    QTranslator* translator_ = nullptr;
+    // Installed for this widget; the application, its parent, may have freed it first.
+    QPointer<QTranslator> translator_;
     progr* progress_ = nullptr;
     QStack<QWidget*> dialogs_; // open browse dialogs, not owned; the top is the next one's parent
     root_view root_view_;
