@@ -23,7 +23,9 @@ extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
 
 namespace {
 
-// vol/ holds a.txt at 1000..1099 of space 0; "ask" asks the user before it lists its children.
+// vol/ holds a.txt at 1000..1099 of space 0; "ask" and "ask_password" ask the user before they
+// list their children; "slow" lists one child (every read counts as slow in these tests), and
+// "broken" fails to list its children.
 const char* const tree_description = R"(
 item disk
   folder
@@ -41,6 +43,20 @@ item disk
     pattern ask/
     on children ask_ok_cancel "Go on?"
     item behind
+  item ask_password
+    folder
+    flags 4
+    pattern askpw/
+    on children ask_password Caption Label
+    item behind
+  item slow
+    folder
+    flags 4
+    item a
+  item broken
+    folder
+    flags 4
+    on children throw "broke"
 )";
 
 constexpr int timeout_ms = 60000;
@@ -85,6 +101,10 @@ private slots:
     void host_calls_wait_for_the_operation_data();
     void host_calls_wait_for_the_operation();
     void translators_go_with_their_widgets();
+    void window_deleted_while_a_read_asks_on_the_ui_thread_data();
+    void window_deleted_while_a_read_asks_on_the_ui_thread();
+    void host_slot_acts_on_a_status_message_data();
+    void host_slot_acts_on_a_status_message();
 
 private:
     widget_impl* make_explorer(std::unique_ptr<QWidget>& window);
@@ -281,6 +301,99 @@ void tst_lifetime::translators_go_with_their_widgets()
 
     QCOMPARE(size_title, QString("Größe"));
     QCOMPARE(after, before);
+}
+
+void tst_lifetime::window_deleted_while_a_read_asks_on_the_ui_thread_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("jump"); // empty: the row is opened; else a jump to this path
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("OK/Cancel, row opened") << "ask" << "" << "ask_ok_cancel 0";
+    QTest::newRow("password, row opened") << "ask_password" << "" << "ask_password 0 ";
+    QTest::newRow("OK/Cancel, jump") << "ask" << "ask/behind" << "ask_ok_cancel 0";
+    QTest::newRow("password, jump") << "ask_password" << "askpw/behind" << "ask_password 0 ";
+}
+
+// A row's children are read on the UI thread, and its plug-in asks the user meanwhile; the host
+// deletes its window while the question is up. The question closes as if cancelled, the read
+// ends in rows and items that are still there, and they go with the widget afterwards.
+void tst_lifetime::window_deleted_while_a_read_asks_on_the_ui_thread()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, jump);
+    QFETCH(QString, answer);
+    std::unique_ptr<QWidget> window;
+    widget_impl* explorer = make_explorer(window);
+    QVERIFY(explorer);
+    top_row(*explorer).setOpen(true);
+    lvi* asking = child_named(top_row(*explorer), row);
+    QVERIFY(asking);
+
+    bool question_seen = false, question_left_open = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (window) {
+            question_seen = true;
+            window.reset();
+        } else {
+            // Still up after the window went: closed here, so that the read ends at all.
+            question_left_open = true;
+            modal->close();
+        }
+    });
+    poll.start(10);
+    if (jump.isEmpty())
+        asking->setOpen(true);
+    else
+        QVERIFY(!explorer->jump_to_path(qPrintable(jump), false));
+    poll.stop();
+
+    QVERIFY(question_seen);
+    QVERIFY(!question_left_open);
+    const QRegularExpression answers("^ask_(ok_cancel|password) ");
+    QCOMPARE(plugins_->probe(QStringLiteral("tree.so")).log().filter(answers), QStringList{answer});
+    // The widget goes once the read has returned to the event loop; with it its worker handle.
+    QTRY_COMPARE_WITH_TIMEOUT(bkg_thrd::instance().user_count(), 0, timeout_ms);
+}
+
+void tst_lifetime::host_slot_acts_on_a_status_message_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("message"); // a pattern
+    QTest::newRow("a read that took long") << "slow" << "^Read 1 item of “slow” in ";
+    QTest::newRow("a read that failed") << "broken" << "^broken cannot be read: .*broke";
+}
+
+// The host's slot resets the tree when it hears a status message; the message comes after the
+// read that it tells of has returned, so the reset deletes no row that is still being read.
+void tst_lifetime::host_slot_acts_on_a_status_message()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, message);
+    std::unique_ptr<QWidget> window;
+    widget_impl* explorer = make_explorer(window);
+    QVERIFY(explorer);
+    explorer->view()->set_slow_read_ms(0);
+    top_row(*explorer).setOpen(true);
+    lvi* opened = child_named(top_row(*explorer), row);
+    QVERIFY(opened);
+    bool read_returned = false, heard_during_the_read = false;
+    QStringList heard;
+    connect(explorer, &widget_impl::status_message, explorer, [&](const QString& text) {
+        heard << text;
+        heard_during_the_read = !read_returned;
+        explorer->reset();
+    });
+
+    explorer->view()->expandItem(opened);
+    read_returned = true;
+    QTRY_COMPARE_WITH_TIMEOUT(heard.size(), 1, timeout_ms);
+    QVERIFY(!heard_during_the_read);
+    QVERIFY2(QRegularExpression(message).match(heard.first()).hasMatch(), qPrintable(heard.first()));
+    QVERIFY(top_row(*explorer).children_unread());
 }
 
 QTEST_MAIN(tst_lifetime)

@@ -48,6 +48,8 @@ widget_impl::widget_impl(QWidget* parent, bool multi_select, qv::client_callback
 // The rows and the dialogs go before the worker handle; the items before the engine.
 widget_impl::~widget_impl()
 {
+    close_prompts();
+    delete_rows(orphaned_rows_);
     root_view_.clear();
     dialogs_.clear();
     remove_translator();
@@ -121,7 +123,7 @@ void widget_impl::add_root_rows()
 
 bool widget_impl::refused_while_busy(const char* call) const
 {
-    if (!worker_.busy())
+    if (!worker_.busy() && !asking_on_ui_thread())
         return false;
     // The operation's results are still to arrive in these rows.
     if (sink_) {
@@ -164,7 +166,7 @@ bool widget_impl::jump_to_path(const char* path, bool enter)
         root_view_.restore_root(*view_);
         const QString wanted = QString::fromUtf8(path);
         lvi* target = nullptr;
-        for (int i = 0; i < view_->topLevelItemCount() && !target; ++i) {
+        for (int i = 0; view_ && i < view_->topLevelItemCount() && !target; ++i) {
             auto& top = static_cast<lvi&>(*view_->topLevelItem(i));
             top.clear_children();
             top.item().refresh();
@@ -173,6 +175,9 @@ bool widget_impl::jump_to_path(const char* path, bool enter)
                 target = match_path(top, wanted);
             }
         }
+        // The host deleted its window while a read along the path asked the user.
+        if (!view_)
+            return false;
         if (!target) {
             if (enter)
                 root_view_.stash_top_level(*view_);
@@ -195,6 +200,8 @@ bool widget_impl::jump_to_path(const char* path, bool enter)
             if (only->is_expandable())
                 only->setOpen(true);
         }
+        if (!view_)
+            return false;
         root_view_.show_as_root(*view_, *target);
         view_->refit_columns();
         return true;
@@ -230,6 +237,8 @@ qv::item* widget_impl::selected_item() const
 
 bool widget_impl::ask_ok_cancel(const QString& text)
 {
+    if (!view_)
+        return false;
     auto* box = new QMessageBox(QMessageBox::Warning, QObject::tr("Quarvel"), text,
                                 QMessageBox::Ok | QMessageBox::Cancel, view_);
     return exec_and_delete(box) == QMessageBox::Ok;
@@ -242,9 +251,17 @@ void widget_impl::on_cancel()
 
 void widget_impl::done()
 {
+    if (!progress_)
+        return;
     progress_->post_close_request();
     if (!entered_path_.isEmpty())
-        emit place_entered(std::exchange(entered_path_, QString()));
+        tell_host(&widget_impl::place_entered, std::exchange(entered_path_, QString()));
+}
+
+void widget_impl::tell_host(void (widget_impl::*signal)(const QString&), const QString& text)
+{
+    QMetaObject::invokeMethod(
+        this, [this, signal, text] { emit(this->*signal)(text); }, Qt::QueuedConnection);
 }
 
 widget_impl::list_view::list_view(QWidget* parent) : QTreeWidget(parent)
@@ -280,7 +297,11 @@ void widget_impl::list_view::row_expanded(lvi& row)
     const bool reads = row.children_unread();
     QElapsedTimer timer;
     timer.start();
+    // The host may delete its window while a plug-in asks the user during the read.
+    const QPointer<list_view> alive(this);
     row.setOpen(true);
+    if (!alive)
+        return;
     if (reads)
         report_read(row, timer.elapsed());
     if (!fitting_held_)
@@ -298,7 +319,8 @@ void widget_impl::list_view::report_read(const lvi& row, qint64 ms)
     const QString name = QString::fromUtf8(row.item().name());
     const QString seconds = locale.toString(ms / 1000.0, 'f', 1);
     const int count = row.childCount();
-    emit owner_->status_message(
+    owner_->tell_host(
+        &widget_impl::status_message,
         count == 1 ? widget_impl::tr("Read 1 item of “%1” in %2 s").arg(name, seconds)
                    : widget_impl::tr("Read %1 items of “%2” in %3 s")
                          .arg(locale.toString(count), name, seconds));
@@ -346,6 +368,10 @@ widget_impl::list_view::~list_view()
     // The widget's operations hold its rows: they end before the rows go.
     if (owner_) {
         owner_->end_operations();
+        if (owner_->asking_on_ui_thread()) {
+            owner_->outlive_view(invisibleRootItem()->takeChildren());
+            return;
+        }
         // The index goes with the rows: emptied at once, it spares every row a search for its
         // ranges, which for 500,000 rows took longer than freeing them.
         *owner_->extents_ = extent_index();

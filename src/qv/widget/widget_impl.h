@@ -12,7 +12,6 @@
 
 #include <QList>
 #include <QPointer>
-#include <QScopedValueRollback>
 #include <QStack>
 #include <QString>
 #include <QStringList>
@@ -20,9 +19,12 @@
 #include <QTreeWidget>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class extent_index;
 class lvi;
+class QDialog;
 class QTranslator;
 
 // Made by create_widget (or by a browse dialog for its embedded tree). The list view owns the
@@ -76,8 +78,11 @@ public:
     list_view* view() const { return view_; }
     progr* progress_dialog() const { return progress_; }
 
-    // The UI-side answers to a plug-in's questions.
+    // The UI-side answers to a plug-in's questions. Once the view has gone they answer at once
+    // as if cancelled.
     bool ask_ok_cancel(const QString& text);
+    // The password typed, or nothing when the prompt was cancelled.
+    std::optional<QString> ask_password(const QString& caption, const QString& label);
     // Shows a browse dialog captioned after text and returns the readable blocks of the item
     // that the user picks there, owned by the caller; null when nothing is picked.
     qv::enumerator<qv::rwb>* browse(const QString& text);
@@ -96,9 +101,18 @@ public:
             call(token);
         });
     }
+    // Emits signal with text from the event loop, never from inside a read, where a host slot
+    // that resets or jumps would delete the row being read; dropped if the widget goes first.
+    void tell_host(void (widget_impl::*signal)(const QString&), const QString& text);
     // Cancels the widget's own operations and waits for their end; the list view calls it
     // before it deletes the rows. UI thread.
     void end_operations();
+    // True while a plug-in's question, asked on the UI thread in the middle of a read of one of
+    // the rows, is up: the rows, their items and this object must outlive that read.
+    bool asking_on_ui_thread() const { return ui_questions_ > 0; }
+    // The list view is being destroyed under such a read: keeps rows (taken out of the view)
+    // until the read has returned, closes the open prompts, and deletes itself afterwards.
+    void outlive_view(QList<QTreeWidgetItem*> rows);
 
     // The background operations, run on the worker through launch(); each catches its own
     // failures and reports them in a warning box. rows stay valid while the operation runs: the
@@ -122,6 +136,10 @@ private slots:
     void on_cancel();
 
 private:
+    class ui_question;
+    // Cancels the password prompts that are up: they answer as if the user had cancelled.
+    void close_prompts();
+
     // What an operation hands to the UI thread; dropped once the widget or its dialog has gone.
     void post_caption(const QString& caption);
     void post_warning(const QString& text);
@@ -160,8 +178,25 @@ private:
     QPointer<QTranslator> translator_;
     progr* progress_ = nullptr;
     QStack<QWidget*> dialogs_; // open browse dialogs, not owned; the top is the next one's parent
+    QList<QPointer<QDialog>> prompts_; // open password prompts, which have no parent
+    int ui_questions_ = 0;             // questions of the plug-ins open on the UI thread
+    QList<QTreeWidgetItem*> orphaned_rows_; // kept by outlive_view
     root_view root_view_;
     QString entered_path_; // of the row that the ending enter operation showed; empty for none
+};
+
+// Marks a plug-in's question, asked on the UI thread in the middle of a read, while it is up. The
+// last one to end lets a widget whose view went meanwhile delete itself, once control is back in
+// the event loop that the read was called from.
+class widget_impl::ui_question {
+public:
+    explicit ui_question(widget_impl& widget) : widget_(widget) { ++widget_.ui_questions_; }
+    ~ui_question();
+    ui_question(const ui_question&) = delete;
+    ui_question& operator=(const ui_question&) = delete;
+
+private:
+    widget_impl& widget_;
 };
 
 // The visible tree. It routes every expansion of a row through lvi::setOpen, so that the
@@ -182,12 +217,28 @@ public:
     void fit_columns() { columns_.grow(); }
     void refit_columns() { columns_.refit(); }
     void reset_columns() { columns_.reset(); }
-    // While the returned object lives, rows that open or close leave the columns alone: a jump
-    // opens rows along its path and fits the columns once, at its end.
-    [[nodiscard]] QScopedValueRollback<bool> hold_fitting()
-    {
-        return QScopedValueRollback<bool>(fitting_held_, true);
-    }
+    // While it lives, rows that open or close leave the columns alone: a jump opens rows along
+    // its path and fits the columns once, at its end.
+    class fitting_hold {
+    public:
+        explicit fitting_hold(list_view& view)
+            : view_(&view), was_held_(std::exchange(view.fitting_held_, true))
+        {
+        }
+        // The view may have gone with the host's window meanwhile.
+        ~fitting_hold()
+        {
+            if (view_)
+                view_->fitting_held_ = was_held_;
+        }
+        fitting_hold(const fitting_hold&) = delete;
+        fitting_hold& operator=(const fitting_hold&) = delete;
+
+    private:
+        QPointer<list_view> view_;
+        bool was_held_;
+    };
+    [[nodiscard]] fitting_hold hold_fitting() { return fitting_hold(*this); }
     void detach() { owner_ = nullptr; }
     // An opening that reads a row's children for longer than this says so in a status message.
     // 300 ms; tests lower it to see the message without a slow read.
