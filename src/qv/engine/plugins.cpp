@@ -139,14 +139,14 @@ void unload_plugins(plugin_list& list)
 }
 
 plugins::plugins(qv::engine* engine, std::shared_ptr<const client_link> client)
-    : engine_(engine), client_(std::move(client))
+    : engine_(engine), client_(std::move(client)), sink_(client_->get())
 {
     plugin_list& list = process_plugins();
     if (list.users > 0) {
         ++list.users;
         return;
     }
-    scoped_sink sink(client_->get());
+    scoped_sink sink(sink_);
     try {
         discover_plugins(list);
     } catch (...) {
@@ -162,7 +162,8 @@ plugins::plugins(qv::engine* engine, std::shared_ptr<const client_link> client)
     list.users = 1;
 }
 
-plugins::plugins(const plugins& other) : engine_(other.engine_), client_(other.client_)
+plugins::plugins(const plugins& other)
+    : engine_(other.engine_), client_(other.client_), sink_(other.sink_)
 {
     ++process_plugins().users;
 }
@@ -171,7 +172,7 @@ plugins::~plugins()
 {
     plugin_list& list = process_plugins();
     if (--list.users == 0) {
-        scoped_sink sink(client_->get());
+        scoped_sink sink(sink_);
         unload_plugins(list);
     }
 }

@@ -36,4 +36,7 @@ public:
 private:
     qv::engine* engine_;
     std::shared_ptr<const client_link> client_;
+    // The client as it was when the handle was made: the trace sink of the unloading, which an
+    // enumerator of root items may do after its engine has gone.
+    qv::callbacks* sink_;
 };
