@@ -72,16 +72,19 @@ bool spin_until(const std::function<bool()>& condition)
     return true;
 }
 
-lvi& top_row(widget_impl& explorer)
+// The first top-level row, or null when the plug-in gave none.
+lvi* top_row(widget_impl& explorer)
 {
-    return static_cast<lvi&>(*explorer.view()->topLevelItem(0));
+    return static_cast<lvi*>(explorer.view()->topLevelItem(0));
 }
 
-lvi* child_named(lvi& parent, const QString& name)
+lvi* child_named(lvi* parent, const QString& name)
 {
-    for (int i = 0; i < parent.childCount(); ++i) {
-        if (parent.child(i)->text(0) == name)
-            return static_cast<lvi*>(parent.child(i));
+    if (!parent)
+        return nullptr;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        if (parent->child(i)->text(0) == name)
+            return static_cast<lvi*>(parent->child(i));
     }
     return nullptr;
 }
@@ -140,7 +143,8 @@ void tst_lifetime::window_deleted_while_an_operation_runs()
     std::unique_ptr<QWidget> window;
     widget_impl* explorer = make_explorer(window);
     QVERIFY(explorer);
-    lvi* row = &top_row(*explorer);
+    lvi* row = top_row(*explorer);
+    QVERIFY(row);
     std::atomic<bool> started{false}, saw_cancel{false};
     explorer->launch([&, explorer, row](cancel_token& token) {
         started = true;
@@ -171,7 +175,8 @@ void tst_lifetime::window_deleted_while_an_operation_waits_for_an_answer()
     std::unique_ptr<QWidget> window;
     widget_impl* explorer = make_explorer(window);
     QVERIFY(explorer);
-    top_row(*explorer).setOpen(true);
+    QVERIFY(top_row(*explorer));
+    top_row(*explorer)->setOpen(true);
     lvi* ask = child_named(top_row(*explorer), QStringLiteral("ask"));
     QVERIFY(ask);
     qv::item* item = &ask->item();
@@ -213,7 +218,8 @@ void tst_lifetime::widget_ends_its_operations_while_another_keeps_the_worker()
     widget_impl* first = make_explorer(first_window);
     widget_impl* second = make_explorer(second_window);
     QVERIFY(first && second);
-    lvi* row = &top_row(*first);
+    lvi* row = top_row(*first);
+    QVERIFY(row);
     std::atomic<bool> started{false}, saw_cancel{false};
     first->launch([&, first, row](cancel_token& token) {
         started = true;
@@ -250,14 +256,15 @@ void tst_lifetime::host_calls_wait_for_the_operation()
     QVERIFY(explorer);
     QVERIFY(explorer->jump_to_path("vol/a.txt", false));
     explorer->view()->clearSelection();
-    lvi& top = top_row(*explorer);
+    lvi* top = top_row(*explorer);
+    QVERIFY(top);
     const auto invoke = [&] {
         if (call == QLatin1String("jump_to_path"))
             return explorer->jump_to_path("vol/a.txt", false);
         if (call == QLatin1String("select_at"))
             return explorer->select_at(0, 1050);
         explorer->reset();
-        return top.children_unread();
+        return top->children_unread();
     };
     // The operation runs until the test lets it go on, or until it is cancelled.
     std::atomic<bool> go_on{false};
@@ -267,7 +274,7 @@ void tst_lifetime::host_calls_wait_for_the_operation()
     sink_.calls.clear();
 
     QVERIFY(!invoke());
-    QVERIFY(!top.children_unread());
+    QVERIFY(!top->children_unread());
     QVERIFY(explorer->view()->selectedItems().isEmpty());
     QCOMPARE(sink_.calls, QStringList{"widget_impl::" + call
                                       + ": refused while an operation of the explorer runs\n"});
@@ -325,7 +332,8 @@ void tst_lifetime::window_deleted_while_a_read_asks_on_the_ui_thread()
     std::unique_ptr<QWidget> window;
     widget_impl* explorer = make_explorer(window);
     QVERIFY(explorer);
-    top_row(*explorer).setOpen(true);
+    QVERIFY(top_row(*explorer));
+    top_row(*explorer)->setOpen(true);
     lvi* asking = child_named(top_row(*explorer), row);
     QVERIFY(asking);
 
@@ -377,7 +385,8 @@ void tst_lifetime::host_slot_acts_on_a_status_message()
     widget_impl* explorer = make_explorer(window);
     QVERIFY(explorer);
     explorer->view()->set_slow_read_ms(0);
-    top_row(*explorer).setOpen(true);
+    QVERIFY(top_row(*explorer));
+    top_row(*explorer)->setOpen(true);
     lvi* opened = child_named(top_row(*explorer), row);
     QVERIFY(opened);
     bool read_returned = false, heard_during_the_read = false;
@@ -393,7 +402,7 @@ void tst_lifetime::host_slot_acts_on_a_status_message()
     QTRY_COMPARE_WITH_TIMEOUT(heard.size(), 1, timeout_ms);
     QVERIFY(!heard_during_the_read);
     QVERIFY2(QRegularExpression(message).match(heard.first()).hasMatch(), qPrintable(heard.first()));
-    QVERIFY(top_row(*explorer).children_unread());
+    QVERIFY(top_row(*explorer) && top_row(*explorer)->children_unread());
 }
 
 QTEST_MAIN(tst_lifetime)

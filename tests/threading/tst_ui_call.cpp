@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <chrono>
 #include <future>
 #include <memory>
 #include <stdexcept>
@@ -106,7 +107,10 @@ private:
         buttons = box->standardButtons();
         default_is_ok = static_cast<QAbstractButton*>(box->defaultButton()) == box->button(QMessageBox::Ok);
         answered = true;
-        box->defaultButton()->click();
+        if (QPushButton* button = box->defaultButton())
+            button->click();
+        else
+            box->close(); // default_is_ok records the fault
     }
 
     QTimer poll;
@@ -147,7 +151,8 @@ void tst_ui_call::posted_calls_run_later_in_order()
     });
 
     // The UI thread delivers nothing while it waits here.
-    posted.get_future().wait();
+    QVERIFY(posted.get_future().wait_for(std::chrono::milliseconds(timeout_ms))
+            == std::future_status::ready);
     QVERIFY(log.take().isEmpty());
     QVERIFY(run_events_until([&] { return rec.count == 1; }));
     QCOMPARE(log.take(), (QStringList{"set_children", "setOpen", "op done"}));

@@ -25,6 +25,7 @@ private:
     std::shared_ptr<plugin_callbacks> callbacks_;
 };
 
+// Forwards every slot to the plug-in's block.
 class plugin_rwb final : public qv::rwb {
 public:
     // Takes ownership of block (not null).
@@ -32,6 +33,7 @@ public:
 
     void destroy() override;
     const char* name() override { return block_->name(); }
+    void reserved() override { block_->reserved(); }
     void prepare(int mode) override { block_->prepare(mode); }
     bool read(unsigned long long offset, void* buffer, unsigned int count) override
     {
