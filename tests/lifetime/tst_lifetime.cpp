@@ -161,23 +161,29 @@ void tst_lifetime::window_deleted_while_an_operation_runs()
 
 void tst_lifetime::window_deleted_while_an_operation_waits_for_an_answer_data()
 {
+    QTest::addColumn<QString>("row");
     QTest::addColumn<bool>("question_shown");
-    QTest::newRow("question not yet shown") << false;
-    QTest::newRow("question on the screen") << true;
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("OK/Cancel not yet shown") << "ask" << false << "ask_ok_cancel 0";
+    QTest::newRow("OK/Cancel on the screen") << "ask" << true << "ask_ok_cancel 0";
+    // The prompt has no parent: it does not go with the window by itself.
+    QTest::newRow("password prompt on the screen") << "ask_password" << true << "ask_password 0 ";
 }
 
 // The operation waits for the user's answer to a plug-in's question when the host deletes its
 // window: the wait ends with the default answer (Cancel), the operation ends, and the question
-// either never shows or goes with the window.
+// either never shows or closes with the window.
 void tst_lifetime::window_deleted_while_an_operation_waits_for_an_answer()
 {
+    QFETCH(QString, row);
     QFETCH(bool, question_shown);
+    QFETCH(QString, answer);
     std::unique_ptr<QWidget> window;
     widget_impl* explorer = make_explorer(window);
     QVERIFY(explorer);
     QVERIFY(top_row(*explorer));
     top_row(*explorer)->setOpen(true);
-    lvi* ask = child_named(top_row(*explorer), QStringLiteral("ask"));
+    lvi* ask = child_named(top_row(*explorer), row);
     QVERIFY(ask);
     qv::item* item = &ask->item();
     std::atomic<bool> ended{false};
@@ -187,17 +193,24 @@ void tst_lifetime::window_deleted_while_an_operation_waits_for_an_answer()
     });
     QVERIFY(spin_until([] { return bkg_thrd::instance().innermost_waits(); }));
 
-    bool box_seen = false;
+    bool box_seen = false, box_left_open = false;
     QTimer poll;
     if (question_shown) {
         connect(&poll, &QTimer::timeout, [&] {
-            if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            if (window) {
                 box_seen = true;
                 window.reset();
+            } else {
+                // Still up after the window went: closed here, so that the test goes on.
+                box_left_open = true;
+                modal->close();
             }
         });
         poll.start(10);
-        QTRY_VERIFY_WITH_TIMEOUT(!window, timeout_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(!window && ended, timeout_ms);
     } else {
         window.reset();
         // The question is still queued: it must not show now.
@@ -205,9 +218,10 @@ void tst_lifetime::window_deleted_while_an_operation_waits_for_an_answer()
     }
     QVERIFY(ended);
     QCOMPARE(box_seen, question_shown);
+    QVERIFY(!box_left_open);
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(plugins_->probe(QStringLiteral("tree.so")).log().filter("ask_ok_cancel"),
-             QStringList{"ask_ok_cancel 0"});
+    const QRegularExpression answers("^ask_(ok_cancel|password) ");
+    QCOMPARE(plugins_->probe(QStringLiteral("tree.so")).log().filter(answers), QStringList{answer});
 }
 
 // A second widget keeps the worker running: the first one still ends its own operation before

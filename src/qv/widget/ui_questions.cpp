@@ -47,7 +47,6 @@ std::optional<QString> widget_impl::ask_password(const QString& caption, const Q
     std::optional<QString> answer;
     if (result == QDialog::Accepted)
         answer = prompt->textValue();
-    prompt->setTextValue(QString());
     delete prompt.data();
     return answer;
 }
