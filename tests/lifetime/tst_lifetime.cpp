@@ -327,10 +327,13 @@ void tst_lifetime::translators_go_with_their_widgets()
 void tst_lifetime::window_deleted_while_a_read_asks_on_the_ui_thread_data()
 {
     QTest::addColumn<QString>("row");
-    QTest::addColumn<QString>("jump"); // empty: the row is opened; else a jump to this path
+    // "open": setOpen; "key": the user presses Right on the row; else a jump to this path.
+    QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("answer");
-    QTest::newRow("OK/Cancel, row opened") << "ask" << "" << "ask_ok_cancel 0";
-    QTest::newRow("password, row opened") << "ask_password" << "" << "ask_password 0 ";
+    QTest::newRow("OK/Cancel, row opened") << "ask" << "open" << "ask_ok_cancel 0";
+    QTest::newRow("password, row opened") << "ask_password" << "open" << "ask_password 0 ";
+    QTest::newRow("OK/Cancel, key") << "ask" << "key" << "ask_ok_cancel 0";
+    QTest::newRow("password, key") << "ask_password" << "key" << "ask_password 0 ";
     QTest::newRow("OK/Cancel, jump") << "ask" << "ask/behind" << "ask_ok_cancel 0";
     QTest::newRow("password, jump") << "ask_password" << "askpw/behind" << "ask_password 0 ";
 }
@@ -341,7 +344,7 @@ void tst_lifetime::window_deleted_while_a_read_asks_on_the_ui_thread_data()
 void tst_lifetime::window_deleted_while_a_read_asks_on_the_ui_thread()
 {
     QFETCH(QString, row);
-    QFETCH(QString, jump);
+    QFETCH(QString, how);
     QFETCH(QString, answer);
     std::unique_ptr<QWidget> window;
     widget_impl* explorer = make_explorer(window);
@@ -367,10 +370,15 @@ void tst_lifetime::window_deleted_while_a_read_asks_on_the_ui_thread()
         }
     });
     poll.start(10);
-    if (jump.isEmpty())
+    if (how == QLatin1String("open")) {
         asking->setOpen(true);
-    else
-        QVERIFY(!explorer->jump_to_path(qPrintable(jump), false));
+    } else if (how == QLatin1String("key")) {
+        explorer->view()->setCurrentItem(asking);
+        QTest::keyClick(explorer->view(), Qt::Key_Right);
+        QTRY_VERIFY_WITH_TIMEOUT(!window, timeout_ms);
+    } else {
+        QVERIFY(!explorer->jump_to_path(qPrintable(how), false));
+    }
     poll.stop();
 
     QVERIFY(question_seen);

@@ -17,6 +17,9 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPersistentModelIndex>
+#include <QScopedValueRollback>
 #include <QLocale>
 #include <QMessageBox>
 #include <QTranslator>
@@ -294,6 +297,26 @@ void widget_impl::list_view::row_expanded(lvi& row)
 {
     if (owner_)
         owner_->root_view_.row_opened(*this, row);
+    // Opened by the user, the row is read once Qt has done with the event, before the list is
+    // painted: a plug-in that asks the user during the read runs an event loop, in which the host
+    // may delete its window, and Qt's frames of the event go on in the list after the signal.
+    if (in_user_input_ && row.children_unread()) {
+        const QPersistentModelIndex opened(indexFromItem(&row));
+        QMetaObject::invokeMethod(
+            this,
+            [this, opened] {
+                auto* still = static_cast<lvi*>(itemFromIndex(opened));
+                if (still && still->isExpanded())
+                    read_opened_row(*still);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    read_opened_row(row);
+}
+
+void widget_impl::list_view::read_opened_row(lvi& row)
+{
     const bool reads = row.children_unread();
     QElapsedTimer timer;
     timer.start();
@@ -360,7 +383,20 @@ void widget_impl::list_view::keyPressEvent(QKeyEvent* event)
         owner_->on_dblclick(currentItem());
         return;
     }
+    const QScopedValueRollback<bool> input(in_user_input_, true);
     QTreeWidget::keyPressEvent(event);
+}
+
+void widget_impl::list_view::mousePressEvent(QMouseEvent* event)
+{
+    const QScopedValueRollback<bool> input(in_user_input_, true);
+    QTreeWidget::mousePressEvent(event);
+}
+
+void widget_impl::list_view::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QScopedValueRollback<bool> input(in_user_input_, true);
+    QTreeWidget::mouseDoubleClickEvent(event);
 }
 
 widget_impl::list_view::~list_view()

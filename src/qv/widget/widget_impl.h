@@ -247,14 +247,21 @@ public:
 protected:
     // Return or Enter on the current row enters it, as a double-click does.
     void keyPressEvent(QKeyEvent* event) override;
+    // A click on a row's arrow, a double-click and the keys open rows inside Qt's handling of
+    // the event; see row_expanded.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void row_expanded(lvi& row);
+    // Reads the children of row, which has just been opened, and reports a slow read.
+    void read_opened_row(lvi& row);
     void report_read(const lvi& row, qint64 ms);
 
     widget_impl* owner_ = nullptr;
     column_fitter columns_{*this};
     bool fitting_held_ = false;
+    bool in_user_input_ = false; // inside Qt's handling of a mouse or key event of the list
     int slow_read_ms_ = 300;
 };
