@@ -25,6 +25,9 @@
 //   status_message(QString text) a short message for the host's status bar, such as a folder
 //                                read that takes long or a folder that cannot be read.
 //
+// Both arrive queued, from the event loop, never from inside the explorer's own work: a slot may
+// call reset() or jump_to_path() on the explorer.
+//
 // Test for a signal with metaObject()->indexOfSignal() before connecting it, so that an older
 // library without it draws no warning.
 #ifndef QV_WIDGET_H

@@ -1,6 +1,7 @@
 // Calls posted to the UI thread without waiting for them.
 #pragma once
 
+#include "threading/handover_annotation.h"
 #include "threading/ui_proc.h"
 
 #include <QObject>
@@ -14,6 +15,8 @@ template <class F>
 class ui_procT : public ui_proc {
 public:
     explicit ui_procT(F bound_call) : call(std::move(bound_call)) {}
+    // Also when Qt deletes the event undelivered: the carried values go on this thread.
+    ~ui_procT() override { accept_handover(this); }
     void run() override { call(); }
 
 private:

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 #include <atomic>
@@ -22,7 +23,9 @@ extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
 
 namespace {
 
-// vol/ holds a.txt at 1000..1099 of space 0; "ask" asks the user before it lists its children.
+// vol/ holds a.txt at 1000..1099 of space 0; "ask" and "ask_password" ask the user before they
+// list their children; "slow" lists one child (every read counts as slow in these tests), and
+// "broken" fails to list its children.
 const char* const tree_description = R"(
 item disk
   folder
@@ -40,6 +43,20 @@ item disk
     pattern ask/
     on children ask_ok_cancel "Go on?"
     item behind
+  item ask_password
+    folder
+    flags 4
+    pattern askpw/
+    on children ask_password Caption Label
+    item behind
+  item slow
+    folder
+    flags 4
+    item a
+  item broken
+    folder
+    flags 4
+    on children throw "broke"
 )";
 
 constexpr int timeout_ms = 60000;
@@ -55,16 +72,19 @@ bool spin_until(const std::function<bool()>& condition)
     return true;
 }
 
-lvi& top_row(widget_impl& explorer)
+// The first top-level row, or null when the plug-in gave none.
+lvi* top_row(widget_impl& explorer)
 {
-    return static_cast<lvi&>(*explorer.view()->topLevelItem(0));
+    return static_cast<lvi*>(explorer.view()->topLevelItem(0));
 }
 
-lvi* child_named(lvi& parent, const QString& name)
+lvi* child_named(lvi* parent, const QString& name)
 {
-    for (int i = 0; i < parent.childCount(); ++i) {
-        if (parent.child(i)->text(0) == name)
-            return static_cast<lvi*>(parent.child(i));
+    if (!parent)
+        return nullptr;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        if (parent->child(i)->text(0) == name)
+            return static_cast<lvi*>(parent->child(i));
     }
     return nullptr;
 }
@@ -83,6 +103,11 @@ private slots:
     void widget_ends_its_operations_while_another_keeps_the_worker();
     void host_calls_wait_for_the_operation_data();
     void host_calls_wait_for_the_operation();
+    void translators_go_with_their_widgets();
+    void window_deleted_while_a_read_asks_on_the_ui_thread_data();
+    void window_deleted_while_a_read_asks_on_the_ui_thread();
+    void host_slot_acts_on_a_status_message_data();
+    void host_slot_acts_on_a_status_message();
 
 private:
     widget_impl* make_explorer(std::unique_ptr<QWidget>& window);
@@ -118,7 +143,8 @@ void tst_lifetime::window_deleted_while_an_operation_runs()
     std::unique_ptr<QWidget> window;
     widget_impl* explorer = make_explorer(window);
     QVERIFY(explorer);
-    lvi* row = &top_row(*explorer);
+    lvi* row = top_row(*explorer);
+    QVERIFY(row);
     std::atomic<bool> started{false}, saw_cancel{false};
     explorer->launch([&, explorer, row](cancel_token& token) {
         started = true;
@@ -135,22 +161,29 @@ void tst_lifetime::window_deleted_while_an_operation_runs()
 
 void tst_lifetime::window_deleted_while_an_operation_waits_for_an_answer_data()
 {
+    QTest::addColumn<QString>("row");
     QTest::addColumn<bool>("question_shown");
-    QTest::newRow("question not yet shown") << false;
-    QTest::newRow("question on the screen") << true;
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("OK/Cancel not yet shown") << "ask" << false << "ask_ok_cancel 0";
+    QTest::newRow("OK/Cancel on the screen") << "ask" << true << "ask_ok_cancel 0";
+    // The prompt has no parent: it does not go with the window by itself.
+    QTest::newRow("password prompt on the screen") << "ask_password" << true << "ask_password 0 ";
 }
 
 // The operation waits for the user's answer to a plug-in's question when the host deletes its
 // window: the wait ends with the default answer (Cancel), the operation ends, and the question
-// either never shows or goes with the window.
+// either never shows or closes with the window.
 void tst_lifetime::window_deleted_while_an_operation_waits_for_an_answer()
 {
+    QFETCH(QString, row);
     QFETCH(bool, question_shown);
+    QFETCH(QString, answer);
     std::unique_ptr<QWidget> window;
     widget_impl* explorer = make_explorer(window);
     QVERIFY(explorer);
-    top_row(*explorer).setOpen(true);
-    lvi* ask = child_named(top_row(*explorer), QStringLiteral("ask"));
+    QVERIFY(top_row(*explorer));
+    top_row(*explorer)->setOpen(true);
+    lvi* ask = child_named(top_row(*explorer), row);
     QVERIFY(ask);
     qv::item* item = &ask->item();
     std::atomic<bool> ended{false};
@@ -160,17 +193,24 @@ void tst_lifetime::window_deleted_while_an_operation_waits_for_an_answer()
     });
     QVERIFY(spin_until([] { return bkg_thrd::instance().innermost_waits(); }));
 
-    bool box_seen = false;
+    bool box_seen = false, box_left_open = false;
     QTimer poll;
     if (question_shown) {
         connect(&poll, &QTimer::timeout, [&] {
-            if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            if (window) {
                 box_seen = true;
                 window.reset();
+            } else {
+                // Still up after the window went: closed here, so that the test goes on.
+                box_left_open = true;
+                modal->close();
             }
         });
         poll.start(10);
-        QTRY_VERIFY_WITH_TIMEOUT(!window, timeout_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(!window && ended, timeout_ms);
     } else {
         window.reset();
         // The question is still queued: it must not show now.
@@ -178,9 +218,10 @@ void tst_lifetime::window_deleted_while_an_operation_waits_for_an_answer()
     }
     QVERIFY(ended);
     QCOMPARE(box_seen, question_shown);
+    QVERIFY(!box_left_open);
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(plugins_->probe(QStringLiteral("tree.so")).log().filter("ask_ok_cancel"),
-             QStringList{"ask_ok_cancel 0"});
+    const QRegularExpression answers("^ask_(ok_cancel|password) ");
+    QCOMPARE(plugins_->probe(QStringLiteral("tree.so")).log().filter(answers), QStringList{answer});
 }
 
 // A second widget keeps the worker running: the first one still ends its own operation before
@@ -191,7 +232,8 @@ void tst_lifetime::widget_ends_its_operations_while_another_keeps_the_worker()
     widget_impl* first = make_explorer(first_window);
     widget_impl* second = make_explorer(second_window);
     QVERIFY(first && second);
-    lvi* row = &top_row(*first);
+    lvi* row = top_row(*first);
+    QVERIFY(row);
     std::atomic<bool> started{false}, saw_cancel{false};
     first->launch([&, first, row](cancel_token& token) {
         started = true;
@@ -228,14 +270,15 @@ void tst_lifetime::host_calls_wait_for_the_operation()
     QVERIFY(explorer);
     QVERIFY(explorer->jump_to_path("vol/a.txt", false));
     explorer->view()->clearSelection();
-    lvi& top = top_row(*explorer);
+    lvi* top = top_row(*explorer);
+    QVERIFY(top);
     const auto invoke = [&] {
         if (call == QLatin1String("jump_to_path"))
             return explorer->jump_to_path("vol/a.txt", false);
         if (call == QLatin1String("select_at"))
             return explorer->select_at(0, 1050);
         explorer->reset();
-        return top.children_unread();
+        return top->children_unread();
     };
     // The operation runs until the test lets it go on, or until it is cancelled.
     std::atomic<bool> go_on{false};
@@ -245,7 +288,7 @@ void tst_lifetime::host_calls_wait_for_the_operation()
     sink_.calls.clear();
 
     QVERIFY(!invoke());
-    QVERIFY(!top.children_unread());
+    QVERIFY(!top->children_unread());
     QVERIFY(explorer->view()->selectedItems().isEmpty());
     QCOMPARE(sink_.calls, QStringList{"widget_impl::" + call
                                       + ": refused while an operation of the explorer runs\n"});
@@ -253,6 +296,135 @@ void tst_lifetime::host_calls_wait_for_the_operation()
     go_on = true;
     QTRY_VERIFY_WITH_TIMEOUT(!explorer->progress_dialog()->isVisible(), timeout_ms);
     QVERIFY(invoke());
+}
+
+// In a translated locale each widget installs a translator of its own (every browse dialog makes a
+// widget); it goes with its widget instead of staying with the application.
+void tst_lifetime::translators_go_with_their_widgets()
+{
+    const QLocale locale_before;
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    const auto translators = [] {
+        return qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly).size();
+    };
+    const qsizetype before = translators();
+    QString size_title;
+    for (int round = 0; round < 3; ++round) {
+        std::unique_ptr<QWidget> first_window, second_window;
+        widget_impl* first = make_explorer(first_window);
+        widget_impl* second = make_explorer(second_window);
+        if (!first || !second)
+            break;
+        size_title = first->view()->headerItem()->text(1);
+    }
+    const qsizetype after = translators();
+    QLocale::setDefault(locale_before);
+
+    QCOMPARE(size_title, QString("Größe"));
+    QCOMPARE(after, before);
+}
+
+void tst_lifetime::window_deleted_while_a_read_asks_on_the_ui_thread_data()
+{
+    QTest::addColumn<QString>("row");
+    // "open": setOpen; "key": the user presses Right on the row; else a jump to this path.
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("OK/Cancel, row opened") << "ask" << "open" << "ask_ok_cancel 0";
+    QTest::newRow("password, row opened") << "ask_password" << "open" << "ask_password 0 ";
+    QTest::newRow("OK/Cancel, key") << "ask" << "key" << "ask_ok_cancel 0";
+    QTest::newRow("password, key") << "ask_password" << "key" << "ask_password 0 ";
+    QTest::newRow("OK/Cancel, jump") << "ask" << "ask/behind" << "ask_ok_cancel 0";
+    QTest::newRow("password, jump") << "ask_password" << "askpw/behind" << "ask_password 0 ";
+}
+
+// A row's children are read on the UI thread, and its plug-in asks the user meanwhile; the host
+// deletes its window while the question is up. The question closes as if cancelled, the read
+// ends in rows and items that are still there, and they go with the widget afterwards.
+void tst_lifetime::window_deleted_while_a_read_asks_on_the_ui_thread()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, how);
+    QFETCH(QString, answer);
+    std::unique_ptr<QWidget> window;
+    widget_impl* explorer = make_explorer(window);
+    QVERIFY(explorer);
+    QVERIFY(top_row(*explorer));
+    top_row(*explorer)->setOpen(true);
+    lvi* asking = child_named(top_row(*explorer), row);
+    QVERIFY(asking);
+
+    bool question_seen = false, question_left_open = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (window) {
+            question_seen = true;
+            window.reset();
+        } else {
+            // Still up after the window went: closed here, so that the read ends at all.
+            question_left_open = true;
+            modal->close();
+        }
+    });
+    poll.start(10);
+    if (how == QLatin1String("open")) {
+        asking->setOpen(true);
+    } else if (how == QLatin1String("key")) {
+        explorer->view()->setCurrentItem(asking);
+        QTest::keyClick(explorer->view(), Qt::Key_Right);
+        QTRY_VERIFY_WITH_TIMEOUT(!window, timeout_ms);
+    } else {
+        QVERIFY(!explorer->jump_to_path(qPrintable(how), false));
+    }
+    poll.stop();
+
+    QVERIFY(question_seen);
+    QVERIFY(!question_left_open);
+    const QRegularExpression answers("^ask_(ok_cancel|password) ");
+    QCOMPARE(plugins_->probe(QStringLiteral("tree.so")).log().filter(answers), QStringList{answer});
+    // The widget goes once the read has returned to the event loop; with it its worker handle.
+    QTRY_COMPARE_WITH_TIMEOUT(bkg_thrd::instance().user_count(), 0, timeout_ms);
+}
+
+void tst_lifetime::host_slot_acts_on_a_status_message_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("message"); // a pattern
+    QTest::newRow("a read that took long") << "slow" << "^Read 1 item of “slow” in ";
+    QTest::newRow("a read that failed") << "broken" << "^broken cannot be read: .*broke";
+}
+
+// The host's slot resets the tree when it hears a status message; the message comes after the
+// read that it tells of has returned, so the reset deletes no row that is still being read.
+void tst_lifetime::host_slot_acts_on_a_status_message()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, message);
+    std::unique_ptr<QWidget> window;
+    widget_impl* explorer = make_explorer(window);
+    QVERIFY(explorer);
+    explorer->view()->set_slow_read_ms(0);
+    QVERIFY(top_row(*explorer));
+    top_row(*explorer)->setOpen(true);
+    lvi* opened = child_named(top_row(*explorer), row);
+    QVERIFY(opened);
+    bool read_returned = false, heard_during_the_read = false;
+    QStringList heard;
+    connect(explorer, &widget_impl::status_message, explorer, [&](const QString& text) {
+        heard << text;
+        heard_during_the_read = !read_returned;
+        explorer->reset();
+    });
+
+    explorer->view()->expandItem(opened);
+    read_returned = true;
+    QTRY_COMPARE_WITH_TIMEOUT(heard.size(), 1, timeout_ms);
+    QVERIFY(!heard_during_the_read);
+    QVERIFY2(QRegularExpression(message).match(heard.first()).hasMatch(), qPrintable(heard.first()));
+    QVERIFY(top_row(*explorer) && top_row(*explorer)->children_unread());
 }
 
 QTEST_MAIN(tst_lifetime)

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <future>
@@ -235,7 +236,9 @@ void tst_bkg_thrd::cancel_reaches_the_innermost_operation()
     outer.launch([&](cancel_token& token) {
         ui_call<bool>([&] {
             inner.launch(inner_op);
-            inner_started.get_future().wait();
+            if (inner_started.get_future().wait_for(std::chrono::milliseconds(timeout_ms))
+                != std::future_status::ready)
+                return false;
             inner.cancel();
             inner.cancel();
             return run_events_until([&] { return inner_rec.count == 1; });

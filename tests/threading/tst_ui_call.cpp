@@ -18,9 +18,11 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <chrono>
 #include <future>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -105,7 +107,10 @@ private:
         buttons = box->standardButtons();
         default_is_ok = static_cast<QAbstractButton*>(box->defaultButton()) == box->button(QMessageBox::Ok);
         answered = true;
-        box->defaultButton()->click();
+        if (QPushButton* button = box->defaultButton())
+            button->click();
+        else
+            box->close(); // default_is_ok records the fault
     }
 
     QTimer poll;
@@ -125,6 +130,7 @@ private slots:
     void escaped_exception_is_traced_and_nothing_hangs();
     void msgbox_warn_shows_one_default_ok_button();
     void discarded_call_releases_its_thread();
+    void discarded_posted_calls_free_their_values_safely();
     void ending_operations_gives_up_their_waits_data();
     void ending_operations_gives_up_their_waits();
     void application_ending_while_an_operation_waits();
@@ -145,7 +151,8 @@ void tst_ui_call::posted_calls_run_later_in_order()
     });
 
     // The UI thread delivers nothing while it waits here.
-    posted.get_future().wait();
+    QVERIFY(posted.get_future().wait_for(std::chrono::milliseconds(timeout_ms))
+            == std::future_status::ready);
     QVERIFY(log.take().isEmpty());
     QVERIFY(run_events_until([&] { return rec.count == 1; }));
     QCOMPARE(log.take(), (QStringList{"set_children", "setOpen", "op done"}));
@@ -286,6 +293,31 @@ void tst_ui_call::discarded_call_releases_its_thread()
         return answered.load();
     }));
     QCOMPARE(log.take(), QStringList{"answer 0"});
+}
+
+// Posted calls that Qt deletes undelivered free what they carry on the UI thread, after what
+// their poster wrote: under ThreadSanitizer, a hand-over missing there is a race on every one.
+// The two threads share nothing else that orders them: the count is relaxed on purpose.
+void tst_ui_call::discarded_posted_calls_free_their_values_safely()
+{
+    constexpr int calls = 500;
+    std::atomic<int> posted{0};
+    std::atomic<int> ran{0};
+    std::thread poster([&] {
+        for (int i = 0; i < calls; ++i) {
+            ui_post([&ran, values = std::vector<int>(64, i)] { ran += values.front() >= 0; });
+            posted.fetch_add(1, std::memory_order_relaxed);
+        }
+    });
+    const bool all_posted = spin_until([&] {
+        QCoreApplication::removePostedEvents(&ui_evt_receiver::instance(), QEvent::User);
+        return posted.load(std::memory_order_relaxed) == calls;
+    });
+    poster.join();
+    QCoreApplication::removePostedEvents(&ui_evt_receiver::instance(), QEvent::User);
+    QVERIFY(all_posted);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(ran.load(), 0);
 }
 
 void tst_ui_call::ending_operations_gives_up_their_waits_data()

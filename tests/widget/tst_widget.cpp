@@ -339,6 +339,8 @@ void tst_widget::long_folder_read_is_reported()
     explorer->view()->expandItem(big);
     explorer->view()->collapseItem(big);
     explorer->view()->expandItem(big);
+    // The message comes from the event loop, after the read.
+    QCoreApplication::sendPostedEvents(explorer, QEvent::MetaCall);
     QCOMPARE(messages.count(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty())
         QVERIFY2(QRegularExpression(message).match(messages.first().first().toString()).hasMatch(),

@@ -21,11 +21,18 @@ qv::engine* create_engine(qv::callbacks* client)
     }
 }
 
-engine_impl::engine_impl(qv::callbacks* client) : client_(client), plugins_(this, client) {}
+engine_impl::engine_impl(qv::callbacks* client)
+    : client_(client), link_(std::make_shared<client_link>(client)), plugins_(this, link_)
+{
+}
 
+// The plug-ins that unload with the last engine trace to the client meanwhile; blocks that
+// outlive the engine call back to nobody from then on.
 void engine_impl::destroy()
 {
+    const std::shared_ptr<client_link> link = link_;
     delete this;
+    link->cut();
 }
 
 qv::enumerator<qv::item>* engine_impl::roots()

@@ -3,9 +3,10 @@
 
 #include "qv/engine/plugins.h"
 
-// Makes an engine whose plug-ins call back to client (not owned; it must outlive the engine and
-// every object obtained through it). The first engine of the process loads the plug-ins. Owned
-// by the caller, released with destroy() after every object obtained from it; null on failure.
+// Makes an engine whose plug-ins call back to client (not owned; it must outlive the engine). The
+// first engine of the process loads the plug-ins. Owned by the caller, released with destroy()
+// after every object obtained from it except readable blocks: those may outlive it (a browse
+// dialog's picked blocks do) and then call back to nobody. Null on failure.
 qv::engine* create_engine(qv::callbacks* client);
 
 class engine_impl final : public qv::engine {
@@ -20,5 +21,6 @@ private:
     ~engine_impl() = default;
 
     qv::callbacks* client_;
+    std::shared_ptr<client_link> link_;
     plugins plugins_;
 };

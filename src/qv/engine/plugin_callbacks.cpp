@@ -3,20 +3,22 @@
 #include "diagnostics/log_sink.h"
 #include "diagnostics/trace_capture.h"
 
-plugin_callbacks::plugin_callbacks(const QString& library_path, qv::callbacks* client)
-    : prefix_((library_path + QStringLiteral("> ")).toUtf8()), client_(client)
+plugin_callbacks::plugin_callbacks(const QString& library_path,
+                                   std::shared_ptr<const client_link> client)
+    : prefix_((library_path + QStringLiteral("> ")).toUtf8()), client_(std::move(client))
 {
 }
 
 long plugin_callbacks::reserved0()
 {
-    return client_ ? client_->reserved0() : 0;
+    qv::callbacks* to = client();
+    return to ? to->reserved0() : 0;
 }
 
 void plugin_callbacks::reserved1()
 {
-    if (client_)
-        client_->reserved1();
+    if (qv::callbacks* to = client())
+        to->reserved1();
 }
 
 void plugin_callbacks::trace(const char* text)
@@ -27,33 +29,37 @@ void plugin_callbacks::trace(const char* text)
 
 void plugin_callbacks::trace_engine_line(const char* text)
 {
-    trace_lines(client_, prefix_.constData(), text, at_line_start_);
+    trace_lines(client(), prefix_.constData(), text, at_line_start_);
 }
 
 // Without a client there is nobody to ask: the answers are "cancelled" and "nothing".
 bool plugin_callbacks::ask_password(const char* caption, const char* label, char* buffer,
                                     std::size_t size)
 {
-    return client_ && client_->ask_password(caption, label, buffer, size);
+    qv::callbacks* to = client();
+    return to && to->ask_password(caption, label, buffer, size);
 }
 
 qv::enumerator<qv::rwb>* plugin_callbacks::browse(const char* text)
 {
-    return client_ ? client_->browse(text) : nullptr;
+    qv::callbacks* to = client();
+    return to ? to->browse(text) : nullptr;
 }
 
 void* plugin_callbacks::reserved5(void* arg)
 {
-    return client_ ? client_->reserved5(arg) : arg;
+    qv::callbacks* to = client();
+    return to ? to->reserved5(arg) : arg;
 }
 
 bool plugin_callbacks::ask_ok_cancel(const char* text)
 {
-    return client_ && client_->ask_ok_cancel(text);
+    qv::callbacks* to = client();
+    return to && to->ask_ok_cancel(text);
 }
 
 plugin_context plugin_context::make(const QString& library_path, qv::engine* engine,
-                                    qv::callbacks* client)
+                                    std::shared_ptr<const client_link> client)
 {
-    return {engine, std::make_shared<plugin_callbacks>(library_path, client)};
+    return {engine, std::make_shared<plugin_callbacks>(library_path, std::move(client))};
 }

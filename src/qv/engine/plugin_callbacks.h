@@ -1,6 +1,8 @@
 // The callbacks object that a plug-in gets from one call of its "root" or "open" export.
 #pragma once
 
+#include "qv/engine/client_link.h"
+
 #include <qv/item.h>
 
 #include <QByteArray>
@@ -11,11 +13,12 @@
 // Passes every callback on to the engine's client, except that a plug-in's trace text is cut
 // into lines and each line is prefixed with "<library path>> ", so that the traces of several
 // plug-ins can be told apart. Shared (std::shared_ptr) by all wrappers made from the same call;
-// a plug-in only borrows it.
+// a plug-in only borrows it. Without a client (none given, or its engine gone) traces are
+// dropped and questions answered as cancelled.
 class plugin_callbacks final : public qv::callbacks {
 public:
-    // client is the engine's client, not owned; it may be null.
-    plugin_callbacks(const QString& library_path, qv::callbacks* client);
+    // client leads to the engine's client; it may be null.
+    plugin_callbacks(const QString& library_path, std::shared_ptr<const client_link> client);
 
     long reserved0() override;
     void reserved1() override;
@@ -31,8 +34,10 @@ public:
     bool ask_ok_cancel(const char* text) override;
 
 private:
+    qv::callbacks* client() const { return client_ ? client_->get() : nullptr; }
+
     QByteArray prefix_;
-    qv::callbacks* client_;
+    std::shared_ptr<const client_link> client_;
     // True when the next trace text begins a new line; shared by every object of the call, so a
     // line written in two pieces gets the prefix once.
     bool at_line_start_ = true;
@@ -46,5 +51,5 @@ struct plugin_context {
 
     // The context of a new root or open call of the plug-in at library_path.
     static plugin_context make(const QString& library_path, qv::engine* engine,
-                               qv::callbacks* client);
+                               std::shared_ptr<const client_link> client);
 };

@@ -3,6 +3,7 @@
 #include "diagnostics/log_sink.h"
 #include "qv/engine/enum_rwbs.h"
 #include "qv/engine/plugin_ei.h"
+#include "qv/engine/plugin_rwbs.h"
 
 #include <memory>
 
@@ -54,7 +55,13 @@ qv::icon* plugin_item::icon()
 
 qv::enumerator<qv::rwb>* plugin_item::rwbs()
 {
-    return item_->rwbs();
+    qv::enumerator<qv::rwb>* blocks = item_->rwbs();
+    if (!blocks)
+        return nullptr;
+    std::unique_ptr<qv::enumerator<qv::rwb>, qv::delete_destroyable> owned(blocks);
+    auto* wrapped = new plugin_rwbs(blocks, context_.callbacks);
+    owned.release();
+    return wrapped;
 }
 
 const char* plugin_item::open_with()

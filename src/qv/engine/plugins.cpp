@@ -138,14 +138,15 @@ void unload_plugins(plugin_list& list)
     list.loaded.clear();
 }
 
-plugins::plugins(qv::engine* engine, qv::callbacks* client) : engine_(engine), client_(client)
+plugins::plugins(qv::engine* engine, std::shared_ptr<const client_link> client)
+    : engine_(engine), client_(std::move(client)), sink_(client_->get())
 {
     plugin_list& list = process_plugins();
     if (list.users > 0) {
         ++list.users;
         return;
     }
-    scoped_sink sink(client_);
+    scoped_sink sink(sink_);
     try {
         discover_plugins(list);
     } catch (...) {
@@ -161,7 +162,8 @@ plugins::plugins(qv::engine* engine, qv::callbacks* client) : engine_(engine), c
     list.users = 1;
 }
 
-plugins::plugins(const plugins& other) : engine_(other.engine_), client_(other.client_)
+plugins::plugins(const plugins& other)
+    : engine_(other.engine_), client_(other.client_), sink_(other.sink_)
 {
     ++process_plugins().users;
 }
@@ -170,7 +172,7 @@ plugins::~plugins()
 {
     plugin_list& list = process_plugins();
     if (--list.users == 0) {
-        scoped_sink sink(client_);
+        scoped_sink sink(sink_);
         unload_plugins(list);
     }
 }
@@ -196,7 +198,8 @@ qv::item* plugins::root(std::size_t index) const
 namespace {
 
 qv::enumerator<qv::item>* try_open(const plugin& source, open_info_impl* info,
-                                   qv::engine* engine, qv::callbacks* client)
+                                   qv::engine* engine,
+                                   const std::shared_ptr<const client_link>& client)
 {
     auto wrapper = std::make_unique<plugin_ei>(plugin_context::make(source.path, engine, client));
     info->hold();

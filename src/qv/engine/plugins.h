@@ -1,11 +1,14 @@
 // The process-wide list of loaded plug-in libraries, and the handles that keep it loaded.
 #pragma once
 
+#include "qv/engine/client_link.h"
+
 #include <qv/item.h>
 
 #include <QString>
 
 #include <cstddef>
+#include <memory>
 
 class open_info_impl;
 
@@ -14,10 +17,10 @@ class open_info_impl;
 // are made and destroyed on one thread at a time (the UI thread), so the count has no lock.
 class plugins {
 public:
-    // engine is the engine on whose behalf the wrappers made through this handle call open;
-    // client becomes the trace sink while the plug-ins load or unload and is what the plug-ins'
-    // callbacks objects pass calls to. Neither is owned.
-    plugins(qv::engine* engine, qv::callbacks* client);
+    // engine is the engine on whose behalf the wrappers made through this handle call open (not
+    // owned); client leads to the trace sink while the plug-ins load or unload and to what the
+    // plug-ins' callbacks objects pass calls to.
+    plugins(qv::engine* engine, std::shared_ptr<const client_link> client);
     plugins(const plugins& other);
     plugins& operator=(const plugins&) = delete;
     ~plugins();
@@ -32,5 +35,8 @@ public:
 
 private:
     qv::engine* engine_;
-    qv::callbacks* client_;
+    std::shared_ptr<const client_link> client_;
+    // The client as it was when the handle was made: the trace sink of the unloading, which an
+    // enumerator of root items may do after its engine has gone.
+    qv::callbacks* sink_;
 };

@@ -18,6 +18,8 @@ qv::enumerator<qv::rwb>* blocks_of(qv::item* picked)
 
 qv::enumerator<qv::rwb>* widget_impl::browse(const QString& text)
 {
+    if (!view_)
+        return nullptr;
     QWidget* parent = dialogs_.isEmpty() ? static_cast<QWidget*>(view_) : dialogs_.top();
     const bool progress_was_shown = progress_->isVisible();
     // The host may delete its window while the dialog is up; the dialog then goes with it.
@@ -44,7 +46,8 @@ qv::enumerator<qv::rwb>* widget_impl::browse(const QString& text)
     // Nested browses have taken their own dialogs off by now.
     if (pushed)
         dialogs_.pop();
-    if (progress_was_shown)
+    // Gone with the view if the host deleted its window meanwhile.
+    if (progress_was_shown && progress_)
         progress_->show();
     delete dialog;
     return picked;

@@ -260,7 +260,8 @@ void lvi::announce_read_failure() const
     if (!view || !view->owner())
         return;
     const QString first_line = read_failure_.section(QLatin1Char('\n'), 0, 0);
-    emit view->owner()->status_message(
+    view->owner()->tell_host(
+        &widget_impl::status_message,
         tr("%1 cannot be read: %2").arg(QString::fromUtf8(item_->name()), first_line));
 }
 

@@ -19,6 +19,9 @@
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPersistentModelIndex>
+#include <QScopedValueRollback>
 #include <QLocale>
 #include <QMessageBox>
 #include <QTranslator>
@@ -31,8 +34,9 @@ widget_impl::widget_impl(QWidget* parent, bool multi_select, qv::client_callback
       engine_(create_engine(&callbacks_)), roots_(engine_->roots()),
       extents_(std::make_shared<extent_index>()), worker_(this)
 {
-    if (!InstallTranslator(QStringLiteral("qv_widget"), nullptr, &translator_))
-        translator_ = nullptr;
+    QTranslator* translator = nullptr;
+    if (InstallTranslator(QStringLiteral("qv_widget"), nullptr, &translator))
+        translator_ = translator;
     try {
         build_view(parent, multi_select);
         add_root_rows();
@@ -49,10 +53,11 @@ widget_impl::widget_impl(QWidget* parent, bool multi_select, qv::client_callback
 // The rows and the dialogs go before the worker handle; the items before the engine.
 widget_impl::~widget_impl()
 {
+    close_prompts();
+    delete_rows(orphaned_rows_);
     root_view_.clear();
     dialogs_.clear();
-    if (translator_)
-        QApplication::removeTranslator(translator_);
+    remove_translator();
 }
 
 void widget_impl::tear_down_view() noexcept
@@ -62,9 +67,15 @@ void widget_impl::tear_down_view() noexcept
         delete view_;
         view_ = nullptr;
     }
-    if (translator_)
-        QApplication::removeTranslator(translator_);
-    translator_ = nullptr;
+    remove_translator();
+}
+
+void widget_impl::remove_translator() noexcept
+{
+    if (!translator_)
+        return;
+    QApplication::removeTranslator(translator_);
+    delete translator_.data();
 }
 
 void widget_impl::build_view(QWidget* parent, bool multi_select)
@@ -117,7 +128,7 @@ void widget_impl::add_root_rows()
 
 bool widget_impl::refused_while_busy(const char* call) const
 {
-    if (!worker_.busy())
+    if (!worker_.busy() && !asking_on_ui_thread())
         return false;
     // The operation's results are still to arrive in these rows.
     if (sink_) {
@@ -160,7 +171,7 @@ bool widget_impl::jump_to_path(const char* path, bool enter)
         return jump(QString::fromUtf8(path), enter);
     } catch (const cancelled&) {
         // An enter on the way was cancelled, or the explorer went during it.
-        if (alive)
+        if (alive && view_)
             view_->refit_columns();
         return false;
     } catch (const std::exception&) {
@@ -174,7 +185,7 @@ bool widget_impl::jump(const QString& path, bool enter)
     root_view_.restore_root(*view_);
     const auto open = [this](lvi& row) { open_on_jump(row); };
     lvi* target = nullptr;
-    for (int i = 0; i < view_->topLevelItemCount() && !target; ++i) {
+    for (int i = 0; view_ && i < view_->topLevelItemCount() && !target; ++i) {
         auto& top = static_cast<lvi&>(*view_->topLevelItem(i));
         top.clear_children();
         top.item().refresh();
@@ -183,6 +194,9 @@ bool widget_impl::jump(const QString& path, bool enter)
             target = match_path(top, path, open);
         }
     }
+    // The host deleted its window while a read along the path asked the user.
+    if (!view_)
+        return false;
     if (!target) {
         if (enter)
             root_view_.stash_top_level(*view_);
@@ -205,6 +219,8 @@ bool widget_impl::jump(const QString& path, bool enter)
         if (only->is_expandable())
             only->setOpen(true);
     }
+    if (!view_)
+        return false;
     root_view_.show_as_root(*view_, *target);
     view_->refit_columns();
     return true;
@@ -260,6 +276,8 @@ qv::item* widget_impl::selected_item() const
 
 bool widget_impl::ask_ok_cancel(const QString& text)
 {
+    if (!view_)
+        return false;
     auto* box = new QMessageBox(QMessageBox::Warning, QObject::tr("Quarvel"), text,
                                 QMessageBox::Ok | QMessageBox::Cancel, view_);
     return exec_and_delete(box) == QMessageBox::Ok;
@@ -272,11 +290,19 @@ void widget_impl::on_cancel()
 
 void widget_impl::done()
 {
+    if (!progress_)
+        return;
     progress_->post_close_request();
     if (jump_wait_)
         jump_wait_->quit();
     if (!entered_path_.isEmpty())
-        emit place_entered(std::exchange(entered_path_, QString()));
+        tell_host(&widget_impl::place_entered, std::exchange(entered_path_, QString()));
+}
+
+void widget_impl::tell_host(void (widget_impl::*signal)(const QString&), const QString& text)
+{
+    QMetaObject::invokeMethod(
+        this, [this, signal, text] { emit(this->*signal)(text); }, Qt::QueuedConnection);
 }
 
 widget_impl::list_view::list_view(QWidget* parent) : QTreeWidget(parent)
@@ -309,10 +335,34 @@ void widget_impl::list_view::row_expanded(lvi& row)
 {
     if (owner_)
         owner_->root_view_.row_opened(*this, row);
+    // Opened by the user, the row is read once Qt has done with the event, before the list is
+    // painted: a plug-in that asks the user during the read runs an event loop, in which the host
+    // may delete its window, and Qt's frames of the event go on in the list after the signal.
+    if (in_user_input_ && row.children_unread()) {
+        const QPersistentModelIndex opened(indexFromItem(&row));
+        QMetaObject::invokeMethod(
+            this,
+            [this, opened] {
+                auto* still = static_cast<lvi*>(itemFromIndex(opened));
+                if (still && still->isExpanded())
+                    read_opened_row(*still);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    read_opened_row(row);
+}
+
+void widget_impl::list_view::read_opened_row(lvi& row)
+{
     const bool reads = row.children_unread();
     QElapsedTimer timer;
     timer.start();
+    // The host may delete its window while a plug-in asks the user during the read.
+    const QPointer<list_view> alive(this);
     row.setOpen(true);
+    if (!alive)
+        return;
     if (reads)
         report_read(row, timer.elapsed());
     if (!fitting_held_)
@@ -330,7 +380,8 @@ void widget_impl::list_view::report_read(const lvi& row, qint64 ms)
     const QString name = QString::fromUtf8(row.item().name());
     const QString seconds = locale.toString(ms / 1000.0, 'f', 1);
     const int count = row.childCount();
-    emit owner_->status_message(
+    owner_->tell_host(
+        &widget_impl::status_message,
         count == 1 ? widget_impl::tr("Read 1 item of “%1” in %2 s").arg(name, seconds)
                    : widget_impl::tr("Read %1 items of “%2” in %3 s")
                          .arg(locale.toString(count), name, seconds));
@@ -370,7 +421,20 @@ void widget_impl::list_view::keyPressEvent(QKeyEvent* event)
         owner_->on_dblclick(currentItem());
         return;
     }
+    const QScopedValueRollback<bool> input(in_user_input_, true);
     QTreeWidget::keyPressEvent(event);
+}
+
+void widget_impl::list_view::mousePressEvent(QMouseEvent* event)
+{
+    const QScopedValueRollback<bool> input(in_user_input_, true);
+    QTreeWidget::mousePressEvent(event);
+}
+
+void widget_impl::list_view::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QScopedValueRollback<bool> input(in_user_input_, true);
+    QTreeWidget::mouseDoubleClickEvent(event);
 }
 
 widget_impl::list_view::~list_view()
@@ -378,6 +442,10 @@ widget_impl::list_view::~list_view()
     // The widget's operations hold its rows: they end before the rows go.
     if (owner_) {
         owner_->end_operations();
+        if (owner_->asking_on_ui_thread()) {
+            owner_->outlive_view(invisibleRootItem()->takeChildren());
+            return;
+        }
         // The index goes with the rows: emptied at once, it spares every row a search for its
         // ranges, which for 500,000 rows took longer than freeing them.
         *owner_->extents_ = extent_index();

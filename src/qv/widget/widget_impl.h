@@ -20,10 +20,12 @@
 #include <QTreeWidget>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 class extent_index;
 class lvi;
+class QDialog;
 class QEventLoop;
 class QTranslator;
 
@@ -78,8 +80,11 @@ public:
     list_view* view() const { return view_; }
     progr* progress_dialog() const { return progress_; }
 
-    // The UI-side answers to a plug-in's questions.
+    // The UI-side answers to a plug-in's questions. Once the view has gone they answer at once
+    // as if cancelled.
     bool ask_ok_cancel(const QString& text);
+    // The password typed, or nothing when the prompt was cancelled.
+    std::optional<QString> ask_password(const QString& caption, const QString& label);
     // Shows a browse dialog captioned after text and returns the readable blocks of the item
     // that the user picks there, owned by the caller; null when nothing is picked.
     qv::enumerator<qv::rwb>* browse(const QString& text);
@@ -105,9 +110,18 @@ public:
             throw;
         }
     }
+    // Emits signal with text from the event loop, never from inside a read, where a host slot
+    // that resets or jumps would delete the row being read; dropped if the widget goes first.
+    void tell_host(void (widget_impl::*signal)(const QString&), const QString& text);
     // Cancels the widget's own operations and waits for their end; the list view calls it
     // before it deletes the rows. UI thread.
     void end_operations();
+    // True while a plug-in's question, asked on the UI thread in the middle of a read of one of
+    // the rows, is up: the rows, their items and this object must outlive that read.
+    bool asking_on_ui_thread() const { return ui_questions_ > 0; }
+    // The list view is being destroyed under such a read: keeps rows (taken out of the view)
+    // until the read has returned, closes the open prompts, and deletes itself afterwards.
+    void outlive_view(QList<QTreeWidgetItem*> rows);
 
     // The background operations, run on the worker through launch(); each catches its own
     // failures and reports them in a warning box. rows stay valid while the operation runs: the
@@ -137,6 +151,10 @@ private slots:
     void on_cancel();
 
 private:
+    class ui_question;
+    // Cancels the password prompts that are up: they answer as if the user had cancelled.
+    void close_prompts();
+
     // What an operation hands to the UI thread; dropped once the widget or its dialog has gone.
     void post_caption(const QString& caption);
     void post_warning(const QString& text);
@@ -165,6 +183,9 @@ private:
     void build_view(QWidget* parent, bool multi_select);
     void add_root_rows();
     void tear_down_view() noexcept;
+    // Takes the widget's translator out of the application and frees it, so that the
+    // translators of widgets that have gone (each browse dialog makes one) do not pile up.
+    void remove_translator() noexcept;
 
     list_view* view_ = nullptr;
     qv::client_callbacks* sink_;
@@ -176,12 +197,30 @@ private:
     handover_box<child_list> arriving_children_;
     std::shared_ptr<extent_index> extents_;
     bkg_thrd_use worker_;
-    QTranslator* translator_ = nullptr;
+    // Installed for this widget; the application, its parent, may have freed it first.
+    QPointer<QTranslator> translator_;
     progr* progress_ = nullptr;
     QStack<QWidget*> dialogs_; // open browse dialogs, not owned; the top is the next one's parent
+    QList<QPointer<QDialog>> prompts_; // open password prompts, which have no parent
+    int ui_questions_ = 0;             // questions of the plug-ins open on the UI thread
+    QList<QTreeWidgetItem*> orphaned_rows_; // kept by outlive_view
     root_view root_view_;
     QString entered_path_; // of the row that the ending enter operation showed; empty for none
     QEventLoop* jump_wait_ = nullptr; // the loop in which a jump waits for its enter, if any
+};
+
+// Marks a plug-in's question, asked on the UI thread in the middle of a read, while it is up. The
+// last one to end lets a widget whose view went meanwhile delete itself, once control is back in
+// the event loop that the read was called from.
+class widget_impl::ui_question {
+public:
+    explicit ui_question(widget_impl& widget) : widget_(widget) { ++widget_.ui_questions_; }
+    ~ui_question();
+    ui_question(const ui_question&) = delete;
+    ui_question& operator=(const ui_question&) = delete;
+
+private:
+    widget_impl& widget_;
 };
 
 // The visible tree. It routes every expansion of a row through lvi::setOpen, so that the
@@ -230,14 +269,21 @@ public:
 protected:
     // Return or Enter on the current row enters it, as a double-click does.
     void keyPressEvent(QKeyEvent* event) override;
+    // A click on a row's arrow, a double-click and the keys open rows inside Qt's handling of
+    // the event; see row_expanded.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void row_expanded(lvi& row);
+    // Reads the children of row, which has just been opened, and reports a slow read.
+    void read_opened_row(lvi& row);
     void report_read(const lvi& row, qint64 ms);
 
     widget_impl* owner_ = nullptr;
     column_fitter columns_{*this};
     bool fitting_held_ = false;
+    bool in_user_input_ = false; // inside Qt's handling of a mouse or key event of the list
     int slow_read_ms_ = 300;
 };

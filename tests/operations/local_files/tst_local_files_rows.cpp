@@ -162,6 +162,8 @@ void tst_local_files_rows::rows_show_what_entries_are()
 
     QSignalSpy status(explorer_, &widget_impl::status_message);
     row->setOpen(true);
+    // The message comes from the event loop, after the read.
+    QCoreApplication::sendPostedEvents(explorer_, QEvent::MetaCall);
     QStringList names;
     for (int i = 0; i < row->childCount(); ++i)
         names << row->child(i)->text(name_column);
@@ -194,6 +196,7 @@ void tst_local_files_rows::reason_returns_after_a_refresh()
     QVERIFY(up);
     up->setOpen(true);
     QVERIFY(!up->read_failure().isEmpty());
+    QCoreApplication::sendPostedEvents(explorer_, QEvent::MetaCall);
 
     QSignalSpy status(explorer_, &widget_impl::status_message);
     const auto refresh = [this](lvi* row) {

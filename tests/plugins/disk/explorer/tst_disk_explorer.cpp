@@ -88,6 +88,7 @@ private slots:
     void split_image_finds_its_segments();
     void missing_segment_is_asked_for_data();
     void missing_segment_is_asked_for();
+    void picked_segment_is_read_after_its_dialog_has_gone();
     void nested_zip_holding_a_fat_image_holding_a_tar_gz_opens_three_deep();
     void nested_paths_lead_on_into_containers_data();
     void nested_paths_lead_on_into_containers();
@@ -519,6 +520,41 @@ void tst_disk_explorer::missing_segment_is_asked_for()
         QCOMPARE(entered->childCount(), 0);
         QCOMPARE(answerer.seen, QStringList{"Quarvel: Unable to enter the item."});
     }
+}
+
+// The segment picked in the browse dialog lives on in the image after the dialog and its explorer
+// have gone. Shrunk afterwards, it fails to read, and the local files plug-in that made it traces
+// why through what it was handed: that must still be there.
+void tst_disk_explorer::picked_segment_is_read_after_its_dialog_has_gone()
+{
+    const QString folder = work_.filePath("gap");
+    const QString elsewhere = work_.filePath("elsewhere");
+    QDir(folder).removeRecursively();
+    QDir(elsewhere).removeRecursively();
+    QVERIFY(QDir().mkpath(folder) && QDir().mkpath(elsewhere));
+    QVERIFY(disk_kit::run("split", {"-n", "3", "-d", "-a", "3", "--numeric-suffixes=1",
+                                    image(kind::gpt), folder + "/disk."}));
+    const QString picked = elsewhere + "/disk.002";
+    QVERIFY(QFile::rename(folder + "/disk.002", picked));
+    modal_answerer answerer;
+    answerer.then([&] {
+        auto* dialog = qobject_cast<browse_dlg*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return false;
+        lvi* row = local_row(dialog->findChild<QTreeWidget*>(), picked);
+        if (row)
+            row->setSelected(true);
+        dialog->findChild<QPushButton*>(row ? "ok_button" : "cancel_button")->click();
+        return true;
+    });
+    lvi* entered = enter(folder + "/disk.001");
+    QVERIFY(entered);
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
+    lvi* part = partition_row(entered, "2");
+    QVERIFY(part);
+
+    QVERIFY(QFile::resize(picked, 0));
+    QVERIFY(export_rows({part}, "shrunk-exported").isEmpty());
 }
 
 // outer.zip holding inner.img, a FAT image holding tree.tar.gz of the source tree; its path.

@@ -1,0 +1,45 @@
+#include "qv/engine/plugin_rwbs.h"
+
+#include <memory>
+
+plugin_rwbs::plugin_rwbs(qv::enumerator<qv::rwb>* blocks,
+                         std::shared_ptr<plugin_callbacks> callbacks)
+    : blocks_(blocks), callbacks_(std::move(callbacks))
+{
+}
+
+plugin_rwbs::~plugin_rwbs()
+{
+    blocks_->destroy();
+}
+
+void plugin_rwbs::destroy()
+{
+    delete this;
+}
+
+qv::rwb* plugin_rwbs::next()
+{
+    qv::rwb* block = blocks_->next();
+    if (!block)
+        return nullptr;
+    std::unique_ptr<qv::rwb, qv::delete_destroyable> owned(block);
+    auto* wrapped = new plugin_rwb(block, callbacks_);
+    owned.release();
+    return wrapped;
+}
+
+plugin_rwb::plugin_rwb(qv::rwb* block, std::shared_ptr<plugin_callbacks> callbacks)
+    : block_(block), callbacks_(std::move(callbacks))
+{
+}
+
+plugin_rwb::~plugin_rwb()
+{
+    block_->destroy();
+}
+
+void plugin_rwb::destroy()
+{
+    delete this;
+}
