@@ -94,10 +94,16 @@ bool callbacks::ask_password(const char* caption, const char* label, char* buffe
     try {
         const QString caption_text = QString::fromUtf8(caption);
         const QString label_text = QString::fromUtf8(label);
+        // A prompt that the user cancels while an operation waits for it cancels the operation:
+        // what fails for want of the password is then the cancel, not a failure to report.
         std::optional<QString> answer = on_ui_thread()
             ? ask_password_on_ui(caption_text, label_text)
-            : ui_call<std::optional<QString>>([caption_text, label_text] {
-                  return ask_password_on_ui(caption_text, label_text);
+            : ui_call_for<std::optional<QString>>(widget_, [widget = widget_, caption_text,
+                                                            label_text] {
+                  std::optional<QString> typed = ask_password_on_ui(caption_text, label_text);
+                  if (!typed)
+                      widget->worker_.cancel();
+                  return typed;
               });
         if (!answer)
             return false;

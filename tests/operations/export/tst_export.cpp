@@ -110,6 +110,9 @@ item disk
   item dotdot_block
     flags 5
     block .. escaped
+  item /lead.txt
+    flags 5
+    block /lead.txt lead
 )";
 
 QDateTime utc(const char* text)
@@ -409,8 +412,8 @@ void tst_export::question_unanswered_when_the_window_goes()
     QCOMPARE(exception_traces(), QStringList());
 }
 
-// The progress dialog shows the item and the bar of its bytes; cancel lets the file finish and
-// stops before the next item.
+// The progress dialog shows the item and the bar of its bytes; cancel stops within the piece being
+// written, and the file it belonged to does not appear.
 void tst_export::cancel_during_a_large_file()
 {
     progr* dialog = explorer_->progress_dialog();
@@ -429,8 +432,7 @@ void tst_export::cancel_during_a_large_file()
 
     QCOMPARE(exception_traces(), QStringList());
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(tree_of(out_), QStringList{"big.bin"});
-    QVERIFY(content(out_ + "/big.bin") == generated(40 * MiB));
+    QCOMPARE(tree_of(out_), QStringList());
     // The next operation starts from the form's own text and a busy bar.
     QCOMPARE(bar->maximum(), 0);
     QCOMPARE(label->text(), QString("Please wait..."));
@@ -444,34 +446,48 @@ void tst_export::failures_data()
     QTest::addColumn<QString>("what");
     QTest::addColumn<QStringList>("left"); // what the chosen folder holds afterwards
     QTest::addColumn<QString>("kept");     // a file (in the temporary folder) that keeps "kept"
+    QTest::addColumn<QString>("told");     // what the warning says after its first line
 
     const QStringList a_then_after{"a.txt", "after.txt"};
     QTest::newRow("read fails in the second piece")
         << "" << QStringList{"a.txt", "broken.bin", "after.txt"} << false
-        << "export_file_win32: reading from rwb failed" << QStringList{"a.txt"} << "";
+        << "export_file_win32: reading from rwb failed" << QStringList{"a.txt"} << ""
+        << "%1/broken.bin: its data could not be read from the source.";
+    QTest::newRow("read fails after overwrite")
+        << "file broken.bin" << QStringList{"broken.bin", "after.txt"} << true
+        << "export_file_win32: reading from rwb failed" << QStringList{"broken.bin"}
+        << "out/broken.bin" << "%1/broken.bin: its data could not be read from the source.";
     QTest::newRow("size all ones") << "" << QStringList{"nosize.bin", "after.txt"} << false
-                                   << "bad rwb size" << QStringList{} << "";
+                                   << "bad rwb size" << QStringList{} << ""
+        << "%1/nosize.bin: its size is not known.";
     QTest::newRow("folder without a list of children")
         << "" << QStringList{"childless", "after.txt"} << false << "qv pointer is null"
-        << QStringList{} << "";
+        << QStringList{} << ""
+        << "%1/childless: its contents could not be listed.";
     QTest::newRow("target is a read-only file") << "read-only file a.txt" << a_then_after << true
                                                 << ", Win32 error: 5" << QStringList{"a.txt"}
-                                                << "out/a.txt";
+                                                << "out/a.txt"
+        << "%1/a.txt: access denied (a read-only file, a folder in its place, or no permission).";
     QTest::newRow("folder in the place of a file")
         << "folder a.txt" << a_then_after << true << ", Win32 error: 5"
-        << QStringList{"a.txt", "a.txt/inside"} << "";
+        << QStringList{"a.txt", "a.txt/inside"} << ""
+        << "%1/a.txt: access denied (a read-only file, a folder in its place, or no permission).";
     QTest::newRow("file in the place of a folder")
         << "file docs" << QStringList{"docs", "after.txt"} << false
-        << "export: cannot create the folder %1/docs" << QStringList{"docs"} << "out/docs";
+        << "export: cannot create the folder %1/docs" << QStringList{"docs"} << "out/docs"
+        << "%1/docs: the folder could not be made (a file or a link is in its place).";
     QTest::newRow("link in the place of a file")
         << "link a.txt" << a_then_after << true << ", Win32 error: 1921"
-        << QStringList{"a.txt"} << "outside.txt";
+        << QStringList{"a.txt"} << "outside.txt"
+        << "%1/a.txt: a symbolic link is in its place, which is not followed.";
     QTest::newRow("dangling link in the place of a file")
         << "dangling link a.txt" << a_then_after << false << ", Win32 error: 1921"
-        << QStringList{"a.txt"} << "";
+        << QStringList{"a.txt"} << ""
+        << "%1/a.txt: a symbolic link is in its place, which is not followed.";
     QTest::newRow("link in the place of a folder")
         << "link docs" << QStringList{"docs", "after.txt"} << false
-        << "export: cannot create the folder %1/docs" << QStringList{"docs"} << "";
+        << "export: cannot create the folder %1/docs" << QStringList{"docs"} << ""
+        << "%1/docs: the folder could not be made (a file or a link is in its place).";
 }
 
 // Puts what in_place names into the chosen folder; the links lead to outside.txt or elsewhere/
@@ -497,8 +513,8 @@ void tst_export::place(const QString& in_place)
     }
 }
 
-// One warning and one log line; the file that failed is gone, what was there stays, and nothing
-// outside the chosen folder changes.
+// One warning, which names the file and says why, and one log line; the file that failed is gone,
+// what was there stays, and nothing outside the chosen folder changes.
 void tst_export::failures()
 {
     QFETCH(QString, in_place);
@@ -507,6 +523,7 @@ void tst_export::failures()
     QFETCH(QString, what);
     QFETCH(QStringList, left);
     QFETCH(QString, kept);
+    QFETCH(QString, told);
     place(in_place);
     const QStringList outside_before = tree_of(dir_->path()).filter(QRegularExpression("^(?!out(/|$))"));
     modal_answerer answerer;
@@ -516,7 +533,8 @@ void tst_export::failures()
     QVERIFY(run_export(names));
 
     QVERIFY(answerer.finished());
-    QCOMPARE(answerer.seen.filter(failed), QStringList{failed});
+    QCOMPARE(answerer.seen.filter(failed),
+             QStringList{failed + "\n\n" + QString(told).replace("%1", out_)});
     QCOMPARE(answerer.seen.size(), asked ? 2 : 1);
     const QStringList traces = exception_traces();
     QCOMPARE(traces.size(), 1);
@@ -534,33 +552,42 @@ void tst_export::failures()
 void tst_export::names_that_would_leave_the_folder_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("left_out");
     QTest::addColumn<QString>("refused");
-    QTest::newRow("..") << ".." << "..";
-    QTest::newRow(".") << "." << ".";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("slash") << "a/b" << "a/b";
-    QTest::newRow("backslash") << "a\\b" << "a\\b";
-    QTest::newRow("block named ..") << "dotdot_block" << "..";
+    QTest::addColumn<QStringList>("written");
+    const QStringList only_a{"a.txt"};
+    QTest::newRow("..") << ".." << true << ".." << only_a;
+    QTest::newRow(".") << "." << true << "." << only_a;
+    QTest::newRow("empty") << "" << true << "" << only_a;
+    QTest::newRow("slash") << "a/b" << true << "a/b" << only_a;
+    QTest::newRow("backslash") << "a\\b" << true << "a\\b" << only_a;
+    QTest::newRow("block named ..") << "dotdot_block" << true << ".." << only_a;
+    QTest::newRow("leading slash") << "/lead.txt" << false << "" << QStringList{"a.txt", "lead.txt"};
 }
 
-// Refused before anything is written: neither the chosen folder nor its parent gets a file.
+// A refused name costs only its item, and nothing is written outside the chosen folder; one
+// warning at the end names what was left out. A leading "/" is taken off.
 void tst_export::names_that_would_leave_the_folder()
 {
     QFETCH(QString, name);
+    QFETCH(bool, left_out);
     QFETCH(QString, refused);
+    QFETCH(QStringList, written);
     modal_answerer answerer;
-    answerer.press_in_message_box();
-    QVERIFY(run_export({name}));
+    if (left_out)
+        answerer.press_in_message_box();
+    QVERIFY(run_export({name, "a.txt"}));
 
     QVERIFY(answerer.finished());
-    QCOMPARE(answerer.seen, QStringList{failed});
-    QCOMPARE(exception_traces().size(), 1);
-    QVERIFY2(exception_line("qv/widget/widget.cpp",
-                            "export: refused the item name \"" + refused + "\"\n")
-                 .match(exception_traces()[0])
-                 .hasMatch(),
-             qPrintable(exception_traces()[0]));
-    QCOMPARE(tree_of(dir_->path()), QStringList{"out"});
+    QCOMPARE(answerer.seen,
+             !left_out ? QStringList()
+                       : QStringList{"Quarvel: Left out, because their names would lead "
+                                             "outside the folder they belong in: " + refused});
+    QCOMPARE(exception_traces(), QStringList());
+    QCOMPARE(tree_of(dir_->path()), QStringList{"out"} + QStringList(written).replaceInStrings(
+                                                             QRegularExpression("^"), "out/"));
+    if (!left_out)
+        QCOMPARE(content(out_ + "/lead.txt"), QByteArray("lead"));
 }
 
 // Root may write anywhere, so as root the folder is a file system mounted read-only.
@@ -568,11 +595,14 @@ void tst_export::destination_not_writable()
 {
     std::unique_ptr<scoped_tmpfs> read_only;
     QString code = QStringLiteral("5");
+    QString why = QStringLiteral("access denied (a read-only file, a folder in its place, or no "
+                                 "permission)");
     if (geteuid() == 0) {
         read_only = std::make_unique<scoped_tmpfs>(out_, "ro");
         if (!read_only->mounted())
             QSKIP("cannot mount a read-only tmpfs");
         code = QStringLiteral("19");
+        why = QStringLiteral("the device is read-only");
     } else {
         QVERIFY(QFile::setPermissions(out_, QFile::ReadOwner | QFile::ExeOwner));
     }
@@ -581,7 +611,7 @@ void tst_export::destination_not_writable()
     QVERIFY(run_export({"a.txt", "after.txt"}));
 
     QVERIFY(answerer.finished());
-    QCOMPARE(answerer.seen, QStringList{failed});
+    QCOMPARE(answerer.seen, QStringList{failed + "\n\n" + out_ + "/a.txt: " + why + "."});
     QCOMPARE(exception_traces().size(), 1);
     QVERIFY2(exception_line("qv/widget/widget.cpp", ", Win32 error: " + code + "\n")
                  .match(exception_traces()[0])
@@ -602,7 +632,8 @@ void tst_export::full_disk_fails_before_the_first_write()
     QVERIFY(run_export({"a.txt", "two_mib.bin", "after.txt"}));
 
     QVERIFY(answerer.finished());
-    QCOMPARE(answerer.seen, QStringList{failed});
+    QCOMPARE(answerer.seen,
+             QStringList{failed + "\n\n" + out_ + "/two_mib.bin: no space left on the device."});
     QCOMPARE(exception_traces().size(), 1);
     QVERIFY2(exception_line("qv/widget/widget.cpp", ", Win32 error: 112\n")
                  .match(exception_traces()[0])
