@@ -50,7 +50,9 @@ bool says(const std::exception& failure, const char* text)
 QString reason(const std::exception& failure)
 {
     if (const auto* win32 = dynamic_cast<const error_win32*>(&failure))
-        return win32_reason(win32->code());
+        return says(failure, "writing to file failed")
+            ? tr("it could not be written: %1").arg(win32_reason(win32->code()))
+            : win32_reason(win32->code());
     if (dynamic_cast<const qv::destroyable_ptr_null*>(&failure))
         return tr("its contents could not be listed");
     if (dynamic_cast<const std::invalid_argument*>(&failure))

@@ -24,6 +24,14 @@ constexpr std::uint64_t reserved_from = 0x100000; // 1 MiB
 // Paths go to the file API in UTF-16, as an NT-family system takes them; the 8-bit variant of
 // the older family is not provided, so on such a system nothing opens. A link in the place of
 // the file is not followed: it could lead out of the folder being written.
+const char* const write_failed = "export_file_win32: writing to file failed";
+
+// A write that the system refused, with its reason (a full disk, say) for the user.
+error_win32 write_failure()
+{
+    return error_win32(GetLastError(), QString::fromLatin1(write_failed));
+}
+
 LPCWSTR wide(const QString& path)
 {
     return reinterpret_cast<LPCWSTR>(path.utf16());
@@ -67,7 +75,7 @@ public:
     {
         const BOOL closed = CloseHandle(std::exchange(partial_.handle, INVALID_HANDLE_VALUE));
         if (!closed)
-            throw std::runtime_error("export_file_win32: writing to file failed");
+            throw write_failure();
         if (!MoveFileExW(wide(partial_.path), wide(target_), MOVEFILE_REPLACE_EXISTING))
             throw error_win32(GetLastError());
         named_ = true;
@@ -124,8 +132,10 @@ void copy_pieces(qv::rwb& block, HANDLE file, std::uint64_t size, const written_
         if (!block.read(offset, buffer.data(), count))
             throw std::runtime_error("export_file_win32: reading from rwb failed");
         DWORD written = 0;
-        if (!WriteFile(file, buffer.data(), count, &written, nullptr) || written != count)
-            throw std::runtime_error("export_file_win32: writing to file failed");
+        if (!WriteFile(file, buffer.data(), count, &written, nullptr))
+            throw write_failure();
+        if (written != count)
+            throw std::runtime_error(write_failed);
         offset += count;
         if (observer)
             observer(offset, size);
@@ -182,7 +192,7 @@ void export_file_win32(qv::rwb* block, const QString& path, const written_observ
     // nor leave a large file short under its name. Small new files are not waited for (a folder
     // of thousands would take many times as long).
     if ((replaces || size >= reserved_from) && !FlushFileBuffers(file.handle()))
-        throw std::runtime_error("export_file_win32: writing to file failed");
+        throw write_failure();
     file.finish();
 }
 

@@ -28,8 +28,10 @@ using written_observer = std::function<void(std::uint64_t written, std::uint64_t
 // written in pieces of at most export_chunk_size, after prepare(1) once; cancel is looked at
 // before each piece and throws `cancelled`. Throws error_win32 when the file cannot be created,
 // its length reserved or its name given, std::runtime_error "bad rwb size" for a size of
-// qv::no_size or above 2^63 - 1, "export_file_win32: reading from rwb failed" and
-// "export_file_win32: writing to file failed". A symbolic link at path is not followed: it fails
+// qv::no_size or above 2^63 - 1, "export_file_win32: reading from rwb failed", and
+// "export_file_win32: writing to file failed": as error_win32 with that text and the system's
+// code when the system refused a write (a full disk), as std::runtime_error for a short write.
+// A symbolic link at path is not followed: it fails
 // with error_win32 (1921) and stays, as a folder or a read-only file there fails with 5. With
 // time_of, the written file gets that item's modification time as set_modified_time gives it; a
 // malformed time throws as there, before anything is written.

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <utility>
 
 extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
                                      qv::client_callbacks* sink);
@@ -162,6 +163,34 @@ QStringList tree_of(const QString& folder)
 
 const QString failed = QStringLiteral("Quarvel: Export operation failed.");
 
+// The partial files of the writer in folder.
+QStringList partial_files(const QString& folder)
+{
+    return QDir(folder).entryList({".quarvel-*.part"}, QDir::Files | QDir::Hidden);
+}
+
+// A read-only second mount of a folder over itself, for one test; needs root.
+class scoped_read_only_bind {
+public:
+    explicit scoped_read_only_bind(const QString& path) : path_(QFile::encodeName(path))
+    {
+        mounted_ = geteuid() == 0 && mount(path_, path_, nullptr, MS_BIND, nullptr) == 0;
+        if (mounted_ && mount(nullptr, path_, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            release();
+    }
+    ~scoped_read_only_bind() { release(); }
+    bool mounted() const { return mounted_; }
+    void release()
+    {
+        if (std::exchange(mounted_, false))
+            umount(path_.constData());
+    }
+
+private:
+    QByteArray path_;
+    bool mounted_ = false;
+};
+
 // A small file system mounted for one test; needs root, and gone again with the object.
 class scoped_tmpfs {
 public:
@@ -201,6 +230,9 @@ private slots:
     void names_that_would_leave_the_folder_data();
     void names_that_would_leave_the_folder();
     void destination_not_writable();
+    void hard_link_in_the_target_is_replaced();
+    void target_folder_changes_while_writing_data();
+    void target_folder_changes_while_writing();
     void full_disk_fails_before_the_first_write();
 
 private:
@@ -618,6 +650,78 @@ void tst_export::destination_not_writable()
                  .hasMatch(),
              qPrintable(exception_traces()[0]));
     QCOMPARE(tree_of(out_), QStringList());
+}
+
+// The name gets a new file; the file outside the folder that the name was a hard link of keeps
+// what it held.
+void tst_export::hard_link_in_the_target_is_replaced()
+{
+    const QString outside = dir_->filePath("outside.txt");
+    write_file(outside, "kept", utc("2000-01-01T00:00:00Z"));
+    QCOMPARE(link(QFile::encodeName(outside).constData(), QFile::encodeName(out_ + "/a.txt").constData()),
+             0);
+    modal_answerer answerer;
+    answerer.press_in_message_box(QStringLiteral("&Overwrite"));
+    QVERIFY(run_export({"a.txt"}));
+    QVERIFY(answerer.finished());
+    QCOMPARE(content(out_ + "/a.txt"), QByteArray("alpha"));
+    QCOMPARE(content(outside), QByteArray("kept"));
+    QCOMPARE(modified(outside), utc("2000-01-01T00:00:00Z"));
+}
+
+void tst_export::target_folder_changes_while_writing_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("removed") << "removed";
+    QTest::newRow("made read-only") << "read-only";
+}
+
+// While big.bin is being written the chosen folder goes, or can no longer be written: the export
+// fails there and says why, nothing appears under big.bin's name, and what it could not remove is
+// named as its own and goes with the next export into that folder.
+void tst_export::target_folder_changes_while_writing()
+{
+    QFETCH(QString, change);
+    std::unique_ptr<scoped_read_only_bind> read_only;
+    QString why = QStringLiteral("the folder is not there (any more)");
+    if (change == "read-only")
+        why = geteuid() == 0 ? QStringLiteral("the device is read-only")
+                             : QStringLiteral("access denied (a read-only file, a folder in its "
+                                              "place, or no permission)");
+    modal_answerer answerer;
+    answerer.press_in_message_box();
+    const QList<lvi*> selection = rows({"big.bin", "after.txt"});
+    widget_impl* explorer = explorer_;
+    explorer->launch([explorer, selection, out = out_](cancel_token& cancel) {
+        explorer->export_items(selection, out, cancel);
+    });
+    auto* bar = explorer_->progress_dialog()->findChild<QProgressBar*>();
+    QTRY_VERIFY_WITH_TIMEOUT(bar->maximum() > 0 && bar->value() > 0, timeout_ms);
+    if (change == "removed") {
+        QVERIFY(QDir(out_).removeRecursively());
+    } else if (geteuid() == 0) {
+        read_only = std::make_unique<scoped_read_only_bind>(out_);
+        QVERIFY(read_only->mounted());
+    } else {
+        QVERIFY(QFile::setPermissions(out_, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!explorer_->progress_dialog()->isVisible(), timeout_ms);
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
+
+    QCOMPARE(answerer.seen, QStringList{failed + "\n\n" + out_ + "/big.bin: " + why + "."});
+    QCOMPARE(exception_traces().size(), 1);
+    if (change == "removed") {
+        QVERIFY(!QFileInfo::exists(out_));
+        return;
+    }
+    if (read_only)
+        read_only->release();
+    else
+        QVERIFY(QFile::setPermissions(out_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QCOMPARE(tree_of(out_).size(), 1);
+    QCOMPARE(partial_files(out_).size(), 1);
+    QVERIFY(run_export({"a.txt"}));
+    QCOMPARE(tree_of(out_), QStringList{"a.txt"});
 }
 
 // The file that does not fit fails at its reservation, before its first read; it is removed and
