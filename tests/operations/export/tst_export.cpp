@@ -606,11 +606,11 @@ void tst_export::names_that_would_leave_the_folder()
     QFETCH(QString, refused);
     QFETCH(QStringList, written);
     modal_answerer answerer;
-    if (left_out)
-        answerer.press_in_message_box();
+    answerer.press_in_message_box(); // also a warning that should not come, so that it shows
     QVERIFY(run_export({name, "a.txt"}));
 
-    QVERIFY(answerer.finished());
+    if (left_out)
+        QVERIFY(answerer.finished());
     QCOMPARE(answerer.seen,
              !left_out ? QStringList()
                        : QStringList{"Quarvel: Left out, because their names would lead "

@@ -10,6 +10,7 @@
 #include "../common/modal_answerer.h"
 
 #include <QInputDialog>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -105,6 +106,17 @@ int export_in_child(const QString& source, const QString& target)
 }
 
 const char* const child_option = "--export-into";
+
+constexpr qint64 big_size = qint64(2) << 30;
+constexpr qint64 tail_size = 4096;
+
+QByteArray tail(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(file.size() - tail_size))
+        return "(missing)";
+    return file.read(tail_size);
+}
 
 } // namespace
 
@@ -268,11 +280,19 @@ void tst_export_faults::cancelled_password_is_a_cancel()
             prompt->reject();
         return prompt != nullptr;
     });
+    QStringList warnings;
+    QTimer box_closer;
+    connect(&box_closer, &QTimer::timeout, [&warnings] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            warnings << box->text();
+            box->accept();
+        }
+    });
+    box_closer.start(5);
     export_rows(rows, out_);
     QVERIFY(answerer.finished());
-    QTest::qWait(100); // a warning would have been posted by now
-    const auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    QVERIFY2(!box, qPrintable(box ? box->text() : QString()));
+    QTest::qWait(200); // a warning would have come by now
+    QCOMPARE(warnings, QStringList());
     QCOMPARE(entries_below(out_, false) + entries_below(out_, true), QStringList());
 }
 
@@ -334,8 +354,10 @@ void tst_export_faults::killed_in_the_middle()
     QFETCH(QString, what);
     const QString source = dir_->filePath(what == "big" ? "big.bin" : "many");
     if (what == "big") {
+        // Sparse but for its last bytes, which a file cut short (or only reserved) lacks.
         QFile big(source);
-        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(qint64(2) << 30)); // sparse
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(big_size - tail_size));
+        QVERIFY(big.seek(big_size - tail_size) && big.write(numbered(tail_size)) == tail_size);
     } else {
         for (int i = 0; i < 5000; ++i)
             write_file(source + QStringLiteral("/f%1.txt").arg(i), numbered(100 + i % 300, i));
@@ -344,11 +366,13 @@ void tst_export_faults::killed_in_the_middle()
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(), {child_option, source, out_});
     QVERIFY(child.waitForStarted());
-    // Mid-write: a partial file of the large file, or a good part of the folder written.
+    // Mid-write: the large file begun, or a good part of the folder written.
     const bool midway = QTest::qWaitFor(
         [&] {
-            const QStringList partial = entries_below(out_, true);
-            return what == "big" ? !partial.isEmpty() : entries_below(out_, false).size() >= 1500;
+            if (child.state() == QProcess::NotRunning)
+                return true;
+            const int begun = entries_below(out_, true).size() + entries_below(out_, false).size();
+            return what == "big" ? begun > 0 : begun >= 1500;
         },
         timeout_ms);
     kill(pid_t(child.processId()), SIGKILL);
@@ -359,8 +383,9 @@ void tst_export_faults::killed_in_the_middle()
     for (const QString& each : entries_below(out_, false)) {
         const QString original = dir_->filePath(each);
         QCOMPARE(QFileInfo(out_ + "/" + each).size(), QFileInfo(original).size());
-        if (what != "big")
-            QVERIFY2(content(out_ + "/" + each) == content(original), qPrintable(each));
+        QVERIFY2(what == "big" ? tail(out_ + "/" + each) == numbered(tail_size)
+                               : content(out_ + "/" + each) == content(original),
+                 qPrintable(each));
     }
     const QStringList partial = entries_below(out_, true);
     QVERIFY(partial.size() <= 1);
