@@ -12,6 +12,7 @@
 
 namespace {
 
+// The texts are the widget's, translated in its context.
 QString tr(const char* text)
 {
     return QCoreApplication::translate("widget_impl", text);
