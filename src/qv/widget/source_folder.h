@@ -13,6 +13,6 @@ class root_view;
 QString local_folder_of(const lvi& row, const root_view& shown);
 
 // Whether the local folder destination is folder or lies inside it. The folders are compared as
-// the file system knows them, so that neither a link nor a second mount of folder on the way to
-// destination hides it.
+// the file system knows them, so that neither a link nor another mount of the same file system
+// (a bind mount of folder or of one of its subfolders) hides it.
 bool is_within_folder(const QString& destination, const QString& folder);

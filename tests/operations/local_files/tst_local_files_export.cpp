@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <memory>
@@ -55,6 +56,27 @@ QByteArray numbered(int size)
         bytes[i] = char(i * 7 + i / 4099);
     return bytes;
 }
+
+// A second mount of a folder, for one test; needs root, and gone again with the object.
+class scoped_bind {
+public:
+    scoped_bind(const QString& from, const QString& to) : to_(QFile::encodeName(to))
+    {
+        mounted_ = geteuid() == 0
+                   && mount(QFile::encodeName(from).constData(), to_.constData(), nullptr, MS_BIND,
+                            nullptr) == 0;
+    }
+    ~scoped_bind()
+    {
+        if (mounted_)
+            umount(to_.constData());
+    }
+    bool mounted() const { return mounted_; }
+
+private:
+    QByteArray to_;
+    bool mounted_ = false;
+};
 
 } // namespace
 
@@ -188,11 +210,12 @@ void tst_local_files_export::folder_into_itself_is_refused_data()
 {
     QTest::addColumn<QString>("exported"); // below top_'s folder
     QTest::addColumn<QString>("into");
-    QTest::addColumn<QString>("how"); // "link": a link is on the way
+    QTest::addColumn<QString>("how"); // "link": a link is on the way; "bind": a second mount
     QTest::newRow("into itself") << "top" << "top" << "";
     QTest::newRow("into its subfolder") << "top" << "top/sub" << "";
     QTest::newRow("into its subfolder through a link") << "top" << "to-sub" << "link";
     QTest::newRow("reached through a link, into its subfolder") << "to-top" << "top/sub" << "link";
+    QTest::newRow("into a second mount of its subfolder") << "top" << "mounted" << "bind";
 }
 
 // The refusal comes before anything is written and says why.
@@ -204,6 +227,13 @@ void tst_local_files_export::folder_into_itself_is_refused()
     if (how == "link") {
         QVERIFY(symlink("top/sub", QFile::encodeName(source_->filePath("to-sub")).constData()) == 0);
         QVERIFY(symlink("top", QFile::encodeName(source_->filePath("to-top")).constData()) == 0);
+    }
+    std::unique_ptr<scoped_bind> bind;
+    if (how == "bind") {
+        QVERIFY(QDir(source_->path()).mkdir("mounted"));
+        bind = std::make_unique<scoped_bind>(top_ + "/sub", source_->filePath("mounted"));
+        if (!bind->mounted())
+            QSKIP("needs root to mount a folder a second time");
     }
     const QStringList before = tree_below(top_);
     const QString folder = source_->filePath(exported);
