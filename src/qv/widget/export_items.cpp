@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QCoreApplication>
 #include <QFileInfo>
-
 #include <QSet>
 
 #include <memory>

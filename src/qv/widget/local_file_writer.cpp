@@ -21,9 +21,6 @@ constexpr std::uint64_t largest_size = 0x7FFFFFFFFFFFFFFF;
 // once instead of when it writes back), a large one next to nothing.
 constexpr std::uint64_t reserved_from = 0x100000; // 1 MiB
 
-// Paths go to the file API in UTF-16, as an NT-family system takes them; the 8-bit variant of
-// the older family is not provided, so on such a system nothing opens. A link in the place of
-// the file is not followed: it could lead out of the folder being written.
 const char* const write_failed = "export_file_win32: writing to file failed";
 
 // A write that the system refused, with its reason (a full disk, say) for the user.
@@ -37,6 +34,9 @@ LPCWSTR wide(const QString& path)
     return reinterpret_cast<LPCWSTR>(path.utf16());
 }
 
+// Paths go to the file API in UTF-16, as an NT-family system takes them; the 8-bit variant of
+// the older family is not provided, so on such a system nothing opens. A link in the place of
+// the file is not followed: it could lead out of the folder being written.
 HANDLE open_path(const QString& path, DWORD share, DWORD disposition, DWORD flags)
 {
     if (GetVersion() >= 0x80000000) {
