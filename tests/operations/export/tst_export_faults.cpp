@@ -184,7 +184,8 @@ QList<lvi*> tst_export_faults::rows_of(const QString& path, bool enter)
     auto* row = static_cast<lvi*>(explorer_->view()->selectedItems().value(0));
     if (!row || !enter)
         return row ? QList<lvi*>{row} : QList<lvi*>();
-    explorer_->launch([this, row](cancel_token& cancel) { explorer_->enter_item(row, cancel); });
+    widget_impl* explorer = explorer_;
+    explorer->launch([explorer, row](cancel_token& cancel) { explorer->enter_item(row, cancel); });
     if (!operation_ended(*explorer_))
         return {};
     QList<lvi*> rows;
@@ -195,8 +196,9 @@ QList<lvi*> tst_export_faults::rows_of(const QString& path, bool enter)
 
 void tst_export_faults::export_rows(const QList<lvi*>& rows, const QString& target)
 {
-    explorer_->launch([this, rows, target](cancel_token& cancel) {
-        explorer_->export_items(rows, target, cancel);
+    widget_impl* explorer = explorer_;
+    explorer->launch([explorer, rows, target](cancel_token& cancel) {
+        explorer->export_items(rows, target, cancel);
     });
     QVERIFY(operation_ended(*explorer_));
 }
