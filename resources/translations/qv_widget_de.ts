@@ -99,6 +99,90 @@
         <source>%1 folders could not be read and were written empty, %2 among them. The log says why.</source>
         <translation>%1 Ordner konnten nicht gelesen werden und wurden leer geschrieben, darunter %2. Das Protokoll nennt den Grund.</translation>
     </message>
+    <message>
+        <source>Left out, because their names would lead outside the folder they belong in: %1</source>
+        <translation>Ausgelassen, weil ihre Namen aus dem Ordner hinausführen würden, in den sie gehören: %1</translation>
+    </message>
+    <message>
+        <source>These files were left by an export that did not end and could not be removed: %1</source>
+        <translation>Diese Dateien stammen von einem Export, der nicht zu Ende kam, und konnten nicht entfernt werden: %1</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be exported into %2: that is the folder itself or one of its own subfolders, so the export would never end. Nothing was written.</source>
+        <translation>Der Ordner %1 kann nicht nach %2 exportiert werden: Das ist der Ordner selbst oder einer seiner Unterordner, der Export käme nie zu Ende. Es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
+    <message>
+        <source>no space left on the device</source>
+        <translation>auf dem Datenträger ist kein Platz mehr frei</translation>
+    </message>
+    <message>
+        <source>access denied (a read-only file, a folder in its place, or no permission)</source>
+        <translation>Zugriff verweigert (eine schreibgeschützte Datei, ein Ordner an ihrer Stelle oder keine Berechtigung)</translation>
+    </message>
+    <message>
+        <source>the device is read-only</source>
+        <translation>der Datenträger ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>the folder is not there (any more)</source>
+        <translation>der Ordner ist nicht (mehr) vorhanden</translation>
+    </message>
+    <message>
+        <source>a symbolic link is in its place, which is not followed</source>
+        <translation>an ihrer Stelle steht eine symbolische Verknüpfung, der nicht gefolgt wird</translation>
+    </message>
+    <message>
+        <source>the name is too long</source>
+        <translation>der Name ist zu lang</translation>
+    </message>
+    <message>
+        <source>the file is too large for this file system</source>
+        <translation>die Datei ist zu groß für dieses Dateisystem</translation>
+    </message>
+    <message>
+        <source>the device reported an input/output error</source>
+        <translation>der Datenträger meldete einen Ein-/Ausgabefehler</translation>
+    </message>
+    <message>
+        <source>the system reported error %1</source>
+        <translation>das System meldete den Fehler %1</translation>
+    </message>
+    <message>
+        <source>its contents could not be listed</source>
+        <translation>sein Inhalt konnte nicht aufgelistet werden</translation>
+    </message>
+    <message>
+        <source>its modification time is malformed</source>
+        <translation>seine Änderungszeit ist fehlerhaft</translation>
+    </message>
+    <message>
+        <source>its data could not be read from the source</source>
+        <translation>ihre Daten konnten nicht aus der Quelle gelesen werden</translation>
+    </message>
+    <message>
+        <source>it could not be written: %1</source>
+        <translation>sie konnte nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>it could not be written</source>
+        <translation>sie konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>its size is not known</source>
+        <translation>ihre Größe ist nicht bekannt</translation>
+    </message>
+    <message>
+        <source>the folder could not be made (a file or a link is in its place)</source>
+        <translation>der Ordner konnte nicht angelegt werden (eine Datei oder Verknüpfung steht an seiner Stelle)</translation>
+    </message>
+    <message>
+        <source>an unexpected failure, described in the log</source>
+        <translation>ein unerwarteter Fehler, im Protokoll beschrieben</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

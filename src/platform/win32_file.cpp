@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,9 +71,32 @@ HANDLE refuse_access()
     return INVALID_HANDLE_VALUE;
 }
 
+HANDLE fail_and_close(int fd, DWORD code)
+{
+    close(fd);
+    SetLastError(code);
+    return INVALID_HANDLE_VALUE;
+}
+
+// A file opened for writing without sharing is held by an exclusive lock on the open file.
+bool hold_alone(int fd)
+{
+    int result;
+    do
+        result = flock(fd, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+QByteArray local_path(LPCWSTR name)
+{
+    // Qt's own file-name encoding, so that this names what QFile looks at.
+    return QFile::encodeName(QString::fromUtf16(name));
+}
+
 } // namespace
 
-HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD /*share*/, void* /*security*/,
+HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD share, void* /*security*/,
                    DWORD disposition, DWORD flags_and_attributes, HANDLE /*template_file*/)
 {
     const std::optional<int> flags = open_flags(access, disposition, flags_and_attributes);
@@ -80,12 +104,14 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD /*share*/, void* /*security
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    // Qt's own file-name encoding, so that this opens what QFile::exists looked at.
-    const QByteArray path = QFile::encodeName(QString::fromUtf16(name));
+    const QByteArray path = local_path(name);
     const bool writes = access & GENERIC_WRITE, truncates = *flags & O_TRUNC;
+    const bool alone = writes && share == 0;
     if (writes && truncates && is_read_only_path(path))
         return refuse_access();
-    int fd = open(path.constData(), *flags, 0666);
+    // A file held by another handle must not lose its content to this open: it is cut only
+    // once this handle holds it.
+    int fd = open(path.constData(), alone ? *flags & ~O_TRUNC : *flags, 0666);
     if (fd < 0 && errno == EISDIR && (flags_and_attributes & FILE_FLAG_BACKUP_SEMANTICS))
         fd = open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (*flags & O_NOFOLLOW));
     if (fd < 0) {
@@ -95,10 +121,13 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD /*share*/, void* /*security
         return INVALID_HANDLE_VALUE;
     }
     // A file that O_EXCL has just made is new, whatever the umask made of its permissions.
-    if (writes && !truncates && !(*flags & O_EXCL) && is_read_only_fd(fd)) {
-        close(fd);
-        return refuse_access();
-    }
+    if (writes && !truncates && !(*flags & O_EXCL) && is_read_only_fd(fd))
+        return fail_and_close(fd, ERROR_ACCESS_DENIED);
+    if (alone && !hold_alone(fd))
+        return fail_and_close(fd, errno == EWOULDBLOCK ? ERROR_SHARING_VIOLATION
+                                                       : win32_error_from_errno(errno));
+    if (alone && truncates && ftruncate(fd, 0) != 0)
+        return fail_and_close(fd, win32_error_from_errno(errno));
     return handle_from_fd(fd);
 }
 
@@ -179,6 +208,11 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD count, DWORD* written, voi
     return TRUE;
 }
 
+BOOL FlushFileBuffers(HANDLE file)
+{
+    return fsync(fd_from_handle(file)) == 0 ? TRUE : fail_with_errno();
+}
+
 BOOL CloseHandle(HANDLE handle)
 {
     // Linux releases the descriptor even when close is interrupted: no retry.
@@ -190,4 +224,43 @@ BOOL CloseHandle(HANDLE handle)
 DWORD GetVersion()
 {
     return (9200u << 16) | (2u << 8) | 6u;
+}
+
+DWORD GetFileAttributesW(LPCWSTR name)
+{
+    struct stat st;
+    if (!name || lstat(local_path(name).constData(), &st) != 0) {
+        SetLastError(name ? win32_error_from_errno(errno) : ERROR_INVALID_PARAMETER);
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    if (S_ISLNK(st.st_mode))
+        return FILE_ATTRIBUTE_REPARSE_POINT;
+    if (S_ISDIR(st.st_mode))
+        return FILE_ATTRIBUTE_DIRECTORY;
+    return is_read_only(st) ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
+}
+
+BOOL MoveFileExW(LPCWSTR existing, LPCWSTR new_name, DWORD flags)
+{
+    if (!existing || !new_name || flags != MOVEFILE_REPLACE_EXISTING) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const QByteArray to = local_path(new_name);
+    struct stat st;
+    if (lstat(to.constData(), &st) == 0 && (is_read_only(st) || S_ISDIR(st.st_mode))) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    return rename(local_path(existing).constData(), to.constData()) == 0 ? TRUE
+                                                                          : fail_with_errno();
+}
+
+BOOL DeleteFileW(LPCWSTR name)
+{
+    if (!name) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return unlink(local_path(name).constData()) == 0 ? TRUE : fail_with_errno();
 }

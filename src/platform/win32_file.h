@@ -5,8 +5,11 @@
 #include "platform/win32_error.h"
 #include "platform/win32_types.h"
 
-// Opens or creates the file name (UTF-16). access: GENERIC_READ and/or GENERIC_WRITE; share,
-// security and template_file are accepted and ignored (nothing here enforces sharing);
+// Opens or creates the file name (UTF-16). access: GENERIC_READ and/or GENERIC_WRITE; security
+// and template_file are accepted and ignored. Of the sharing modes, only none (0) with writing
+// access means something: the file is then held for this handle alone (an exclusive lock on its
+// open file), and another such open of it fails with ERROR_SHARING_VIOLATION until the handle is
+// closed; the lock goes with the process, however it ends;
 // disposition: CREATE_NEW, CREATE_ALWAYS, OPEN_EXISTING, OPEN_ALWAYS or TRUNCATE_EXISTING; new
 // files get the permissions 0666 less the umask. As on the original platform, an existing
 // regular file without any write permission bit is read-only: writing access to it is refused
@@ -31,8 +34,26 @@ BOOL SetEndOfFile(HANDLE file);
 // Only synchronous writes: overlapped must be null.
 BOOL WriteFile(HANDLE file, const void* buffer, DWORD count, DWORD* written, void* overlapped);
 
+// Writes what the system still holds of the file to the device.
+BOOL FlushFileBuffers(HANDLE file);
+
 // Closes the handle; FALSE (with the error) when closing reports a failure of earlier writes.
 BOOL CloseHandle(HANDLE handle);
 
 // The system's version: an NT-family system (high bit clear), 6.2 build 9200.
 DWORD GetVersion();
+
+// The attributes of the entry name, without following a symbolic link: FILE_ATTRIBUTE_DIRECTORY,
+// FILE_ATTRIBUTE_READONLY (a regular file without any write permission bit, see CreateFileW),
+// FILE_ATTRIBUTE_REPARSE_POINT (a symbolic link), or FILE_ATTRIBUTE_NORMAL; INVALID_FILE_ATTRIBUTES
+// with the error when there is no such entry or it cannot be looked at.
+DWORD GetFileAttributesW(LPCWSTR name);
+
+// Renames the file existing to new_name in one step. flags must be MOVEFILE_REPLACE_EXISTING:
+// an entry at new_name is replaced (the name, not the file it names: a hard link's other names
+// and a symbolic link's target are not touched), except a read-only file or a folder, which fail
+// with ERROR_ACCESS_DENIED and stay.
+BOOL MoveFileExW(LPCWSTR existing, LPCWSTR new_name, DWORD flags);
+
+// Removes the file name (a symbolic link itself, not its target).
+BOOL DeleteFileW(LPCWSTR name);

@@ -81,7 +81,9 @@ bool callbacks::ask_password(const char* caption, const char* label, char* buffe
         const QString caption_text = QString::fromUtf8(caption);
         const QString label_text = QString::fromUtf8(label);
         // The answer comes back as a value: a worker that waits for it may have gone on by the
-        // time the prompt closes.
+        // time the prompt closes. A prompt that the user cancels while an operation waits for it
+        // cancels the operation: what fails for want of the password is then the cancel, not a
+        // failure to report.
         std::optional<QString> answer;
         if (on_ui_thread()) {
             const ui_question asking(*widget_);
@@ -89,7 +91,10 @@ bool callbacks::ask_password(const char* caption, const char* label, char* buffe
         } else {
             answer = ui_call_for<std::optional<QString>>(
                 widget_, [widget = widget_, caption_text, label_text] {
-                    return widget->ask_password(caption_text, label_text);
+                    std::optional<QString> typed = widget->ask_password(caption_text, label_text);
+                    if (!typed)
+                        widget->worker_.cancel();
+                    return typed;
                 });
         }
         if (!answer)

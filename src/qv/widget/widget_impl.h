@@ -165,6 +165,12 @@ private:
     void post_entered(lvi* row);
     // The warning after an export that wrote folders empty because they could not be read.
     static QString unread_folders_text(const QStringList& folders);
+    // The part of the export's closing warning about what it left out: items refused for their
+    // names, and partial files of an earlier export that could not be removed; empty for none.
+    static QString left_out_text(const QStringList& refused, const QStringList& leftovers);
+    // The refusal of an export that would write into a local folder that it reads (see
+    // source_folder.h); empty when there is none. Worker thread.
+    QString exported_into_itself(const QList<lvi*>& rows, const QString& destination);
     // The context menu's commands.
     void refresh_rows(const QList<lvi*>& selection);
     void export_rows(const QList<lvi*>& selection);

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <utility>
 
 extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
                                      qv::client_callbacks* sink);
@@ -110,6 +111,9 @@ item disk
   item dotdot_block
     flags 5
     block .. escaped
+  item /lead.txt
+    flags 5
+    block /lead.txt lead
 )";
 
 QDateTime utc(const char* text)
@@ -159,6 +163,34 @@ QStringList tree_of(const QString& folder)
 
 const QString failed = QStringLiteral("Quarvel: Export operation failed.");
 
+// The partial files of the writer in folder.
+QStringList partial_files(const QString& folder)
+{
+    return QDir(folder).entryList({".quarvel-*.part"}, QDir::Files | QDir::Hidden);
+}
+
+// A read-only second mount of a folder over itself, for one test; needs root.
+class scoped_read_only_bind {
+public:
+    explicit scoped_read_only_bind(const QString& path) : path_(QFile::encodeName(path))
+    {
+        mounted_ = geteuid() == 0 && mount(path_, path_, nullptr, MS_BIND, nullptr) == 0;
+        if (mounted_ && mount(nullptr, path_, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            release();
+    }
+    ~scoped_read_only_bind() { release(); }
+    bool mounted() const { return mounted_; }
+    void release()
+    {
+        if (std::exchange(mounted_, false))
+            umount(path_.constData());
+    }
+
+private:
+    QByteArray path_;
+    bool mounted_ = false;
+};
+
 // A small file system mounted for one test; needs root, and gone again with the object.
 class scoped_tmpfs {
 public:
@@ -198,6 +230,9 @@ private slots:
     void names_that_would_leave_the_folder_data();
     void names_that_would_leave_the_folder();
     void destination_not_writable();
+    void hard_link_in_the_target_is_replaced();
+    void target_folder_changes_while_writing_data();
+    void target_folder_changes_while_writing();
     void full_disk_fails_before_the_first_write();
 
 private:
@@ -409,8 +444,8 @@ void tst_export::question_unanswered_when_the_window_goes()
     QCOMPARE(exception_traces(), QStringList());
 }
 
-// The progress dialog shows the item and the bar of its bytes; cancel lets the file finish and
-// stops before the next item.
+// The progress dialog shows the item and the bar of its bytes; cancel stops within the piece being
+// written, and the file it belonged to does not appear.
 void tst_export::cancel_during_a_large_file()
 {
     progr* dialog = explorer_->progress_dialog();
@@ -429,8 +464,7 @@ void tst_export::cancel_during_a_large_file()
 
     QCOMPARE(exception_traces(), QStringList());
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(tree_of(out_), QStringList{"big.bin"});
-    QVERIFY(content(out_ + "/big.bin") == generated(40 * MiB));
+    QCOMPARE(tree_of(out_), QStringList());
     // The next operation starts from the form's own text and a busy bar.
     QCOMPARE(bar->maximum(), 0);
     QCOMPARE(label->text(), QString("Please wait..."));
@@ -444,34 +478,48 @@ void tst_export::failures_data()
     QTest::addColumn<QString>("what");
     QTest::addColumn<QStringList>("left"); // what the chosen folder holds afterwards
     QTest::addColumn<QString>("kept");     // a file (in the temporary folder) that keeps "kept"
+    QTest::addColumn<QString>("told");     // what the warning says after its first line
 
     const QStringList a_then_after{"a.txt", "after.txt"};
     QTest::newRow("read fails in the second piece")
         << "" << QStringList{"a.txt", "broken.bin", "after.txt"} << false
-        << "export_file_win32: reading from rwb failed" << QStringList{"a.txt"} << "";
+        << "export_file_win32: reading from rwb failed" << QStringList{"a.txt"} << ""
+        << "%1/broken.bin: its data could not be read from the source.";
+    QTest::newRow("read fails after overwrite")
+        << "file broken.bin" << QStringList{"broken.bin", "after.txt"} << true
+        << "export_file_win32: reading from rwb failed" << QStringList{"broken.bin"}
+        << "out/broken.bin" << "%1/broken.bin: its data could not be read from the source.";
     QTest::newRow("size all ones") << "" << QStringList{"nosize.bin", "after.txt"} << false
-                                   << "bad rwb size" << QStringList{} << "";
+                                   << "bad rwb size" << QStringList{} << ""
+        << "%1/nosize.bin: its size is not known.";
     QTest::newRow("folder without a list of children")
         << "" << QStringList{"childless", "after.txt"} << false << "qv pointer is null"
-        << QStringList{} << "";
+        << QStringList{} << ""
+        << "%1/childless: its contents could not be listed.";
     QTest::newRow("target is a read-only file") << "read-only file a.txt" << a_then_after << true
                                                 << ", Win32 error: 5" << QStringList{"a.txt"}
-                                                << "out/a.txt";
+                                                << "out/a.txt"
+        << "%1/a.txt: access denied (a read-only file, a folder in its place, or no permission).";
     QTest::newRow("folder in the place of a file")
         << "folder a.txt" << a_then_after << true << ", Win32 error: 5"
-        << QStringList{"a.txt", "a.txt/inside"} << "";
+        << QStringList{"a.txt", "a.txt/inside"} << ""
+        << "%1/a.txt: access denied (a read-only file, a folder in its place, or no permission).";
     QTest::newRow("file in the place of a folder")
         << "file docs" << QStringList{"docs", "after.txt"} << false
-        << "export: cannot create the folder %1/docs" << QStringList{"docs"} << "out/docs";
+        << "export: cannot create the folder %1/docs" << QStringList{"docs"} << "out/docs"
+        << "%1/docs: the folder could not be made (a file or a link is in its place).";
     QTest::newRow("link in the place of a file")
         << "link a.txt" << a_then_after << true << ", Win32 error: 1921"
-        << QStringList{"a.txt"} << "outside.txt";
+        << QStringList{"a.txt"} << "outside.txt"
+        << "%1/a.txt: a symbolic link is in its place, which is not followed.";
     QTest::newRow("dangling link in the place of a file")
         << "dangling link a.txt" << a_then_after << false << ", Win32 error: 1921"
-        << QStringList{"a.txt"} << "";
+        << QStringList{"a.txt"} << ""
+        << "%1/a.txt: a symbolic link is in its place, which is not followed.";
     QTest::newRow("link in the place of a folder")
         << "link docs" << QStringList{"docs", "after.txt"} << false
-        << "export: cannot create the folder %1/docs" << QStringList{"docs"} << "";
+        << "export: cannot create the folder %1/docs" << QStringList{"docs"} << ""
+        << "%1/docs: the folder could not be made (a file or a link is in its place).";
 }
 
 // Puts what in_place names into the chosen folder; the links lead to outside.txt or elsewhere/
@@ -497,8 +545,8 @@ void tst_export::place(const QString& in_place)
     }
 }
 
-// One warning and one log line; the file that failed is gone, what was there stays, and nothing
-// outside the chosen folder changes.
+// One warning, which names the file and says why, and one log line; the file that failed is gone,
+// what was there stays, and nothing outside the chosen folder changes.
 void tst_export::failures()
 {
     QFETCH(QString, in_place);
@@ -507,6 +555,7 @@ void tst_export::failures()
     QFETCH(QString, what);
     QFETCH(QStringList, left);
     QFETCH(QString, kept);
+    QFETCH(QString, told);
     place(in_place);
     const QStringList outside_before = tree_of(dir_->path()).filter(QRegularExpression("^(?!out(/|$))"));
     modal_answerer answerer;
@@ -516,7 +565,8 @@ void tst_export::failures()
     QVERIFY(run_export(names));
 
     QVERIFY(answerer.finished());
-    QCOMPARE(answerer.seen.filter(failed), QStringList{failed});
+    QCOMPARE(answerer.seen.filter(failed),
+             QStringList{failed + "\n\n" + QString(told).replace("%1", out_)});
     QCOMPARE(answerer.seen.size(), asked ? 2 : 1);
     const QStringList traces = exception_traces();
     QCOMPARE(traces.size(), 1);
@@ -534,33 +584,42 @@ void tst_export::failures()
 void tst_export::names_that_would_leave_the_folder_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("left_out");
     QTest::addColumn<QString>("refused");
-    QTest::newRow("..") << ".." << "..";
-    QTest::newRow(".") << "." << ".";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("slash") << "a/b" << "a/b";
-    QTest::newRow("backslash") << "a\\b" << "a\\b";
-    QTest::newRow("block named ..") << "dotdot_block" << "..";
+    QTest::addColumn<QStringList>("written");
+    const QStringList only_a{"a.txt"};
+    QTest::newRow("..") << ".." << true << ".." << only_a;
+    QTest::newRow(".") << "." << true << "." << only_a;
+    QTest::newRow("empty") << "" << true << "" << only_a;
+    QTest::newRow("slash") << "a/b" << true << "a/b" << only_a;
+    QTest::newRow("backslash") << "a\\b" << true << "a\\b" << only_a;
+    QTest::newRow("block named ..") << "dotdot_block" << true << ".." << only_a;
+    QTest::newRow("leading slash") << "/lead.txt" << false << "" << QStringList{"a.txt", "lead.txt"};
 }
 
-// Refused before anything is written: neither the chosen folder nor its parent gets a file.
+// A refused name costs only its item, and nothing is written outside the chosen folder; one
+// warning at the end names what was left out. A leading "/" is taken off.
 void tst_export::names_that_would_leave_the_folder()
 {
     QFETCH(QString, name);
+    QFETCH(bool, left_out);
     QFETCH(QString, refused);
+    QFETCH(QStringList, written);
     modal_answerer answerer;
-    answerer.press_in_message_box();
-    QVERIFY(run_export({name}));
+    answerer.press_in_message_box(); // also a warning that should not come, so that it shows
+    QVERIFY(run_export({name, "a.txt"}));
 
-    QVERIFY(answerer.finished());
-    QCOMPARE(answerer.seen, QStringList{failed});
-    QCOMPARE(exception_traces().size(), 1);
-    QVERIFY2(exception_line("qv/widget/widget.cpp",
-                            "export: refused the item name \"" + refused + "\"\n")
-                 .match(exception_traces()[0])
-                 .hasMatch(),
-             qPrintable(exception_traces()[0]));
-    QCOMPARE(tree_of(dir_->path()), QStringList{"out"});
+    if (left_out)
+        QVERIFY(answerer.finished());
+    QCOMPARE(answerer.seen,
+             !left_out ? QStringList()
+                       : QStringList{"Quarvel: Left out, because their names would lead "
+                                             "outside the folder they belong in: " + refused});
+    QCOMPARE(exception_traces(), QStringList());
+    QCOMPARE(tree_of(dir_->path()), QStringList{"out"} + QStringList(written).replaceInStrings(
+                                                             QRegularExpression("^"), "out/"));
+    if (!left_out)
+        QCOMPARE(content(out_ + "/lead.txt"), QByteArray("lead"));
 }
 
 // Root may write anywhere, so as root the folder is a file system mounted read-only.
@@ -568,11 +627,14 @@ void tst_export::destination_not_writable()
 {
     std::unique_ptr<scoped_tmpfs> read_only;
     QString code = QStringLiteral("5");
+    QString why = QStringLiteral("access denied (a read-only file, a folder in its place, or no "
+                                 "permission)");
     if (geteuid() == 0) {
         read_only = std::make_unique<scoped_tmpfs>(out_, "ro");
         if (!read_only->mounted())
             QSKIP("cannot mount a read-only tmpfs");
         code = QStringLiteral("19");
+        why = QStringLiteral("the device is read-only");
     } else {
         QVERIFY(QFile::setPermissions(out_, QFile::ReadOwner | QFile::ExeOwner));
     }
@@ -581,13 +643,85 @@ void tst_export::destination_not_writable()
     QVERIFY(run_export({"a.txt", "after.txt"}));
 
     QVERIFY(answerer.finished());
-    QCOMPARE(answerer.seen, QStringList{failed});
+    QCOMPARE(answerer.seen, QStringList{failed + "\n\n" + out_ + "/a.txt: " + why + "."});
     QCOMPARE(exception_traces().size(), 1);
     QVERIFY2(exception_line("qv/widget/widget.cpp", ", Win32 error: " + code + "\n")
                  .match(exception_traces()[0])
                  .hasMatch(),
              qPrintable(exception_traces()[0]));
     QCOMPARE(tree_of(out_), QStringList());
+}
+
+// The name gets a new file; the file outside the folder that the name was a hard link of keeps
+// what it held.
+void tst_export::hard_link_in_the_target_is_replaced()
+{
+    const QString outside = dir_->filePath("outside.txt");
+    write_file(outside, "kept", utc("2000-01-01T00:00:00Z"));
+    QCOMPARE(link(QFile::encodeName(outside).constData(), QFile::encodeName(out_ + "/a.txt").constData()),
+             0);
+    modal_answerer answerer;
+    answerer.press_in_message_box(QStringLiteral("&Overwrite"));
+    QVERIFY(run_export({"a.txt"}));
+    QVERIFY(answerer.finished());
+    QCOMPARE(content(out_ + "/a.txt"), QByteArray("alpha"));
+    QCOMPARE(content(outside), QByteArray("kept"));
+    QCOMPARE(modified(outside), utc("2000-01-01T00:00:00Z"));
+}
+
+void tst_export::target_folder_changes_while_writing_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("removed") << "removed";
+    QTest::newRow("made read-only") << "read-only";
+}
+
+// While big.bin is being written the chosen folder goes, or can no longer be written: the export
+// fails there and says why, nothing appears under big.bin's name, and what it could not remove is
+// named as its own and goes with the next export into that folder.
+void tst_export::target_folder_changes_while_writing()
+{
+    QFETCH(QString, change);
+    std::unique_ptr<scoped_read_only_bind> read_only;
+    QString why = QStringLiteral("the folder is not there (any more)");
+    if (change == "read-only")
+        why = geteuid() == 0 ? QStringLiteral("the device is read-only")
+                             : QStringLiteral("access denied (a read-only file, a folder in its "
+                                              "place, or no permission)");
+    modal_answerer answerer;
+    answerer.press_in_message_box();
+    const QList<lvi*> selection = rows({"big.bin", "after.txt"});
+    widget_impl* explorer = explorer_;
+    explorer->launch([explorer, selection, out = out_](cancel_token& cancel) {
+        explorer->export_items(selection, out, cancel);
+    });
+    auto* bar = explorer_->progress_dialog()->findChild<QProgressBar*>();
+    QTRY_VERIFY_WITH_TIMEOUT(bar->maximum() > 0 && bar->value() > 0, timeout_ms);
+    if (change == "removed") {
+        QVERIFY(QDir(out_).removeRecursively());
+    } else if (geteuid() == 0) {
+        read_only = std::make_unique<scoped_read_only_bind>(out_);
+        QVERIFY(read_only->mounted());
+    } else {
+        QVERIFY(QFile::setPermissions(out_, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!explorer_->progress_dialog()->isVisible(), timeout_ms);
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
+
+    QCOMPARE(answerer.seen, QStringList{failed + "\n\n" + out_ + "/big.bin: " + why + "."});
+    QCOMPARE(exception_traces().size(), 1);
+    if (change == "removed") {
+        QVERIFY(!QFileInfo::exists(out_));
+        return;
+    }
+    if (read_only)
+        read_only->release();
+    else
+        QVERIFY(QFile::setPermissions(out_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QCOMPARE(tree_of(out_).size(), 1);
+    QCOMPARE(partial_files(out_).size(), 1);
+    QVERIFY(run_export({"a.txt"}));
+    QCOMPARE(tree_of(out_), QStringList{"a.txt"});
 }
 
 // The file that does not fit fails at its reservation, before its first read; it is removed and
@@ -602,7 +736,8 @@ void tst_export::full_disk_fails_before_the_first_write()
     QVERIFY(run_export({"a.txt", "two_mib.bin", "after.txt"}));
 
     QVERIFY(answerer.finished());
-    QCOMPARE(answerer.seen, QStringList{failed});
+    QCOMPARE(answerer.seen,
+             QStringList{failed + "\n\n" + out_ + "/two_mib.bin: no space left on the device."});
     QCOMPARE(exception_traces().size(), 1);
     QVERIFY2(exception_line("qv/widget/widget.cpp", ", Win32 error: 112\n")
                  .match(exception_traces()[0])

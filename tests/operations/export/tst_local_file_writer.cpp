@@ -1,8 +1,12 @@
-// The local file writer: a block copied in pieces of 16 MiB into a file whose length is reserved
-// first, the failures that leave nothing half-written, and the item's time on files and folders.
+// The local file writer: a block copied in pieces of 16 MiB into a partial file whose length is
+// reserved first and which takes its name only when complete, the failures and cancels that leave
+// what was there as it was, the partial files left by an export that was killed, and the item's
+// time on files and folders.
 #include "diagnostics/errors.h"
 #include "memory_items.h"
 #include "qv/widget/local_file_writer.h"
+#include "qv/widget/partial_file.h"
+#include "platform/win32_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +15,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <stdexcept>
 #include <vector>
@@ -31,6 +36,12 @@ char pattern_byte(std::uint64_t offset)
     return char(offset * 13 + offset / 65537);
 }
 
+// The partial files in folder.
+QStringList partial_files(const QString& folder)
+{
+    return QDir(folder).entryList({".quarvel-*.part"}, QDir::Files | QDir::Hidden);
+}
+
 QByteArray pattern(std::uint64_t size)
 {
     QByteArray bytes(qsizetype(size), Qt::Uninitialized);
@@ -39,8 +50,14 @@ QByteArray pattern(std::uint64_t size)
     return bytes;
 }
 
+QByteArray content(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
 // A block whose bytes come from pattern(); it records what it is asked and, at each read, the
-// space that the target file already takes on disk.
+// space that the partial file being written already takes on disk and what the target holds.
 class recording_block final : public qv::rwb {
 public:
     recording_block(std::uint64_t size, QString target) : size_(size), target_(std::move(target))
@@ -53,7 +70,12 @@ public:
     bool read(unsigned long long offset, void* buffer, unsigned int count) override
     {
         calls << QStringLiteral("read %1 %2").arg(offset).arg(count);
-        reserved_at_read.push_back(disk_bytes(target_));
+        const QString folder = QFileInfo(target_).path();
+        const QStringList partial = partial_files(folder);
+        reserved_at_read.push_back(partial.size() == 1 ? disk_bytes(folder + "/" + partial[0]) : 0);
+        target_at_read << content(target_);
+        if (offset == cancel_at)
+            cancel.cancel();
         if (offset == fail_at)
             return false;
         if (throw_at == offset)
@@ -66,6 +88,9 @@ public:
 
     QStringList calls;
     std::vector<std::uint64_t> reserved_at_read;
+    QList<QByteArray> target_at_read;
+    cancel_token cancel;
+    std::uint64_t cancel_at = qv::no_size; // the read during which the user cancels
     std::uint64_t fail_at = qv::no_size;
     std::uint64_t throw_at = qv::no_size;
 
@@ -73,12 +98,6 @@ private:
     std::uint64_t size_;
     QString target_;
 };
-
-QByteArray content(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
 
 void write_file(const QString& path, const QByteArray& bytes)
 {
@@ -97,9 +116,12 @@ private slots:
     void block_goes_in_pieces_of_16_mib();
     void empty_block_gives_an_empty_file();
     void existing_file_is_replaced();
+    void hard_link_is_replaced_not_written_through();
+    void cancel_acts_before_the_next_piece();
     void failures_leave_nothing_half_written_data();
     void failures_leave_nothing_half_written();
     void read_only_file_is_left_as_it_was();
+    void leftover_partial_files_are_removed();
     void item_time_data();
     void item_time();
 
@@ -128,7 +150,9 @@ void tst_local_file_writer::block_goes_in_pieces_of_16_mib()
                                        "read 33554432 8388608"}));
     QCOMPARE(observed, (QStringList{"16/40", "32/40", "40/40"}));
     QVERIFY(block.reserved_at_read.front() >= 40 * MiB);
+    QCOMPARE(block.target_at_read, QList<QByteArray>(3, "(missing)"));
     QVERIFY(content(path) == pattern(40 * MiB));
+    QCOMPARE(partial_files(dir_->path()), QStringList());
 }
 
 void tst_local_file_writer::empty_block_gives_an_empty_file()
@@ -141,13 +165,50 @@ void tst_local_file_writer::empty_block_gives_an_empty_file()
     QCOMPARE(QFileInfo(path).size(), 0);
 }
 
+// The file that was there stays whole while its replacement is written.
 void tst_local_file_writer::existing_file_is_replaced()
 {
     const QString path = dir_->filePath("old.bin");
     write_file(path, QByteArray(100, 'o'));
     recording_block block(10, path);
     export_file_win32(&block, path);
+    QCOMPARE(block.target_at_read, QList<QByteArray>{QByteArray(100, 'o')});
     QCOMPARE(content(path), pattern(10));
+}
+
+// The target's name gets a new file: the other name of the file that was there (outside the
+// folder written) keeps what it held.
+void tst_local_file_writer::hard_link_is_replaced_not_written_through()
+{
+    QVERIFY(QDir(dir_->path()).mkdir("target"));
+    const QString outside = dir_->filePath("outside.txt");
+    const QString path = dir_->filePath("target/hfile");
+    write_file(outside, "kept");
+    QCOMPARE(link(QFile::encodeName(outside).constData(), QFile::encodeName(path).constData()), 0);
+    recording_block block(10, path);
+    export_file_win32(&block, path);
+    QCOMPARE(content(path), pattern(10));
+    QCOMPARE(content(outside), QByteArray("kept"));
+}
+
+// A cancel during a piece ends the file before the next one is read; the partial file goes and
+// the file that was there stays.
+void tst_local_file_writer::cancel_acts_before_the_next_piece()
+{
+    const QString path = dir_->filePath("big.bin");
+    write_file(path, "was there");
+    recording_block block(40 * MiB, path);
+    block.cancel_at = 16 * MiB;
+    bool stopped = false;
+    try {
+        export_file_win32(&block, path, {}, nullptr, &block.cancel);
+    } catch (const cancelled&) {
+        stopped = true;
+    }
+    QVERIFY(stopped);
+    QCOMPARE(block.calls, (QStringList{"prepare 1", "read 0 16777216", "read 16777216 16777216"}));
+    QCOMPARE(content(path), QByteArray("was there"));
+    QCOMPARE(partial_files(dir_->path()), QStringList());
 }
 
 void tst_local_file_writer::failures_leave_nothing_half_written_data()
@@ -171,8 +232,7 @@ void tst_local_file_writer::failures_leave_nothing_half_written_data()
                                     << QStringList{"prepare 1", "read 0 20"};
 }
 
-// The file was created, so the writer removes it whatever ends it; a file that was there before
-// was truncated by then and goes too.
+// Whatever ends it, the partial file goes and a file that was there before keeps its content.
 void tst_local_file_writer::failures_leave_nothing_half_written()
 {
     QFETCH(quint64, size);
@@ -198,7 +258,8 @@ void tst_local_file_writer::failures_leave_nothing_half_written()
     QCOMPARE(block.calls, calls);
     if (fail_at != qv::no_size) // the length stayed reserved until the failure
         QVERIFY(block.reserved_at_read.back() >= size);
-    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(content(path), QByteArray("was there"));
+    QCOMPARE(partial_files(dir_->path()), QStringList());
 }
 
 void tst_local_file_writer::read_only_file_is_left_as_it_was()
@@ -287,6 +348,28 @@ void tst_local_file_writer::item_time()
         QCOMPARE(after, expected.isNull() ? before : expected);
     if (!folder)
         QCOMPARE(content(path), while_written && thrown.isEmpty() ? pattern(10) : QByteArray("x"));
+}
+
+// What a killed export left is removed; the partial file that a running export holds, and files
+// that only look alike, stay.
+void tst_local_file_writer::leftover_partial_files_are_removed()
+{
+    const QStringList others{".quarvel-abc.part", ".quarvel-abcdefg.part", "quarvel-abcdef.part",
+                             ".quarvel-abcdef.part.txt"};
+    for (const QString& name : others + QStringList{".quarvel-Left01.part"})
+        write_file(dir_->filePath(name), "x");
+    const partial_file running = create_partial_file(dir_->path());
+    QVERIFY(is_partial_file_name(QFileInfo(running.path).fileName()));
+
+    QCOMPARE(remove_leftover_partial_files(dir_->path()), QStringList());
+    QStringList expected = others + QStringList{QFileInfo(running.path).fileName()};
+    expected.sort();
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+
+    QVERIFY(CloseHandle(running.handle));
+    QCOMPARE(remove_leftover_partial_files(dir_->path()), QStringList());
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name).size(),
+             others.size());
 }
 
 QTEST_GUILESS_MAIN(tst_local_file_writer)

@@ -57,6 +57,11 @@ private slots:
     void failed_opens_give_their_code();
     void backup_semantics_open_folders();
     void end_of_file_reserves_the_exact_length();
+    void no_sharing_holds_the_file_alone();
+    void attributes_of_entries_data();
+    void attributes_of_entries();
+    void move_replaces_the_name_data();
+    void move_replaces_the_name();
     void file_pointer_at_all_ones_is_a_success();
     void system_time_converts_data();
     void system_time_converts();
@@ -141,6 +146,99 @@ void tst_win32_file::backup_semantics_open_folders()
 }
 
 // The space is allocated, not a hole: a full disk fails here, before the first write.
+// A second writer without sharing is refused, and does not cut the file, until the first closes.
+void tst_win32_file::no_sharing_holds_the_file_alone()
+{
+    const QString path = dir_->filePath("held.txt");
+    write_file(path, "kept");
+    const HANDLE first = open_for_writing(path, OPEN_EXISTING);
+    QVERIFY(first != INVALID_HANDLE_VALUE);
+    QCOMPARE(open_for_writing(path, CREATE_ALWAYS), INVALID_HANDLE_VALUE);
+    QCOMPARE(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
+    QCOMPARE(QFileInfo(path).size(), 4);
+    QVERIFY(CloseHandle(first));
+    const HANDLE second = open_for_writing(path, CREATE_ALWAYS);
+    QVERIFY(second != INVALID_HANDLE_VALUE);
+    QVERIFY(CloseHandle(second));
+    QCOMPARE(QFileInfo(path).size(), 0);
+}
+
+void tst_win32_file::attributes_of_entries_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<uint>("attributes");
+    QTest::addColumn<uint>("code"); // the last error when there are none
+    QTest::newRow("file") << "file.txt" << uint(FILE_ATTRIBUTE_NORMAL) << 0u;
+    QTest::newRow("read-only file") << "read-only.txt" << uint(FILE_ATTRIBUTE_READONLY) << 0u;
+    QTest::newRow("folder") << "folder" << uint(FILE_ATTRIBUTE_DIRECTORY) << 0u;
+    QTest::newRow("link") << "link" << uint(FILE_ATTRIBUTE_REPARSE_POINT) << 0u;
+    QTest::newRow("missing") << "missing.txt" << uint(INVALID_FILE_ATTRIBUTES) << 2u;
+    QTest::newRow("below a file") << "file.txt/x" << uint(INVALID_FILE_ATTRIBUTES) << 3u;
+}
+
+void tst_win32_file::attributes_of_entries()
+{
+    QFETCH(QString, name);
+    QFETCH(uint, attributes);
+    QFETCH(uint, code);
+    write_file(dir_->filePath("file.txt"), "x");
+    write_file(dir_->filePath("read-only.txt"), "x");
+    QVERIFY(QFile::setPermissions(dir_->filePath("read-only.txt"), QFile::ReadOwner));
+    QVERIFY(QDir(dir_->path()).mkdir("folder"));
+    QVERIFY(QFile::link(dir_->filePath("folder"), dir_->filePath("link")));
+    SetLastError(0);
+    QCOMPARE(GetFileAttributesW(wide(dir_->filePath(name))), DWORD(attributes));
+    QCOMPARE(GetLastError(), DWORD(code));
+}
+
+void tst_win32_file::move_replaces_the_name_data()
+{
+    QTest::addColumn<QString>("target"); // what is at the new name before
+    QTest::addColumn<uint>("code");      // 0: moved
+    QTest::newRow("nothing") << "" << 0u;
+    QTest::newRow("a hard link of a file elsewhere") << "hard link" << 0u;
+    QTest::newRow("a link") << "link" << 0u;
+    QTest::newRow("a read-only file") << "read-only" << 5u;
+    QTest::newRow("a folder") << "folder" << 5u;
+}
+
+// The name gets the moved file; what the name led to before keeps its content.
+void tst_win32_file::move_replaces_the_name()
+{
+    QFETCH(QString, target);
+    QFETCH(uint, code);
+    const QString from = dir_->filePath("new.txt"), to = dir_->filePath("name");
+    const QString elsewhere = dir_->filePath("elsewhere.txt");
+    write_file(from, "new");
+    write_file(elsewhere, "kept");
+    if (target == "hard link") {
+        QCOMPARE(link(QFile::encodeName(elsewhere).constData(), QFile::encodeName(to).constData()), 0);
+    } else if (target == "link") {
+        QVERIFY(QFile::link(elsewhere, to));
+    } else if (target == "read-only") {
+        write_file(to, "kept");
+        QVERIFY(QFile::setPermissions(to, QFile::ReadOwner));
+    } else if (target == "folder") {
+        QVERIFY(QDir(dir_->path()).mkdir("name"));
+    }
+
+    const BOOL moved = MoveFileExW(wide(from), wide(to), MOVEFILE_REPLACE_EXISTING);
+    QCOMPARE(moved, code == 0 ? TRUE : FALSE);
+    if (code != 0) {
+        QCOMPARE(GetLastError(), DWORD(code));
+        QVERIFY(QFileInfo::exists(from));
+    } else {
+        QVERIFY(!QFileInfo::exists(from));
+        QVERIFY(!QFileInfo(to).isSymLink());
+        QFile file(to);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("new"));
+    }
+    QFile kept(elsewhere);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("kept"));
+}
+
 void tst_win32_file::end_of_file_reserves_the_exact_length()
 {
     const QString path = dir_->filePath("reserved.bin");

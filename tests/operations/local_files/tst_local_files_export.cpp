@@ -1,5 +1,7 @@
 // Exporting real local folders: a folder that holds a link back to one of its own ancestors is
-// exported once, to an end; the log says what was left out and a warning names the folder.
+// exported once, to an end; the log says what was left out and a warning names the folder. A file
+// or folder exported onto itself stays as it was; a folder exported into itself or one of its own
+// subfolders is refused before anything is written.
 #include "../../engine/common/plugin_folder.h"
 #include "../../recording_sink.h"
 #include "../common/explorer_helpers.h"
@@ -11,7 +13,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/mount.h>
 #include <unistd.h>
+
+#include <memory>
 
 namespace {
 
@@ -37,26 +42,114 @@ QStringList tree_below(const QString& root)
     return paths;
 }
 
+QByteArray content(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+// Bytes that differ from one offset to the next, so that a shifted or partial copy shows.
+QByteArray numbered(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(i * 7 + i / 4099);
+    return bytes;
+}
+
+// A second mount of a folder, for one test; needs root, and gone again with the object.
+class scoped_bind {
+public:
+    scoped_bind(const QString& from, const QString& to) : to_(QFile::encodeName(to))
+    {
+        mounted_ = geteuid() == 0
+                   && mount(QFile::encodeName(from).constData(), to_.constData(), nullptr, MS_BIND,
+                            nullptr) == 0;
+    }
+    ~scoped_bind()
+    {
+        if (mounted_)
+            umount(to_.constData());
+    }
+    bool mounted() const { return mounted_; }
+
+private:
+    QByteArray to_;
+    bool mounted_ = false;
+};
+
 } // namespace
 
 class tst_local_files_export : public QObject {
     Q_OBJECT
 
 private slots:
+    void init();
+    void cleanup();
     void folder_with_a_link_to_its_ancestor_is_exported_once();
+    void exported_onto_itself_stays_as_it_was_data();
+    void exported_onto_itself_stays_as_it_was();
+    void folder_into_itself_is_refused_data();
+    void folder_into_itself_is_refused();
+
+private:
+    // Selects the row of the local path and exports it into target, pressing "&Overwrite" for
+    // each question; returns what the boxes said.
+    QStringList export_path(const QString& path, const QString& target);
+
+    std::unique_ptr<plugin_folder> plugins_;
+    std::unique_ptr<QTemporaryDir> source_;
+    QString top_; // source_/top: a.txt, big.bin (2 MiB), sub/b.txt
 };
+
+void tst_local_files_export::init()
+{
+    plugins_ = std::make_unique<plugin_folder>();
+    QVERIFY(QDir().mkpath(plugin_folder::path()));
+    QVERIFY(QFile::copy(QStringLiteral(QV_LOCALFS_PLUGIN), plugin_folder::path_of("localfs.so")));
+    source_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(source_->isValid());
+    top_ = source_->filePath("top");
+    QVERIFY(QDir().mkpath(top_ + "/sub"));
+    write_file(top_ + "/a.txt", "alpha");
+    write_file(top_ + "/big.bin", numbered(2 << 20));
+    write_file(top_ + "/sub/b.txt", "b");
+}
+
+void tst_local_files_export::cleanup()
+{
+    source_.reset();
+    plugins_.reset();
+}
+
+QStringList tst_local_files_export::export_path(const QString& path, const QString& target)
+{
+    recording_sink sink;
+    QWidget window;
+    auto* explorer = static_cast<widget_impl*>(create_widget(&window, false, &sink));
+    if (!explorer || !explorer->jump_to_path(QFile::encodeName(path).constData(), false))
+        return {"(no row for " + path + ")"};
+    const QList<QTreeWidgetItem*> selected = explorer->view()->selectedItems();
+    if (selected.size() != 1)
+        return {"(no row for " + path + ")"};
+    const QList<lvi*> rows{static_cast<lvi*>(selected.first())};
+    modal_answerer answerer;
+    for (int i = 0; i < 10; ++i)
+        answerer.press_in_message_box(QStringLiteral("&Overwrite"));
+    explorer->launch([=](cancel_token& cancel) { explorer->export_items(rows, target, cancel); });
+    if (!operation_ended(*explorer))
+        return {"(the export did not end)"};
+    QTest::qWait(50); // a warning posted at the end
+    if (sink.text().contains("Exception"))
+        return answerer.seen << sink.text();
+    return answerer.seen;
+}
 
 void tst_local_files_export::folder_with_a_link_to_its_ancestor_is_exported_once()
 {
-    plugin_folder plugins;
-    QVERIFY(QDir().mkpath(plugin_folder::path()));
-    QVERIFY(QFile::copy(QStringLiteral(QV_LOCALFS_PLUGIN), plugin_folder::path_of("localfs.so")));
-    QTemporaryDir source, destination;
-    QVERIFY(source.isValid() && destination.isValid());
-    const QString top = source.filePath("top");
-    QVERIFY(QDir().mkpath(top + "/sub"));
-    write_file(top + "/a.txt", "a");
-    write_file(top + "/sub/b.txt", "b");
+    QTemporaryDir destination;
+    QVERIFY(destination.isValid());
+    const QString top = top_;
     QVERIFY(symlink("..", QFile::encodeName(top + "/sub/loop").constData()) == 0);
 
     recording_sink sink;
@@ -77,11 +170,80 @@ void tst_local_files_export::folder_with_a_link_to_its_ancestor_is_exported_once
              QStringList{"Quarvel: The folder " + target + "/top/sub/loop could not be read and was "
                          "written empty. The log says why."});
 
-    QCOMPARE(tree_below(target),
-             (QStringList{"top/", "top/a.txt", "top/sub/", "top/sub/b.txt", "top/sub/loop/"}));
+    QCOMPARE(tree_below(target), (QStringList{"top/", "top/a.txt", "top/big.bin", "top/sub/",
+                                              "top/sub/b.txt", "top/sub/loop/"}));
     QVERIFY2(sink.text().contains("not listing " + top + "/sub/loop: it leads back to " + top),
              qPrintable(sink.text()));
     QVERIFY2(!sink.text().contains("Exception"), qPrintable(sink.text()));
+}
+
+void tst_local_files_export::exported_onto_itself_stays_as_it_was_data()
+{
+    QTest::addColumn<QString>("exported"); // below top_'s folder
+    QTest::addColumn<QString>("into");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("small file into its folder") << "top/a.txt" << "top" << 1;
+    QTest::newRow("reserved file into its folder") << "top/big.bin" << "top" << 1;
+    QTest::newRow("folder into its parent") << "top" << "" << 3;
+}
+
+// Each file is read while its replacement is written beside it, and what takes its name is its
+// own content; no partial file stays.
+void tst_local_files_export::exported_onto_itself_stays_as_it_was()
+{
+    QFETCH(QString, exported);
+    QFETCH(QString, into);
+    QFETCH(int, questions);
+    const QStringList before = tree_below(source_->path());
+    const QStringList seen =
+        export_path(source_->filePath(exported), into.isEmpty() ? source_->path()
+                                                                : source_->filePath(into));
+    QCOMPARE(seen.size(), questions);
+    QCOMPARE(seen.filter("overwrite this file").size(), questions);
+    QCOMPARE(tree_below(source_->path()), before);
+    QCOMPARE(content(top_ + "/a.txt"), QByteArray("alpha"));
+    QVERIFY(content(top_ + "/big.bin") == numbered(2 << 20));
+    QCOMPARE(content(top_ + "/sub/b.txt"), QByteArray("b"));
+}
+
+void tst_local_files_export::folder_into_itself_is_refused_data()
+{
+    QTest::addColumn<QString>("exported"); // below top_'s folder
+    QTest::addColumn<QString>("into");
+    QTest::addColumn<QString>("how"); // "link": a link is on the way; "bind": a second mount
+    QTest::newRow("into itself") << "top" << "top" << "";
+    QTest::newRow("into its subfolder") << "top" << "top/sub" << "";
+    QTest::newRow("into its subfolder through a link") << "top" << "to-sub" << "link";
+    QTest::newRow("reached through a link, into its subfolder") << "to-top" << "top/sub" << "link";
+    QTest::newRow("into a second mount of its subfolder") << "top" << "mounted" << "bind";
+}
+
+// The refusal comes before anything is written and says why.
+void tst_local_files_export::folder_into_itself_is_refused()
+{
+    QFETCH(QString, exported);
+    QFETCH(QString, into);
+    QFETCH(QString, how);
+    if (how == "link") {
+        QVERIFY(symlink("top/sub", QFile::encodeName(source_->filePath("to-sub")).constData()) == 0);
+        QVERIFY(symlink("top", QFile::encodeName(source_->filePath("to-top")).constData()) == 0);
+    }
+    std::unique_ptr<scoped_bind> bind;
+    if (how == "bind") {
+        QVERIFY(QDir(source_->path()).mkdir("mounted"));
+        bind = std::make_unique<scoped_bind>(top_ + "/sub", source_->filePath("mounted"));
+        if (!bind->mounted())
+            QSKIP("needs root to mount a folder a second time");
+    }
+    const QStringList before = tree_below(top_);
+    const QString folder = source_->filePath(exported);
+    const QString target = source_->filePath(into);
+
+    QCOMPARE(export_path(folder, target),
+             QStringList{"Quarvel: The folder " + folder + " cannot be exported into " + target
+                         + ": that is the folder itself or one of its own subfolders, so the "
+                           "export would never end. Nothing was written."});
+    QCOMPARE(tree_below(top_), before);
 }
 
 QTEST_MAIN(tst_local_files_export)

@@ -241,8 +241,9 @@ void tst_archive_export::encrypted_zip_asks_again_after_a_wrong_password()
     QCOMPARE(differing_files(again, folder.path()), QStringList());
 }
 
-// Cancelling the prompt leaves the entry unread and asks no more in that export; the next export
-// that needs the password asks again, and with it the entry is written.
+// Cancelling the prompt leaves the entry unread: the export ends as cancelled, without a warning,
+// and asks no more in that export; the next export that needs the password asks again, and with
+// it the entry is written.
 void tst_archive_export::cancelled_password_is_asked_for_again()
 {
     QTemporaryDir folder;
@@ -266,6 +267,7 @@ void tst_archive_export::cancelled_password_is_asked_for_again()
     answerer.start(5);
     const QString exported = export_rows(rows);
     QCOMPARE(prompts, 1);
+    QCOMPARE(warnings_, QStringList());
     QVERIFY(!QFile::exists(exported + "/secret.txt"));
 
     answers << QStringLiteral("word");
@@ -294,8 +296,8 @@ void tst_archive_export::encrypted_7z_says_it_cannot_be_read()
     QVERIFY2(warnings_.value(0).contains("cannot be decrypted"), qPrintable(warnings_.join('\n')));
 }
 
-// Names that would leave the export folder show as rows; the export refuses them and writes
-// nothing outside its folder.
+// Names that would leave the export folder show as rows; the export leaves them out, says so, and
+// writes nothing outside its folder.
 void tst_archive_export::hostile_names_show_and_stay_inside()
 {
     QTemporaryDir folder;
@@ -324,7 +326,9 @@ void tst_archive_export::hostile_names_show_and_stay_inside()
                                                  warnings_.join(','));
     }
     written.sort();
-    QCOMPARE(written, (QStringList{"..:  Export operation failed.", "a\\b:  Export operation failed.",
+    const QString left_out = QStringLiteral("Left out, because their names would lead outside the "
+                                            "folder they belong in: ");
+    QCOMPARE(written, (QStringList{"..:  " + left_out + "..", "a\\b:  " + left_out + "a\\b",
                                    "new\nline: f new\nline 8 ", "tmp: d tmp,f tmp/qv-archive-absolute 7 "}));
     QVERIFY(!QFile::exists(QDir(work_.path()).absoluteFilePath("in")));
     QVERIFY(!QFile::exists("/tmp/qv-archive-absolute"));
