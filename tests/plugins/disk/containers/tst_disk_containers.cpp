@@ -13,6 +13,7 @@
 #include <QLibrary>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 using disk_kit::kind;
@@ -95,6 +96,53 @@ void list(qv::enumerator<qv::item>* items, const QString& above, QMap<QString, Q
         items->destroy();
 }
 
+quint32 big_endian(const char* bytes)
+{
+    return qFromBigEndian<quint32>(bytes);
+}
+
+// The VHD checksum of a structure: the ones' complement of the sum of its bytes, the checksum's
+// own four bytes taken as zeros; written at checksum.
+void set_vhd_checksum(QByteArray& bytes, qsizetype start, qsizetype length, qsizetype checksum)
+{
+    bytes.replace(start + checksum, 4, QByteArray(4, '\0'));
+    quint32 sum = 0;
+    for (qsizetype i = start; i < start + length; ++i)
+        sum += quint8(bytes[i]);
+    const quint32 value = qToBigEndian(~sum);
+    bytes.replace(start + checksum, 4, QByteArray(reinterpret_cast<const char*>(&value), 4));
+}
+
+// Turns child, an empty dynamic VHD that qemu-img made, into a differencing VHD on parent (which
+// qemu-img cannot make): disk type 4 in both copies of the footer, and the parent's identifier
+// and name (UTF-16BE) in the dynamic header.
+bool make_differencing_vhd(const QString& parent, const QString& child, const QString& name)
+{
+    QFile parent_file(parent), child_file(child);
+    if (!parent_file.open(QIODevice::ReadOnly) || !child_file.open(QIODevice::ReadWrite))
+        return false;
+    const qsizetype footer = 512, header = 1024;
+    parent_file.seek(parent_file.size() - footer);
+    const QByteArray identifier = parent_file.read(footer).mid(68, 16);
+    QByteArray bytes = child_file.readAll();
+    if (identifier.size() != 16 || bytes.size() < 2 * footer + header ||
+        big_endian(bytes.constData() + 16) != quint32(0) ||
+        big_endian(bytes.constData() + 20) != quint32(footer))
+        return false;
+    const quint32 differencing = qToBigEndian(quint32(4));
+    for (const qsizetype at : {qsizetype(0), bytes.size() - footer}) {
+        bytes.replace(at + 60, 4, QByteArray(reinterpret_cast<const char*>(&differencing), 4));
+        set_vhd_checksum(bytes, at, footer, 64);
+    }
+    QByteArray utf16;
+    for (const QChar c : name)
+        utf16 += char(c.unicode() >> 8) + QByteArray(1, char(c.unicode() & 0xff));
+    bytes.replace(footer + 40, 16, identifier);
+    bytes.replace(footer + 64, utf16.size(), utf16);
+    set_vhd_checksum(bytes, footer, header, 36);
+    return child_file.seek(0) && child_file.write(bytes) == bytes.size();
+}
+
 // The entries of two listings that differ, one a line, for a failure message.
 QString differences(const QMap<QString, QString>& actual, const QMap<QString, QString>& expected)
 {
@@ -124,6 +172,8 @@ private slots:
     void ewf_traces_the_acquisition();
     void missing_files_are_asked_for_by_name_data();
     void missing_files_are_asked_for_by_name();
+    void differencing_vhd_reads_through_its_parent_data();
+    void differencing_vhd_reads_through_its_parent();
     void bad_containers_say_why_data();
     void bad_containers_say_why();
 
@@ -345,6 +395,57 @@ void tst_disk_containers::missing_files_are_asked_for_by_name()
     QCOMPARE(callbacks_.asked, QStringList{missing});
     QCOMPARE(result.accepted, pick);
     if (pick)
+        QVERIFY2(result.listing == raw_listing_,
+                 qPrintable(differences(result.listing, raw_listing_)));
+    else
+        QVERIFY2(callbacks_.traces.contains(trace), qPrintable(callbacks_.traces));
+}
+
+void tst_disk_containers::differencing_vhd_reads_through_its_parent_data()
+{
+    QTest::addColumn<QString>("parent");  // "base", "other" (another disk) or empty
+    QTest::addColumn<bool>("beside");     // the parent lies beside the child, else elsewhere
+    QTest::addColumn<bool>("pick");       // picked when asked for
+    QTest::addColumn<QString>("trace");   // when the child is not read
+    QTest::newRow("parent beside it") << "base" << true << false << "";
+    QTest::newRow("parent elsewhere, picked") << "base" << false << true << "";
+    QTest::newRow("parent elsewhere, cancelled")
+        << "base" << false << false
+        << "disk.vhd: the parent base.vhd of disk.vhd is missing; without it the image cannot be "
+           "read\n";
+    QTest::newRow("another disk as its parent")
+        << "other" << true << false
+        << "disk.vhd: the parent base.vhd does not fit disk.vhd: ";
+}
+
+// The child holds no blocks of its own: every byte is read from its parent.
+void tst_disk_containers::differencing_vhd_reads_through_its_parent()
+{
+    QFETCH(QString, parent);
+    QFETCH(bool, beside);
+    QFETCH(bool, pick);
+    QFETCH(QString, trace);
+    const QString folder = work_.filePath("differencing");
+    const QString elsewhere = work_.filePath("parents");
+    QVERIFY(make("cd \"$0\"; qemu-img convert -f raw -O vpc -o force_size=on \"$1\" base.vhd; "
+                 "qemu-img convert -f raw -O vpc -o force_size=on \"$2\" other.vhd; "
+                 "qemu-img create -q -f vpc -o subformat=dynamic,force_size=on disk.vhd 40M",
+                 folder));
+    QVERIFY(make_differencing_vhd(folder + "/base.vhd", folder + "/disk.vhd", "base.vhd"));
+    QDir(elsewhere).removeRecursively();
+    QVERIFY(QDir().mkpath(elsewhere));
+    if (parent == "other")
+        QVERIFY(QFile::remove(folder + "/base.vhd") &&
+                QFile::rename(folder + "/other.vhd", folder + "/base.vhd"));
+    if (!beside)
+        QVERIFY(QFile::rename(folder + "/base.vhd", elsewhere + "/base.vhd"));
+    if (pick)
+        callbacks_.picks["base.vhd"] = elsewhere + "/base.vhd";
+
+    const auto result = open(folder + "/disk.vhd");
+    QCOMPARE(callbacks_.asked, beside ? QStringList() : QStringList{"base.vhd"});
+    QCOMPARE(result.accepted, trace.isEmpty());
+    if (trace.isEmpty())
         QVERIFY2(result.listing == raw_listing_,
                  qPrintable(differences(result.listing, raw_listing_)));
     else
