@@ -7,6 +7,8 @@
 
 #include <qv/item.h>
 
+#include <dlfcn.h>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -167,6 +169,7 @@ private slots:
     void init();
     void cleanupTestCase();
 
+    void the_container_libraries_share_libewfs_helpers();
     void containers_show_what_their_raw_image_shows_data();
     void containers_show_what_their_raw_image_shows();
     void ewf_traces_the_acquisition();
@@ -256,6 +259,23 @@ bool tst_disk_containers::make(const QString& script, const QString& folder)
     QDir(folder).removeRecursively();
     return QDir().mkpath(folder) &&
            disk_kit::run("sh", {"-c", "set -e; " + script, folder, raw_, earlier_});
+}
+
+// libewf, libvhdi and libqcow each carry and export a copy of libbfio and of their other helper
+// libraries; the first copy loaded serves all of them. Another copy than libewf's first corrupts
+// the heap when an EWF set is opened.
+void tst_disk_containers::the_container_libraries_share_libewfs_helpers()
+{
+    void* plugin = dlopen(DISK_PLUGIN, RTLD_NOW | RTLD_NOLOAD);
+    QVERIFY(plugin);
+    for (const char* name : {"libbfio_handle_initialize", "libcdata_array_initialize",
+                             "libfdata_vector_initialize", "libuna_utf8_string_size_from_utf16"}) {
+        Dl_info found{};
+        QVERIFY2(dladdr(dlsym(plugin, name), &found) && found.dli_fname, name);
+        QVERIFY2(QByteArray(found.dli_fname).contains("/libewf.so"),
+                 qPrintable(QString("%1 from %2").arg(name, found.dli_fname)));
+    }
+    dlclose(plugin);
 }
 
 void tst_disk_containers::containers_show_what_their_raw_image_shows_data()
