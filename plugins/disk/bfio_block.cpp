@@ -11,7 +11,8 @@ namespace {
 struct block_io {
     std::shared_ptr<qv::destroyable_ptr<qv::rwb>> block;
     std::shared_ptr<std::mutex> lock;
-    unsigned long long size;
+    unsigned long long block_size;
+    unsigned long long size;  // with the padding
     unsigned long long offset = 0;
     bool open = false;
 };
@@ -61,9 +62,12 @@ ssize_t read_io(intptr_t* io_handle, uint8_t* buffer, size_t size, libbfio_error
     const unsigned long long left = io.size - io.offset;
     const auto count = static_cast<unsigned int>(
         std::min<unsigned long long>({size, left, 1u << 30}));
+    const auto from_block = static_cast<unsigned int>(
+        io.offset >= io.block_size ? 0 : std::min<unsigned long long>(count, io.block_size - io.offset));
     std::lock_guard<std::mutex> hold(*io.lock);
-    if (!(*io.block)->read(io.offset, buffer, count))
+    if (from_block > 0 && !(*io.block)->read(io.offset, buffer, from_block))
         return -1;
+    std::fill(buffer + from_block, buffer + count, 0);
     io.offset += count;
     return static_cast<ssize_t>(count);
 }
@@ -116,13 +120,14 @@ void bfio_pool_free::operator()(libbfio_pool_t* pool) const
     libbfio_pool_free(&pool, nullptr);
 }
 
-bfio_handle_ptr bfio_handle_of(qv::destroyable_ptr<qv::rwb> block)
+bfio_handle_ptr bfio_handle_of(qv::destroyable_ptr<qv::rwb> block, unsigned long long padding)
 {
     const unsigned long long size = block->size();
-    if (size == qv::no_size || size > 0x7fffffffffffffffull)
+    if (size == qv::no_size || size > 0x7fffffffffffffffull || padding == 0)
         return nullptr;
+    const unsigned long long padded = (size + padding - 1) / padding * padding;
     auto* io = new block_io{std::make_shared<qv::destroyable_ptr<qv::rwb>>(std::move(block)),
-                            std::make_shared<std::mutex>(), size};
+                            std::make_shared<std::mutex>(), size, padded};
     libbfio_handle_t* handle = nullptr;
     if (libbfio_handle_initialize(&handle, reinterpret_cast<intptr_t*>(io), free_io, clone_io,
                                   open_io, close_io, read_io, write_io, seek_io, exists_io,

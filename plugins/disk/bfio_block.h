@@ -20,8 +20,10 @@ struct bfio_pool_free {
 };
 using bfio_pool_ptr = std::unique_ptr<libbfio_pool_t, bfio_pool_free>;
 
-// A handle that reads block (and keeps it); null when libbfio cannot make one.
-bfio_handle_ptr bfio_handle_of(qv::destroyable_ptr<qv::rwb> block);
+// A handle that reads block (and keeps it); null when libbfio cannot make one. With a padding,
+// the handle's size is the block's rounded up to a multiple of it, and the bytes past the
+// block's end read as zeros.
+bfio_handle_ptr bfio_handle_of(qv::destroyable_ptr<qv::rwb> block, unsigned long long padding = 1);
 
 // A pool of handles that read blocks in their order, with no handle where an entry is empty;
 // null when libbfio cannot make one.

@@ -79,7 +79,7 @@ template <class Lib>
 bool layered_image<Lib>::open_file(block_ptr block, const container_context& context)
 {
     const std::string name = block->name();
-    bfio_handle_ptr handle = bfio_handle_of(block);
+    bfio_handle_ptr handle = bfio_handle_of(block, Lib::padding);
     intptr_t* error = nullptr;
     if (!handle || Lib::initialize(&file_, &error) != 1 ||
         Lib::open(file_, handle.get(), &error) != 1) {

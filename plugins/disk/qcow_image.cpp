@@ -8,6 +8,10 @@ struct qcow_library {
     using file = libqcow_file_t;
     static constexpr const char* format = "qcow";
     static constexpr const char* parent_word = "backing file";
+    // libqcow (20201213) copies a whole cluster out of the shorter block that it reads where the
+    // file ends inside a cluster: the file reads on as zeros to the largest cluster size's
+    // multiple, as qemu reads past the end of an image.
+    static constexpr unsigned long long padding = 2ull << 20;
 
     static std::string error(intptr_t* e)
     {

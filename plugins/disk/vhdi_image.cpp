@@ -8,6 +8,7 @@ struct vhdi_library {
     using file = libvhdi_file_t;
     static constexpr const char* format = "VHD or VHDX";
     static constexpr const char* parent_word = "parent";
+    static constexpr unsigned long long padding = 1;
 
     static std::string error(intptr_t* e)
     {

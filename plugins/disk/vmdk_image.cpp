@@ -31,6 +31,7 @@ struct vmdk_library {
     using file = libvmdk_handle_t;
     static constexpr const char* format = "VMDK";
     static constexpr const char* parent_word = "parent";
+    static constexpr unsigned long long padding = 1;
 
     static std::string error(intptr_t* e) { return vmdk_error(e); }
     static int initialize(file** f, intptr_t** e) { return libvmdk_handle_initialize(f, e); }

@@ -177,6 +177,7 @@ private slots:
     void missing_files_are_asked_for_by_name();
     void differencing_vhd_reads_through_its_parent_data();
     void differencing_vhd_reads_through_its_parent();
+    void qcow2_cut_inside_a_cluster_reads_on_as_zeros();
     void bad_containers_say_why_data();
     void bad_containers_say_why();
 
@@ -470,6 +471,20 @@ void tst_disk_containers::differencing_vhd_reads_through_its_parent()
                  qPrintable(differences(result.listing, raw_listing_)));
     else
         QVERIFY2(callbacks_.traces.contains(trace), qPrintable(callbacks_.traces));
+}
+
+// The last cluster (of 4 KiB) lies in the unallocated space after the partitions, at the end of
+// the file; libqcow (20201213) overran its buffer there when the file ended inside it.
+void tst_disk_containers::qcow2_cut_inside_a_cluster_reads_on_as_zeros()
+{
+    const QString folder = work_.filePath("cut");
+    QVERIFY(make("qemu-img convert -f raw \"$1\" -O qcow2 -o cluster_size=4096 "
+                 "\"$0/disk.qcow2\"; truncate -s -521 \"$0/disk.qcow2\"",
+                 folder));
+    const auto result = open(folder + "/disk.qcow2");
+    QVERIFY2(result.accepted, qPrintable(callbacks_.traces));
+    QCOMPARE(result.listing.value("/2 partition (16 MiB)/sub/b.bin"),
+             raw_listing_.value("/2 partition (16 MiB)/sub/b.bin"));
 }
 
 void tst_disk_containers::bad_containers_say_why_data()
