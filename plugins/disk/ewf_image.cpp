@@ -8,7 +8,7 @@ namespace {
 
 std::string libewf_error(libewf_error_t* error)
 {
-    return error_text(error, libewf_error_sprint, libewf_error_free);
+    return error_text(error, libewf_error_backtrace_sprint, libewf_error_free);
 }
 
 std::string header_value(libewf_handle_t* handle, const char* identifier)

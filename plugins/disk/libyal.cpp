@@ -1,19 +1,18 @@
 #include "libyal.h"
 
-std::string error_text(intptr_t* error, int (*print)(intptr_t*, char*, std::size_t),
+#include <algorithm>
+
+std::string error_text(intptr_t* error, int (*print_backtrace)(intptr_t*, char*, std::size_t),
                        void (*release)(intptr_t**))
 {
     if (!error)
         return "unknown error";
-    char text[1024] = {};
-    print(error, text, sizeof text);
+    char text[4096] = {};
+    print_backtrace(error, text, sizeof text);
     release(&error);
-    std::string message(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
-        message.pop_back();
-    for (char& c : message) {
-        if (c == '\n')
-            c = ';';
-    }
-    return message.empty() ? "unknown error" : message;
+    std::string cause(text);
+    cause.resize(std::min(cause.size(), cause.find('\n')));
+    while (!cause.empty() && (cause.back() == '.' || cause.back() == ' '))
+        cause.pop_back();
+    return cause.empty() ? "unknown error" : cause;
 }

@@ -14,8 +14,8 @@
 
 #include <string>
 
-// The text of a library error, which is released; "unknown error" for none. The libraries
-// print one message per line, the outermost call's first.
-// All of them type their errors as intptr_t.
-std::string error_text(intptr_t* error, int (*print)(intptr_t*, char*, std::size_t),
+// The first cause of a library error (its innermost message, "<function>: <what>"), given the
+// library's backtrace printer; the error is released. "unknown error" for none. All four
+// libraries type their errors as intptr_t.
+std::string error_text(intptr_t* error, int (*print_backtrace)(intptr_t*, char*, std::size_t),
                        void (*release)(intptr_t**));

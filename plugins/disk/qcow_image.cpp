@@ -15,7 +15,7 @@ struct qcow_library {
 
     static std::string error(intptr_t* e)
     {
-        return error_text(e, libqcow_error_sprint, libqcow_error_free);
+        return error_text(e, libqcow_error_backtrace_sprint, libqcow_error_free);
     }
     static int initialize(file** f, intptr_t** e) { return libqcow_file_initialize(f, e); }
     static int open(file* f, libbfio_handle_t* h, intptr_t** e)

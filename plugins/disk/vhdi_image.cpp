@@ -12,7 +12,7 @@ struct vhdi_library {
 
     static std::string error(intptr_t* e)
     {
-        return error_text(e, libvhdi_error_sprint, libvhdi_error_free);
+        return error_text(e, libvhdi_error_backtrace_sprint, libvhdi_error_free);
     }
     static int initialize(file** f, intptr_t** e) { return libvhdi_file_initialize(f, e); }
     static int open(file* f, libbfio_handle_t* h, intptr_t** e)

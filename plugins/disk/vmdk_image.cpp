@@ -8,7 +8,7 @@ namespace {
 
 std::string vmdk_error(intptr_t* e)
 {
-    return error_text(e, libvmdk_error_sprint, libvmdk_error_free);
+    return error_text(e, libvmdk_error_backtrace_sprint, libvmdk_error_free);
 }
 
 // The file name of extent index, empty for one that has none (a zero extent).
