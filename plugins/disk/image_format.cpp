@@ -1,5 +1,6 @@
 #include "image_format.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -20,24 +21,23 @@ const signature head_signatures[] = {
 };
 #undef SIG
 
-bool has_at(qv::rwb& block, unsigned long long offset, const char* bytes, unsigned length)
-{
-    char found[32] = {};
-    return length <= sizeof found && block.read(offset, found, length) &&
-           std::memcmp(found, bytes, length) == 0;
-}
-
 } // namespace
 
 image_format format_of(qv::rwb& block)
 {
     const unsigned long long size = block.size();
+    char head[32] = {};
+    const auto length = static_cast<unsigned>(std::min<unsigned long long>(size, sizeof head));
+    if (!block.read(0, head, length))
+        return image_format::raw;
     for (const signature& s : head_signatures) {
-        if (size >= s.length && has_at(block, 0, s.bytes, s.length))
+        if (s.length <= length && std::memcmp(head, s.bytes, s.length) == 0)
             return s.format;
     }
     // A fixed VHD is the disk's bytes followed by the footer alone.
-    if (size >= 1024 && has_at(block, size - 512, "conectix", 8))
+    char footer[8] = {};
+    if (size >= 1024 && block.read(size - 512, footer, sizeof footer) &&
+        std::memcmp(footer, "conectix", sizeof footer) == 0)
         return image_format::vhd;
     return image_format::raw;
 }
