@@ -175,6 +175,8 @@ private slots:
     void ewf_traces_the_acquisition();
     void missing_files_are_asked_for_by_name_data();
     void missing_files_are_asked_for_by_name();
+    void vmdk_in_two_extents_reads_across_them_data();
+    void vmdk_in_two_extents_reads_across_them();
     void differencing_vhd_reads_through_its_parent_data();
     void differencing_vhd_reads_through_its_parent();
     void qcow2_cut_inside_a_cluster_reads_on_as_zeros();
@@ -188,7 +190,8 @@ private:
         bool accepted = false;
     };
     opened open(const QString& path);
-    // Runs script with "$0" the folder (made empty), "$1" the raw image, "$2" the one before.
+    // Runs script with "$0" the folder (made empty), "$1" the raw image, "$2" the one before,
+    // "$3" a file of the source tree.
     bool make(const QString& script, const QString& folder);
 
     QLibrary library_;
@@ -259,7 +262,8 @@ bool tst_disk_containers::make(const QString& script, const QString& folder)
 {
     QDir(folder).removeRecursively();
     return QDir().mkpath(folder) &&
-           disk_kit::run("sh", {"-c", "set -e; " + script, folder, raw_, earlier_});
+           disk_kit::run("sh", {"-c", "set -e; " + script, folder, raw_, earlier_,
+                                work_.filePath("tree/sub/b.bin")});
 }
 
 // libewf, libvhdi and libqcow each carry and export a copy of libbfio and of their other helper
@@ -420,6 +424,40 @@ void tst_disk_containers::missing_files_are_asked_for_by_name()
                  qPrintable(differences(result.listing, raw_listing_)));
     else
         QVERIFY2(callbacks_.traces.contains(trace), qPrintable(callbacks_.traces));
+}
+
+void tst_disk_containers::vmdk_in_two_extents_reads_across_them_data()
+{
+    QTest::addColumn<bool>("second_beside");  // else cancelled when asked for
+    QTest::newRow("both extents beside the descriptor") << true;
+    QTest::newRow("the second extent missing") << false;
+}
+
+// A disk of 2100 MiB, mostly a hole, whose FAT partition starts 2090 MiB in: it lies in the
+// second extent of 2 GB.
+void tst_disk_containers::vmdk_in_two_extents_reads_across_them()
+{
+    QFETCH(bool, second_beside);
+    const QString folder = work_.filePath("extents");
+    QVERIFY(make("cd \"$0\"; truncate -s 2100M big.img; "
+                 "printf 'label: dos\\nstart=4280320, size=16384, type=c\\n' | sfdisk -q big.img; "
+                 "mkfs.vfat -C fat.img 8192 >/dev/null; mcopy -i fat.img \"$3\" ::; "
+                 "dd if=fat.img of=big.img bs=1M seek=2090 conv=notrunc status=none; "
+                 "qemu-img convert -f raw -O vmdk -o subformat=twoGbMaxExtentSparse big.img "
+                 "disk.vmdk",
+                 folder));
+    const auto raw = open(folder + "/big.img");
+    QVERIFY(raw.listing.contains("/1 Win95 FAT32 (0x0c) (8 MiB)/b.bin"));
+    if (!second_beside)
+        QVERIFY(QFile::remove(folder + "/disk-s002.vmdk"));
+    const auto result = open(folder + "/disk.vmdk");
+    QCOMPARE(result.accepted, second_beside);
+    if (second_beside)
+        QVERIFY2(result.listing == raw.listing, qPrintable(differences(result.listing, raw.listing)));
+    else
+        QVERIFY2(callbacks_.traces.contains("disk.vmdk: the extent disk-s002.vmdk of disk.vmdk is "
+                                            "missing; without it the image cannot be read\n"),
+                 qPrintable(callbacks_.traces));
 }
 
 void tst_disk_containers::differencing_vhd_reads_through_its_parent_data()
