@@ -293,6 +293,9 @@ void tst_disk_containers::containers_show_what_their_raw_image_shows_data()
     QTest::newRow("EWF, compressed") << ewf << "disk.E01";
     QTest::newRow("EWF in 41 segments") << uncompressed << "disk.E01";
     QTest::newRow("EWF entered at its third segment") << uncompressed << "disk.E03";
+    QTest::newRow("EWF, SMART's .s01 in segments")
+        << "ewfacquire -u -q -t \"$0/disk\" -f smart -S 1MiB -c fast \"$1\" >/dev/null"
+        << "disk.s01";
     const QString qemu = "qemu-img convert -f raw \"$1\" ";
     QTest::newRow("VMDK, monolithic sparse") << qemu + "-O vmdk \"$0/disk.vmdk\"" << "disk.vmdk";
     QTest::newRow("VMDK, split in extents")
