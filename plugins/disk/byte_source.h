@@ -1,27 +1,14 @@
-// The bytes of an image: one readable block, or the segments of a split image one after another.
+// The bytes of an image as The Sleuth Kit reads them: the blocks of a raw image, or the virtual
+// disk of an image container.
 #pragma once
 
-#include <qv/item.h>
-
-#include <vector>
+#include <cstddef>
 
 class byte_source {
 public:
-    // Takes the segments in order; each must have a usable size.
-    explicit byte_source(std::vector<qv::destroyable_ptr<qv::rwb>> segments);
+    virtual ~byte_source() = default;
 
-    unsigned long long size() const { return size_; }
-    // Copies count bytes at offset, crossing segment borders; false past the end or when a
-    // segment fails.
-    bool read(unsigned long long offset, char* buffer, std::size_t count) const;
-
-private:
-    struct segment {
-        qv::destroyable_ptr<qv::rwb> block;
-        unsigned long long start;
-        unsigned long long size;
-    };
-
-    std::vector<segment> segments_;
-    unsigned long long size_ = 0;
+    virtual unsigned long long size() const = 0;
+    // Copies count bytes at offset; false past the end or when the bytes cannot be read.
+    virtual bool read(unsigned long long offset, char* buffer, std::size_t count) const = 0;
 };

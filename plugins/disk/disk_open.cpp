@@ -1,7 +1,9 @@
 #include "disk_open.h"
 
 #include "archive_signature.h"
+#include "container_open.h"
 #include "image_contents.h"
+#include "segment_source.h"
 #include "split_name.h"
 
 #include <memory>
@@ -10,26 +12,8 @@
 
 namespace {
 
-using block_ptr = qv::destroyable_ptr<qv::rwb>;
-
 // More segments than any split image has: a bound on the look-ups of siblings.
 constexpr unsigned long max_segments = 100000;
-
-// The first block of an enumerator, or null; the enumerator is released.
-qv::rwb* first_of(qv::enumerator<qv::rwb>* blocks)
-{
-    if (!blocks)
-        return nullptr;
-    qv::rwb* first = blocks->next();
-    blocks->destroy();
-    return first;
-}
-
-bool usable(qv::rwb* block)
-{
-    const unsigned long long size = block->size();
-    return size != qv::no_size;
-}
 
 // The segments of an image, found beside its first one.
 class segment_set {
@@ -100,7 +84,7 @@ struct opened {
 
 opened open_segments(const segment_set& segments, qv::callbacks* cb)
 {
-    auto bytes = std::make_shared<const byte_source>(segments.blocks());
+    auto bytes = std::make_shared<const segment_source>(segments.blocks());
     if (looks_like_archive(*bytes))
         return {};
     std::shared_ptr<tsk_image> image =
@@ -128,7 +112,11 @@ qv::enumerator<qv::item>* open_disk(qv::open_info* info, qv::callbacks* cb)
         first->destroy();
         return nullptr;
     }
-    segment_set segments(info, cb, block_ptr(first));
+    block_ptr head(first);
+    const image_format format = format_of(*head);
+    if (format != image_format::raw)
+        return open_container(format, head, info, cb);
+    segment_set segments(info, cb, head);
     opened image = open_segments(segments, cb);
     while (image.contents.items && short_of_segments(segments, image)) {
         const std::string missing = segments.next_name();

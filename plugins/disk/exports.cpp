@@ -1,5 +1,6 @@
 // The exports of the disk image plug-in: no root item; it opens raw disk and partition images
-// (and split raw images) that another plug-in's item holds.
+// (split raw images, and those inside EWF, VMDK, VHD, VHDX and qcow containers) that another
+// plug-in's item holds.
 #include "disk_open.h"
 
 QV_PLUGIN_EXPORT bool load()

@@ -3,6 +3,7 @@
 #include "deleted_icon.h"
 #include "entry_time.h"
 #include "extent_list.h"
+#include "fat_oem_name.h"
 #include "file_streams.h"
 #include "folder_enum.h"
 #include "list_enum.h"
@@ -162,5 +163,7 @@ bool fs_entry::deleted() const
 
 std::string fs_entry::base_name() const
 {
-    return safe_name(file_->name && file_->name->name ? file_->name->name : std::string());
+    if (!file_->name || !file_->name->name)
+        return safe_name(std::string());
+    return safe_name(fat_oem_name(fs_->info(), *file_->name).value_or(file_->name->name));
 }

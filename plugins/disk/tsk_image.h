@@ -5,6 +5,8 @@
 
 #include "byte_source.h"
 
+#include <qv/item.h>
+
 #include <tsk/libtsk.h>
 
 #include <memory>

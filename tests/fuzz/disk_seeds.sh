@@ -31,6 +31,16 @@ if command -v mkntfs >/dev/null; then
     || rm -f ntfs.img
 fi
 
+# The image containers, holding the FAT12 image (VHDX is left out: its smallest is 9 MiB).
+if command -v qemu-img >/dev/null; then
+  qemu-img convert -f raw -O qcow2 -o cluster_size=4096 fat12.img container-qcow2.img
+  qemu-img convert -f raw -O vmdk fat12.img container-vmdk.img
+  qemu-img convert -f raw -O vpc -o force_size=on fat12.img container-vhd.img
+fi
+if command -v ewfacquire >/dev/null; then
+  ewfacquire -u -q -t container-ewf -c fast fat12.img >/dev/null && mv container-ewf.E01 container-ewf.img
+fi
+
 for f in *.img; do
   cp "$f" "$out/$f"
 done

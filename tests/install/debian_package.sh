@@ -26,7 +26,8 @@ expect_same "the package name" quarvel "$(dpkg-deb -f "$deb" Package)"
 expect_same "the package version" "$version" "$(dpkg-deb -f "$deb" Version)"
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "the package names no maintainer"
 depends=$(dpkg-deb -I "$deb" | sed -n 's/^ Depends: //p')
-for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6uitools6 libarchive libtsk libstdc++6; do
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6uitools6 libarchive libtsk libewf libvmdk \
+  libvhdi libqcow libstdc++6; do
   grep -qE "(^|, )${package//+/\\+}[^ ,]* \(>= " <<<"$depends" ||
     fail "Depends has no versioned $package: $depends"
 done

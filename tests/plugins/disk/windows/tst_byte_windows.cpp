@@ -1,6 +1,6 @@
 // Offsets at the edges of the byte windows: the first and last byte of a segment, reads across
 // two and three segments, reads past the end, and a window that ends where the image ends.
-#include "byte_source.h"
+#include "segment_source.h"
 #include "range_rwb.h"
 #include "tsk_image.h"
 
@@ -49,7 +49,7 @@ std::shared_ptr<const byte_source> segmented(const std::vector<unsigned long lon
         segments.emplace_back(new memory_segment(start, size));
         start += size;
     }
-    return std::make_shared<const byte_source>(std::move(segments));
+    return std::make_shared<const segment_source>(std::move(segments));
 }
 
 bool holds_pattern(const std::vector<char>& bytes, unsigned long long from)

@@ -1,8 +1,8 @@
-#include "byte_source.h"
+#include "segment_source.h"
 
 #include <algorithm>
 
-byte_source::byte_source(std::vector<qv::destroyable_ptr<qv::rwb>> segments)
+segment_source::segment_source(std::vector<qv::destroyable_ptr<qv::rwb>> segments)
 {
     for (auto& block : segments) {
         const unsigned long long length = block->size();
@@ -11,7 +11,7 @@ byte_source::byte_source(std::vector<qv::destroyable_ptr<qv::rwb>> segments)
     }
 }
 
-bool byte_source::read(unsigned long long offset, char* buffer, std::size_t count) const
+bool segment_source::read(unsigned long long offset, char* buffer, std::size_t count) const
 {
     if (offset > size_ || count > size_ - offset)
         return false;

@@ -1,0 +1,118 @@
+#include "ewf_image.h"
+
+#include "ewf_segments.h"
+
+#include <cstring>
+
+namespace {
+
+std::string libewf_error(libewf_error_t* error)
+{
+    return error_text(error, libewf_error_backtrace_sprint, libewf_error_free);
+}
+
+std::string header_value(libewf_handle_t* handle, const char* identifier)
+{
+    uint8_t value[512] = {};
+    if (libewf_handle_get_utf8_header_value(handle, reinterpret_cast<const uint8_t*>(identifier),
+                                            std::strlen(identifier), value, sizeof value,
+                                            nullptr) != 1)
+        return {};
+    return reinterpret_cast<const char*>(value);
+}
+
+std::string hash_value(libewf_handle_t* handle, const char* identifier)
+{
+    uint8_t value[160] = {};
+    if (libewf_handle_get_utf8_hash_value(handle, reinterpret_cast<const uint8_t*>(identifier),
+                                          std::strlen(identifier), value, sizeof value,
+                                          nullptr) != 1)
+        return {};
+    return reinterpret_cast<const char*>(value);
+}
+
+} // namespace
+
+std::shared_ptr<const byte_source> ewf_image::open(block_ptr first,
+                                                   const container_context& context)
+{
+    ewf_segments segments(std::move(first), context);
+    if (!segments.fill_gaps())
+        return nullptr;
+    while (true) {
+        std::shared_ptr<ewf_image> image(new ewf_image());
+        if (!image->open_pool(bfio_pool_of(segments.blocks()), context))
+            return nullptr;
+        if (libewf_handle_segment_files_corrupted(image->handle_, nullptr) != 1) {
+            image->trace_details(context, segments.count());
+            return image;
+        }
+        image.reset();
+        if (!segments.ask_for_next() || !segments.fill_gaps())
+            return nullptr;
+    }
+}
+
+bool ewf_image::open_pool(bfio_pool_ptr pool, const container_context& context)
+{
+    libewf_error_t* error = nullptr;
+    size64_t size = 0;
+    if (!pool || libewf_handle_initialize(&handle_, &error) != 1 ||
+        libewf_handle_open_file_io_pool(handle_, pool.get(), LIBEWF_OPEN_READ, &error) != 1 ||
+        libewf_handle_get_media_size(handle_, &size, &error) != 1) {
+        context.trace("the EWF image cannot be opened: " + libewf_error(error));
+        return false;
+    }
+    pool_ = std::move(pool);
+    size_ = size;
+    return true;
+}
+
+void ewf_image::trace_details(const container_context& context, std::size_t segments) const
+{
+    context.trace("EWF image of " + std::to_string(segments) + " segment file" +
+                  (segments == 1 ? "" : "s") + ", " + std::to_string(size_) + " bytes of media");
+    const std::pair<const char*, const char*> fields[] = {
+        {"case_number", "case number"}, {"evidence_number", "evidence number"},
+        {"examiner_name", "examiner"},  {"acquiry_date", "acquired"},
+        {"description", "description"}, {"notes", "notes"}};
+    for (const auto& field : fields) {
+        const std::string value = header_value(handle_, field.first);
+        if (!value.empty())
+            context.trace(std::string(field.second) + ": " + value);
+    }
+    for (const auto& hash : {std::pair<const char*, const char*>{"MD5", "stored MD5"},
+                             std::pair<const char*, const char*>{"SHA1", "stored SHA-1"}}) {
+        const std::string value = hash_value(handle_, hash.first);
+        if (!value.empty())
+            context.trace(std::string(hash.second) + ": " + value);
+    }
+    uint32_t errors = 0;
+    if (libewf_handle_get_number_of_acquiry_errors(handle_, &errors, nullptr) == 1)
+        context.trace("acquisition errors: " + std::to_string(errors));
+}
+
+bool ewf_image::read(unsigned long long offset, char* buffer, std::size_t count) const
+{
+    if (offset > size_ || count > size_ - offset)
+        return false;
+    std::lock_guard<std::mutex> hold(lock_);
+    while (count > 0) {
+        const ssize_t got = libewf_handle_read_random(handle_, buffer, count,
+                                                      static_cast<off64_t>(offset), nullptr);
+        if (got <= 0)
+            return false;
+        buffer += got;
+        offset += static_cast<unsigned long long>(got);
+        count -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+ewf_image::~ewf_image()
+{
+    if (handle_) {
+        libewf_handle_close(handle_, nullptr);
+        libewf_handle_free(&handle_, nullptr);
+    }
+}

@@ -1,0 +1,35 @@
+// An EWF image (E01, L01, s01 and their segment sets) read with libewf: the media it holds.
+#pragma once
+
+#include "bfio_block.h"
+#include "byte_source.h"
+#include "container_context.h"
+
+#include <memory>
+#include <mutex>
+
+class ewf_image final : public byte_source {
+public:
+    // The set that first belongs to, its other segments found beside it or asked for, with the
+    // acquisition's details traced; null, with a trace, when it cannot be opened.
+    static std::shared_ptr<const byte_source> open(block_ptr first,
+                                                   const container_context& context);
+
+    unsigned long long size() const override { return size_; }
+    bool read(unsigned long long offset, char* buffer, std::size_t count) const override;
+
+    ~ewf_image() override;
+    ewf_image(const ewf_image&) = delete;
+    ewf_image& operator=(const ewf_image&) = delete;
+
+private:
+    ewf_image() = default;
+    // Opens the pool; false, with libewf's error traced, when libewf refuses it.
+    bool open_pool(bfio_pool_ptr pool, const container_context& context);
+    void trace_details(const container_context& context, std::size_t segments) const;
+
+    libewf_handle_t* handle_ = nullptr;
+    bfio_pool_ptr pool_;
+    unsigned long long size_ = 0;
+    mutable std::mutex lock_;
+};

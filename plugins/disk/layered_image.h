@@ -1,0 +1,147 @@
+// The virtual disk of an image container whose library reads one file, and may stack it on a
+// parent (a differencing VHD or VHDX, a qcow image with a backing file, a VMDK with a parent):
+// libvhdi, libqcow and libvmdk, told apart by a traits class (see vhdi_image.h and its kin).
+#pragma once
+
+#include "bfio_block.h"
+#include "byte_source.h"
+#include "container_context.h"
+#include "image_format.h"
+#include "parent_chain.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+template <class Lib>
+class layered_image final : public byte_source {
+public:
+    // The image in block, stacked on its parents, which are looked for by the names the images
+    // record; null, with a trace, when one of them cannot be opened.
+    static std::shared_ptr<const layered_image> open(block_ptr block,
+                                                     const container_context& context,
+                                                     parent_chain& chain);
+
+    unsigned long long size() const override { return size_; }
+    bool read(unsigned long long offset, char* buffer, std::size_t count) const override;
+
+    ~layered_image() override
+    {
+        if (file_) {
+            Lib::close(file_, nullptr);
+            Lib::free(&file_, nullptr);
+        }
+    }
+    layered_image(const layered_image&) = delete;
+    layered_image& operator=(const layered_image&) = delete;
+
+private:
+    layered_image() = default;
+    bool open_file(block_ptr block, const container_context& context);
+    bool open_parent(const std::string& own_name, const container_context& context,
+                     parent_chain& chain);
+
+    typename Lib::file* file_ = nullptr;
+    bfio_handle_ptr handle_;
+    bfio_pool_ptr data_files_;
+    std::shared_ptr<const layered_image> parent_;
+    unsigned long long size_ = 0;
+    mutable std::mutex lock_;
+};
+
+template <class Lib>
+std::shared_ptr<const layered_image<Lib>> layered_image<Lib>::open(
+    block_ptr block, const container_context& context, parent_chain& chain)
+{
+    std::shared_ptr<layered_image> image(new layered_image());
+    const std::string name = block->name();
+    if (!image->open_file(block, context))
+        return nullptr;
+    if (!Lib::open_data_files(image->file_, block, context, image->data_files_))
+        return nullptr;
+    if (!image->open_parent(name, context, chain))
+        return nullptr;
+    const std::string caveat = Lib::caveat(image->file_, image->parent_ != nullptr);
+    if (!caveat.empty())
+        context.trace_about(name, caveat);
+    size64_t size = 0;
+    intptr_t* error = nullptr;
+    if (Lib::media_size(image->file_, &size, &error) != 1) {
+        context.trace_about(name, std::string("the ") + Lib::format +
+                                      " image has no size: " + Lib::error(error));
+        return nullptr;
+    }
+    image->size_ = size;
+    return image;
+}
+
+template <class Lib>
+bool layered_image<Lib>::open_file(block_ptr block, const container_context& context)
+{
+    const std::string name = block->name();
+    bfio_handle_ptr handle = bfio_handle_of(block, Lib::padding);
+    intptr_t* error = nullptr;
+    if (!handle || Lib::initialize(&file_, &error) != 1 ||
+        Lib::open(file_, handle.get(), &error) != 1) {
+        context.trace_about(name, std::string("cannot be opened as a ") + Lib::format +
+                                      " image: " + Lib::error(error));
+        return false;
+    }
+    handle_ = std::move(handle);
+    const std::string refusal = Lib::refusal(file_);
+    if (!refusal.empty()) {
+        context.trace_about(name, refusal);
+        return false;
+    }
+    return true;
+}
+
+template <class Lib>
+bool layered_image<Lib>::open_parent(const std::string& own_name,
+                                     const container_context& context, parent_chain& chain)
+{
+    const std::string recorded = Lib::parent_name(file_);
+    if (recorded.empty())
+        return true;
+    if (!chain.add(recorded, Lib::parent_word, context))
+        return false;
+    std::optional<block_ptr> block = context.locate(recorded);
+    if (!block) {
+        context.trace(std::string("the ") + Lib::parent_word + " " + last_name(recorded) +
+                      " of " + own_name + " is missing; without it the image cannot be read");
+        return false;
+    }
+    if (!Lib::reads(format_of(**block))) {
+        context.trace(std::string("the ") + Lib::parent_word + " " + last_name(recorded) +
+                      " of " + own_name + " is not a " + Lib::format +
+                      " image, which cannot be read here");
+        return false;
+    }
+    parent_ = open(*block, context, chain);
+    if (!parent_)
+        return false;
+    intptr_t* error = nullptr;
+    if (Lib::set_parent(file_, parent_->file_, &error) != 1) {
+        context.trace(std::string("the ") + Lib::parent_word + " " + last_name(recorded) +
+                      " does not fit " + own_name + ": " + Lib::error(error));
+        return false;
+    }
+    return true;
+}
+
+template <class Lib>
+bool layered_image<Lib>::read(unsigned long long offset, char* buffer, std::size_t count) const
+{
+    if (offset > size_ || count > size_ - offset)
+        return false;
+    std::lock_guard<std::mutex> hold(lock_);
+    while (count > 0) {
+        const ssize_t got = Lib::read(file_, buffer, count, static_cast<off64_t>(offset), nullptr);
+        if (got <= 0)
+            return false;
+        buffer += got;
+        offset += static_cast<unsigned long long>(got);
+        count -= static_cast<std::size_t>(got);
+    }
+    return true;
+}

@@ -1,0 +1,78 @@
+#include "qcow_image.h"
+
+#include "layered_image.h"
+
+namespace {
+
+struct qcow_library {
+    using file = libqcow_file_t;
+    static constexpr const char* format = "qcow";
+    static constexpr const char* parent_word = "backing file";
+    // libqcow (20201213) copies a whole cluster out of the shorter block that it reads where the
+    // file ends inside a cluster: the file reads on as zeros to the largest cluster size's
+    // multiple, as qemu reads past the end of an image.
+    static constexpr unsigned long long padding = 2ull << 20;
+
+    static std::string error(intptr_t* e)
+    {
+        return error_text(e, libqcow_error_backtrace_sprint, libqcow_error_free);
+    }
+    static int initialize(file** f, intptr_t** e) { return libqcow_file_initialize(f, e); }
+    static int open(file* f, libbfio_handle_t* h, intptr_t** e)
+    {
+        return libqcow_file_open_file_io_handle(f, h, LIBQCOW_OPEN_READ, e);
+    }
+    static bool open_data_files(file*, const block_ptr&, const container_context&, bfio_pool_ptr&)
+    {
+        return true;
+    }
+    static std::string refusal(file* f)
+    {
+        uint32_t method = LIBQCOW_ENCRYPTION_METHOD_NONE;
+        libqcow_file_get_encryption_method(f, &method, nullptr);
+        return method == LIBQCOW_ENCRYPTION_METHOD_NONE
+                   ? std::string()
+                   : "the image is encrypted, which is not read here";
+    }
+    // libqcow (20201213) reads the clusters that a version 3 image marks as zeroed from the
+    // backing file instead.
+    static std::string caveat(file* f, bool backed)
+    {
+        uint32_t version = 0;
+        if (!backed || libqcow_file_get_format_version(f, &version, nullptr) != 1 || version < 3)
+            return {};
+        return "clusters that this version 3 image marks as zeroed are read from its backing "
+               "file: where the disk was overwritten with zeros, older bytes may show";
+    }
+    static std::string parent_name(file* f)
+    {
+        uint8_t name[1024] = {};
+        if (libqcow_file_get_utf8_backing_filename(f, name, sizeof name, nullptr) != 1)
+            return {};
+        return reinterpret_cast<const char*>(name);
+    }
+    static bool reads(image_format format) { return format == image_format::qcow; }
+    static int set_parent(file* f, file* parent, intptr_t** e)
+    {
+        return libqcow_file_set_parent_file(f, parent, e);
+    }
+    static int media_size(file* f, size64_t* size, intptr_t** e)
+    {
+        return libqcow_file_get_media_size(f, size, e);
+    }
+    static ssize_t read(file* f, void* buffer, size_t count, off64_t offset, intptr_t** e)
+    {
+        return libqcow_file_read_buffer_at_offset(f, buffer, count, offset, e);
+    }
+    static int close(file* f, intptr_t** e) { return libqcow_file_close(f, e); }
+    static int free(file** f, intptr_t** e) { return libqcow_file_free(f, e); }
+};
+
+} // namespace
+
+std::shared_ptr<const byte_source> open_qcow_image(block_ptr block,
+                                                   const container_context& context)
+{
+    parent_chain chain(block->name());
+    return layered_image<qcow_library>::open(block, context, chain);
+}

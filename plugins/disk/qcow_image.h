@@ -1,0 +1,11 @@
+// A qcow image (version 1, 2 or 3) read with libqcow, on its chain of backing files.
+#pragma once
+
+#include "byte_source.h"
+#include "container_context.h"
+
+#include <memory>
+
+// The virtual disk in block, on its backing files; null, with a trace, when it cannot be read.
+std::shared_ptr<const byte_source> open_qcow_image(block_ptr block,
+                                                   const container_context& context);

@@ -1,0 +1,62 @@
+#include "vhdi_image.h"
+
+#include "layered_image.h"
+
+namespace {
+
+struct vhdi_library {
+    using file = libvhdi_file_t;
+    static constexpr const char* format = "VHD or VHDX";
+    static constexpr const char* parent_word = "parent";
+    static constexpr unsigned long long padding = 1;
+
+    static std::string error(intptr_t* e)
+    {
+        return error_text(e, libvhdi_error_backtrace_sprint, libvhdi_error_free);
+    }
+    static int initialize(file** f, intptr_t** e) { return libvhdi_file_initialize(f, e); }
+    static int open(file* f, libbfio_handle_t* h, intptr_t** e)
+    {
+        return libvhdi_file_open_file_io_handle(f, h, LIBVHDI_OPEN_READ, e);
+    }
+    static bool open_data_files(file*, const block_ptr&, const container_context&, bfio_pool_ptr&)
+    {
+        return true;
+    }
+    static std::string refusal(file*) { return {}; }
+    static std::string caveat(file*, bool) { return {}; }
+    static std::string parent_name(file* f)
+    {
+        uint8_t name[1024] = {};
+        if (libvhdi_file_get_utf8_parent_filename(f, name, sizeof name, nullptr) != 1)
+            return {};
+        return reinterpret_cast<const char*>(name);
+    }
+    static bool reads(image_format format)
+    {
+        return format == image_format::vhd || format == image_format::vhdx;
+    }
+    static int set_parent(file* f, file* parent, intptr_t** e)
+    {
+        return libvhdi_file_set_parent_file(f, parent, e);
+    }
+    static int media_size(file* f, size64_t* size, intptr_t** e)
+    {
+        return libvhdi_file_get_media_size(f, size, e);
+    }
+    static ssize_t read(file* f, void* buffer, size_t count, off64_t offset, intptr_t** e)
+    {
+        return libvhdi_file_read_buffer_at_offset(f, buffer, count, offset, e);
+    }
+    static int close(file* f, intptr_t** e) { return libvhdi_file_close(f, e); }
+    static int free(file** f, intptr_t** e) { return libvhdi_file_free(f, e); }
+};
+
+} // namespace
+
+std::shared_ptr<const byte_source> open_vhdi_image(block_ptr block,
+                                                   const container_context& context)
+{
+    parent_chain chain(block->name());
+    return layered_image<vhdi_library>::open(block, context, chain);
+}
