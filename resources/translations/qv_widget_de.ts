@@ -99,6 +99,18 @@
         <source>%1 folders could not be read and were written empty, %2 among them. The log says why.</source>
         <translation>%1 Ordner konnten nicht gelesen werden und wurden leer geschrieben, darunter %2. Das Protokoll nennt den Grund.</translation>
     </message>
+    <message>
+        <source>Not asked, as nobody is there to answer: “%1”: %2</source>
+        <translation>Nicht gefragt, da niemand antworten kann: „%1“: %2</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>abgebrochen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -3,8 +3,6 @@
 #include "threading/ui_call.h"
 
 #include <QByteArray>
-#include <QInputDialog>
-#include <QLineEdit>
 
 #include <cstring>
 #include <optional>
@@ -12,18 +10,6 @@
 using callbacks = widget_impl::serialized_callbacks;
 
 namespace {
-
-// The password prompt: the text typed, or nothing when the user cancelled. The answer comes back
-// as a value: a worker that waits for it may have gone on by the time the prompt closes.
-std::optional<QString> ask_password_on_ui(const QString& caption, const QString& label)
-{
-    bool ok = false;
-    QString answer =
-        QInputDialog::getText(nullptr, caption, label, QLineEdit::Password, QString(), &ok);
-    if (!ok)
-        return std::nullopt;
-    return answer;
-}
 
 // Copies answer into buffer with strncpy's zero fill, cut so that a terminating zero always
 // fits and no UTF-8 character is split.
@@ -94,10 +80,12 @@ bool callbacks::ask_password(const char* caption, const char* label, char* buffe
     try {
         const QString caption_text = QString::fromUtf8(caption);
         const QString label_text = QString::fromUtf8(label);
+        // The answer comes back as a value: a worker that waits for it may have gone on by the
+        // time the prompt closes.
         std::optional<QString> answer = on_ui_thread()
-            ? ask_password_on_ui(caption_text, label_text)
-            : ui_call<std::optional<QString>>([caption_text, label_text] {
-                  return ask_password_on_ui(caption_text, label_text);
+            ? widget_->ask_password(caption_text, label_text)
+            : ui_call_for<std::optional<QString>>(widget_, [widget = widget_, caption_text, label_text] {
+                  return widget->ask_password(caption_text, label_text);
               });
         if (!answer)
             return false;

@@ -224,8 +224,13 @@ qv::item* widget_impl::selected_item() const
 
 bool widget_impl::ask_ok_cancel(const QString& text)
 {
+    if (unattended()) {
+        note_unattended(text, tr("OK"));
+        return true;
+    }
     auto* box = new QMessageBox(QMessageBox::Warning, QObject::tr("Quarvel"), text,
                                 QMessageBox::Ok | QMessageBox::Cancel, view_);
+    box->setDefaultButton(QMessageBox::Ok);
     return exec_and_delete(box) == QMessageBox::Ok;
 }
 

@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 
 #include <memory>
+#include <optional>
 
 class extent_index;
 class lvi;
@@ -75,8 +76,12 @@ public:
     list_view* view() const { return view_; }
     progr* progress_dialog() const { return progress_; }
 
-    // The UI-side answers to a plug-in's questions.
+    // The UI-side answers to a plug-in's questions. With the host's "unattended" property set no
+    // dialog is shown: each question gets its default answer (OK; a prompt or a browse is
+    // cancelled), announced through answered_unattended.
     bool ask_ok_cancel(const QString& text);
+    // The password typed, or nothing when the prompt was cancelled.
+    std::optional<QString> ask_password(const QString& caption, const QString& label);
     // Shows a browse dialog captioned after text and returns the readable blocks of the item
     // that the user picks there, owned by the caller; null when nothing is picked.
     qv::enumerator<qv::rwb>* browse(const QString& text);
@@ -114,6 +119,8 @@ signals:
     // A short message for the host's status bar: a folder read that took long, or why a folder
     // gives nothing.
     void status_message(const QString& text);
+    // A question or warning that got its default answer without a dialog, as note says.
+    void answered_unattended(const QString& note);
 
 private slots:
     void on_contextmenu(QTreeWidgetItem* row, const QPoint& position);
@@ -124,6 +131,12 @@ private:
     // What an operation hands to the UI thread; dropped once the widget or its dialog has gone.
     void post_caption(const QString& caption);
     void post_warning(const QString& text);
+    // A warning box with OK, or its note when nobody is there to see it.
+    void warn(const QString& text);
+    // The host's "unattended" property: nobody is there to answer a dialog.
+    bool unattended() const;
+    // Announces that question got answer without asking.
+    void note_unattended(const QString& question, const QString& answer);
     void post_children(lvi* row, qv::destroyable_ptr<qv::enumerator<qv::item>> children);
     // Notes the path of the row just entered, for done() to announce.
     void post_entered(lvi* row);
