@@ -24,6 +24,16 @@
 //                                names.
 //   status_message(QString text) a short message for the host's status bar, such as a folder
 //                                read that takes long or a folder that cannot be read.
+//   answered_unattended(QString note)
+//                                with "unattended" set (below): a question or warning that got
+//                                its default answer without a dialog; note names both.
+//
+// A host that runs without a person to answer (a script) sets the object's dynamic property
+// "unattended" to true: the explorer then shows no dialog of its own. A password prompt and a
+// browse for another item are cancelled, an OK/Cancel question and a warning get OK, and each is
+// announced by answered_unattended.
+//
+//     explorer->setProperty("unattended", true);
 //
 // Both arrive queued, from the event loop, never from inside the explorer's own work: a slot may
 // call reset() or jump_to_path() on the explorer.

@@ -44,8 +44,8 @@
         <translation>Jede Zeile des Protokolls zeigen, auch die routinemäßigen, und es auf die Standardfehlerausgabe kopieren.</translation>
     </message>
     <message>
-        <source>After --jump, the files and --select, print their outcome, the selected rows and the top-level rows to standard output (tab-separated), then quit. Needs no display.</source>
-        <translation>Nach --jump, den Dateien und --select deren Ergebnis, die ausgewählten Zeilen und die Zeilen der obersten Ebene auf die Standardausgabe schreiben (durch Tabulatoren getrennt) und beenden. Braucht keine Anzeige.</translation>
+        <source>After --jump, the files and --select, print their outcome, the selected rows and the top-level rows to standard output (tab-separated), then quit. Needs no display and shows no dialog: a question gets its default answer, which standard error names.</source>
+        <translation>Nach --jump, den Dateien und --select deren Ergebnis, die ausgewählten Zeilen und die Zeilen der obersten Ebene auf die Standardausgabe schreiben (durch Tabulatoren getrennt) und beenden. Braucht keine Anzeige und zeigt keinen Dialog: eine Frage erhält ihre Standardantwort, die die Standardfehlerausgabe nennt.</translation>
     </message>
     <message>
         <source>--enter needs --jump.</source>

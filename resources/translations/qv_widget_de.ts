@@ -183,6 +183,18 @@
         <source>an unexpected failure, described in the log</source>
         <translation>ein unerwarteter Fehler, im Protokoll beschrieben</translation>
     </message>
+    <message>
+        <source>Not asked, as nobody is there to answer: “%1”: %2</source>
+        <translation>Nicht gefragt, da niemand antworten kann: „%1“: %2</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>abgebrochen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -36,7 +36,8 @@ std::optional<command_line> parse_command_line(const QStringList& arguments, QSt
     const QCommandLineOption print_tree(
         "print-tree", tr("After --jump, the files and --select, print their outcome, the selected "
                          "rows and the top-level rows to standard output (tab-separated), then "
-                         "quit. Needs no display."));
+                         "quit. Needs no display and shows no dialog: a question gets its "
+                         "default answer, which standard error names."));
     parser.addOptions({jump, enter, select, verbose, print_tree});
 
     if (!parser.parse(arguments)) {

@@ -125,6 +125,13 @@ int main(int argc, char* argv[])
         report_failure(error, window.log_text(), options->verbose);
         return 1;
     }
+    if (options->print_tree) {
+        // Standard output keeps its lines for the outcome and the tree; what was not asked is a
+        // remark about the run, beside the failures on standard error.
+        window.answer_unattended();
+        QObject::connect(&window, &main_window::answered_unattended,
+                         [](const QString& note) { print_line(stderr, "quarvel: " + note); });
+    }
     window.show();
     QTimer::singleShot(0, &window, [&] { apply(*options, window); });
     return application.exec();

@@ -82,6 +82,14 @@ void main_window::attach_explorer(qv::widget* explorer)
                 SLOT(show_explorer_message(QString)));
 }
 
+void main_window::answer_unattended()
+{
+    explorer_->setProperty("unattended", true);
+    if (explorer_->metaObject()->indexOfSignal("answered_unattended(QString)") >= 0)
+        connect(explorer_, SIGNAL(answered_unattended(QString)), this,
+                SIGNAL(answered_unattended(QString)));
+}
+
 void main_window::show_explorer_message(const QString& text)
 {
     statusBar()->showMessage(text, message_ms);

@@ -42,12 +42,19 @@ public:
     bool open_local(const QString& path);
     bool select(const position& where);
     void reset();
+    // Nobody answers the explorer's questions (a script runs quarvel): it shows no dialog and
+    // announces each default answer that it gives through answered_unattended.
+    void answer_unattended();
 
     // Up to the parent of the place shown, keeping whether it is entered; back and forward
     // through the places shown. Each does nothing where there is nowhere to go.
     void go_up();
     void go_back();
     void go_forward();
+
+signals:
+    // A question or warning of the explorer that got its default answer; note names both.
+    void answered_unattended(const QString& note);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

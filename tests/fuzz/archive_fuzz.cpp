@@ -1,11 +1,8 @@
-// libFuzzer target: the archive plug-in's open, walk and read over the input bytes.
-#include "archive_walk.h"
-
-#include <cstddef>
-#include <cstdint>
+// libFuzzer target: the input opened as an archive, then walked, read and entered.
+#include "fuzz_walk.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    walk_archive(std::string(reinterpret_cast<const char*>(data), size));
+    explore_as_archive(data, size);
     return 0;
 }

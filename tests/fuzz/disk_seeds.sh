@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
-# Seeds of the disk image fuzz target: small images made by the standard tools, into folder $1.
+# Seeds of the disk image fuzz target, into folder $1: small images made by the standard tools,
+# some holding archives (which hold an image in turn), the project's regression inputs of the
+# plug-in and of this target, and the further files named.
 set -euo pipefail
 out=$(realpath -m "$1")
+shift
 mkdir -p "$out"
+here=$(realpath "$(dirname "$0")")
+[ $# -eq 0 ] || cp "$@" "$out"/
+for found in "$here"/../plugins/disk/regressions/*.img.gz; do
+  gunzip -c "$found" >"$out/$(basename "$found" .gz)"
+done
+cp "$here"/findings/disk/* "$out"/ 2>/dev/null || true
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -13,6 +22,16 @@ head -c 5000 /dev/urandom >tree/sub/b.bin
 mkfs.vfat -C fat12.img 200 >/dev/null
 MTOOLS_SKIP_CHECK=1 mcopy -s -i fat12.img tree/a.txt tree/sub ::
 MTOOLS_SKIP_CHECK=1 mdel -i fat12.img ::a.txt
+
+mkfs.vfat -C inner.img 100 >/dev/null
+MTOOLS_SKIP_CHECK=1 mcopy -i inner.img tree/a.txt ::
+mkdir nested
+zip -q nested/plain.zip tree/a.txt inner.img
+zip -q -P secret nested/crypt.zip tree/a.txt
+tar -czf nested/tree.tar.gz tree
+cp inner.img nested/inner.001
+MTOOLS_SKIP_CHECK=1 mcopy -i fat12.img nested/plain.zip nested/tree.tar.gz ::
+mke2fs -q -t ext4 -b 1024 -N 32 -O ^has_journal,^resize_inode -d nested nested-ext4.img 256k >/dev/null
 
 mke2fs -q -t ext4 -b 1024 -N 32 -O ^has_journal,^resize_inode -d tree ext4.img 128k >/dev/null
 
@@ -41,6 +60,7 @@ if command -v ewfacquire >/dev/null; then
   ewfacquire -u -q -t container-ewf -c fast fat12.img >/dev/null && mv container-ewf.E01 container-ewf.img
 fi
 
+rm inner.img
 for f in *.img; do
   cp "$f" "$out/$f"
 done

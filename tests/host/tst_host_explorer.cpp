@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -75,6 +77,7 @@ private slots:
     void entering_a_row_moves_the_window_there_data();
     void entering_a_row_moves_the_window_there();
     void the_position_dialog_offers_the_entered_image();
+    void unattended_shows_no_warning_box();
 
 private:
     QTreeWidget& tree() const { return *window_->centralWidget()->findChild<QTreeWidget*>(); }
@@ -191,6 +194,34 @@ void tst_host_explorer::the_position_dialog_offers_the_entered_image()
     QCOMPARE(after.entries.size(), 1);
     const QRegularExpression entry("^\\d+ — " + QRegularExpression::escape(image_) + "$");
     QVERIFY2(entry.match(after.entries[0]).hasMatch(), qPrintable(after.entries[0]));
+}
+
+// With nobody to answer, the warning of a failed enter shows no box: the window hears of it and
+// its default answer instead.
+void tst_host_explorer::unattended_shows_no_warning_box()
+{
+    window_->answer_unattended();
+    QSignalSpy notes(window_.get(), &main_window::answered_unattended);
+    QStringList boxes;
+    QTimer closer; // a box shown all the same is noted and closed, so that the test goes on
+    connect(&closer, &QTimer::timeout, [&boxes] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->text();
+            box->reject();
+        }
+    });
+    closer.start(10);
+    QVERIFY(window_->jump(files_.path(), true));
+    QTreeWidgetItem* row = top_row_named(tree(), "a.txt");
+    QVERIFY(row);
+
+    // No plug-in opens a text file.
+    tree().setCurrentItem(row);
+    QTest::keyClick(&tree(), Qt::Key_Return);
+    QTRY_COMPARE(notes.size() + boxes.size(), 1);
+    QCOMPARE(boxes, QStringList());
+    const QString note = notes.at(0).at(0).toString();
+    QVERIFY2(note.contains("“Unable to enter the item.”") && note.endsWith(": OK"), qPrintable(note));
 }
 
 QTEST_MAIN(tst_host_explorer)

@@ -67,6 +67,8 @@ private slots:
     void works_without_a_display_data();
     void works_without_a_display();
     void print_tree_escapes_names();
+    void print_tree_answers_no_dialog_data();
+    void print_tree_answers_no_dialog();
     void german_texts_data();
     void german_texts();
 
@@ -118,7 +120,9 @@ run_result tst_quarvel::run(const QString& program, const QStringList& arguments
     process.start(program, arguments);
 
     run_result result;
-    result.finished = process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit;
+    // Far more than a run takes even in a sanitizer build on a slow machine, and far less than a
+    // run that waits for someone to close a dialog.
+    result.finished = process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit;
     if (!result.finished)
         process.kill();
     result.exit_code = process.exitCode();
@@ -363,6 +367,57 @@ void tst_quarvel::print_tree_escapes_names()
     QStringList shown = row_names(result);
     shown.sort();
     QCOMPARE(shown, (QStringList{"back\\\\slash", "bell\\x07", "line\\nend", "tab\\there"}));
+}
+
+void tst_quarvel::print_tree_answers_no_dialog_data()
+{
+    QTest::addColumn<QString>("making");   // shell commands that make the files
+    QTest::addColumn<QString>("relative"); // the path to jump into, under the files
+    QTest::addColumn<QString>("question"); // what the note on standard error names
+    QTest::addColumn<QString>("answer");
+
+    QTest::newRow("split image without its middle piece")
+        << "mkfs.vfat -C disk.img 300 >/dev/null && split -b 100k -d -a 3 --numeric-suffixes=1 "
+           "disk.img img. && rm disk.img img.002"
+        << "/img.001" << "Browse (img.002)" << "cancelled";
+    QTest::newRow("zip inside an encrypted zip")
+        << "echo hello >a.txt && zip -q inner.zip a.txt && zip -q -P secret outer.zip inner.zip"
+        << "/outer.zip/inner.zip" << "Encrypted archive: Password for outer.zip:" << "cancelled";
+    QTest::newRow("7-Zip archive that cannot be decrypted")
+        << "echo hello >a.txt && 7zz a -bd -bso0 -psecret crypt.7z a.txt"
+        << "/crypt.7z" << "crypt.7z is an encrypted 7-Zip archive." << "OK";
+}
+
+// Nobody is there to answer a dialog: each question gets its default answer at once, standard
+// error names it, and standard output holds the outcome and the tree alone.
+void tst_quarvel::print_tree_answers_no_dialog()
+{
+    SKIP_WITHOUT_EXPLORER();
+    QFETCH(QString, making);
+    QFETCH(QString, relative);
+    QFETCH(QString, question);
+    QFETCH(QString, answer);
+    QTemporaryDir files;
+    QVERIFY(files.isValid());
+    QProcess maker;
+    maker.setWorkingDirectory(files.path());
+    maker.start("bash", {"-c", making});
+    QVERIFY(maker.waitForFinished());
+    QVERIFY2(maker.exitCode() == 0, maker.readAllStandardError().constData());
+
+    const run_result result =
+        run(QUARVEL_EXECUTABLE, {"--jump", files.path() + relative, "--enter", "--print-tree"});
+    QVERIFY2(result.finished, qPrintable(result.err));
+    QCOMPARE(result.exit_code, 0);
+    QCOMPARE(lines_of(result, "jump"), QList<QStringList>{{"found"}});
+    QVERIFY(!row_names(result).isEmpty());
+    for (const QString& line : result.out)
+        QVERIFY2(QStringList({"jump", "row"}).contains(line.section('\t', 0, 0)), qPrintable(line));
+    const QStringList notes = result.err.split('\n').filter("nobody is there to answer");
+    QCOMPARE(notes.size(), 1);
+    QVERIFY2(notes.first().startsWith("quarvel: "), qPrintable(notes.first()));
+    QVERIFY2(notes.first().contains(question), qPrintable(notes.first()));
+    QVERIFY2(notes.first().endsWith(": " + answer), qPrintable(notes.first()));
 }
 
 void tst_quarvel::german_texts_data()

@@ -4,6 +4,7 @@
 #include "qv/widget/browse_dlg.h"
 #include "qv/widget/progr.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace {
@@ -18,6 +19,11 @@ qv::enumerator<qv::rwb>* blocks_of(qv::item* picked)
 
 qv::enumerator<qv::rwb>* widget_impl::browse(const QString& text)
 {
+    if (unattended()) {
+        note_unattended(QCoreApplication::translate("browse_dlg", "Browse (%1)").arg(text),
+                        tr("cancelled"));
+        return nullptr;
+    }
     if (!view_)
         return nullptr;
     QWidget* parent = dialogs_.isEmpty() ? static_cast<QWidget*>(view_) : dialogs_.top();

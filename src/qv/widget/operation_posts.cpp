@@ -3,7 +3,6 @@
 #include "qv/widget/widget_impl.h"
 
 #include "qv/widget/lvi.h"
-#include "threading/msgbox_warn.h"
 #include "threading/ui_call.h"
 #include "threading/ui_post.h"
 
@@ -14,7 +13,7 @@ void widget_impl::post_caption(const QString& caption)
 
 void widget_impl::post_warning(const QString& text)
 {
-    ui_post_for(view_, msgbox_warn{view_, text});
+    ui_post_for(this, [this, text] { warn(text); });
 }
 
 void widget_impl::hand_over_children(lvi* row, child_list children)

@@ -3,6 +3,7 @@
 #include "threading/ui_call.h"
 
 #include <QByteArray>
+#include <QPointer>
 
 #include <cstring>
 #include <optional>
@@ -83,7 +84,7 @@ bool callbacks::ask_password(const char* caption, const char* label, char* buffe
         // The answer comes back as a value: a worker that waits for it may have gone on by the
         // time the prompt closes. A prompt that the user cancels while an operation waits for it
         // cancels the operation: what fails for want of the password is then the cancel, not a
-        // failure to report.
+        // failure to report. A prompt not shown, as nobody is there, stops nothing.
         std::optional<QString> answer;
         if (on_ui_thread()) {
             const ui_question asking(*widget_);
@@ -91,8 +92,11 @@ bool callbacks::ask_password(const char* caption, const char* label, char* buffe
         } else {
             answer = ui_call_for<std::optional<QString>>(
                 widget_, [widget = widget_, caption_text, label_text] {
+                    const bool attended = !widget->unattended();
+                    const QPointer<widget_impl> alive(widget);
                     std::optional<QString> typed = widget->ask_password(caption_text, label_text);
-                    if (!typed)
+                    // The host may have deleted its window while the prompt was up.
+                    if (!typed && attended && alive)
                         widget->worker_.cancel();
                     return typed;
                 });

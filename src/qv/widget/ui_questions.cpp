@@ -2,8 +2,6 @@
 #include "qv/widget/widget_impl.h"
 
 #include <QDialog>
-#include <QInputDialog>
-#include <QLineEdit>
 
 widget_impl::ui_question::~ui_question()
 {
@@ -26,27 +24,4 @@ void widget_impl::close_prompts()
         if (prompt)
             prompt->reject();
     }
-}
-
-// The prompt has no parent, so nothing else closes it when the window goes.
-std::optional<QString> widget_impl::ask_password(const QString& caption, const QString& label)
-{
-    if (!view_)
-        return std::nullopt;
-    const QPointer<widget_impl> alive(this);
-    const QPointer<QInputDialog> prompt(new QInputDialog());
-    prompt->setWindowTitle(caption);
-    prompt->setLabelText(label);
-    prompt->setTextEchoMode(QLineEdit::Password);
-    prompts_.append(prompt.data());
-    const int result = prompt->exec();
-    if (alive)
-        prompts_.removeAll(prompt.data());
-    if (!prompt)
-        return std::nullopt;
-    std::optional<QString> answer;
-    if (result == QDialog::Accepted)
-        answer = prompt->textValue();
-    delete prompt.data();
-    return answer;
 }

@@ -276,10 +276,15 @@ qv::item* widget_impl::selected_item() const
 
 bool widget_impl::ask_ok_cancel(const QString& text)
 {
+    if (unattended()) {
+        note_unattended(text, tr("OK"));
+        return true;
+    }
     if (!view_)
         return false;
     auto* box = new QMessageBox(QMessageBox::Warning, QObject::tr("Quarvel"), text,
                                 QMessageBox::Ok | QMessageBox::Cancel, view_);
+    box->setDefaultButton(QMessageBox::Ok);
     return exec_and_delete(box) == QMessageBox::Ok;
 }
 

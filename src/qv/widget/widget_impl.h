@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <QSet>
 #include <QTreeWidget>
 
 #include <memory>
@@ -81,7 +82,9 @@ public:
     progr* progress_dialog() const { return progress_; }
 
     // The UI-side answers to a plug-in's questions. Once the view has gone they answer at once
-    // as if cancelled.
+    // as if cancelled. With the host's "unattended" property set no dialog is shown: each
+    // question gets its default answer (OK; a prompt or a browse is cancelled), announced
+    // through answered_unattended.
     bool ask_ok_cancel(const QString& text);
     // The password typed, or nothing when the prompt was cancelled.
     std::optional<QString> ask_password(const QString& caption, const QString& label);
@@ -144,6 +147,8 @@ signals:
     // A short message for the host's status bar: a folder read that took long, or why a folder
     // gives nothing.
     void status_message(const QString& text);
+    // A question or warning that got its default answer without a dialog, as note says.
+    void answered_unattended(const QString& note);
 
 private slots:
     void on_contextmenu(QTreeWidgetItem* row, const QPoint& position);
@@ -161,6 +166,13 @@ private:
     // Gives children to row, which then opens, and waits until the row has made its rows: making
     // them calls into the plug-in, which is used from one thread at a time.
     void hand_over_children(lvi* row, child_list children);
+    // A warning box with OK, or its note when nobody is there to see it.
+    void warn(const QString& text);
+    // The host's "unattended" property: nobody is there to answer a dialog.
+    bool unattended() const;
+    // Announces that question got answer without asking, once per widget: a plug-in that asks
+    // again at each read would otherwise repeat it for every block.
+    void note_unattended(const QString& question, const QString& answer);
     // Notes the path of the row just entered, for done() to announce.
     void post_entered(lvi* row);
     // The warning after an export that wrote folders empty because they could not be read.
@@ -210,6 +222,7 @@ private:
     QList<QPointer<QDialog>> prompts_; // open password prompts, which have no parent
     int ui_questions_ = 0;             // questions of the plug-ins open on the UI thread
     QList<QTreeWidgetItem*> orphaned_rows_; // kept by outlive_view
+    QSet<QString> unattended_notes_;        // given by note_unattended
     root_view root_view_;
     QString entered_path_; // of the row that the ending enter operation showed; empty for none
     QEventLoop* jump_wait_ = nullptr; // the loop in which a jump waits for its enter, if any

@@ -1,8 +1,12 @@
 // Answers the modal dialogs and menus of an operations test as the user would, one step at a
 // time: each step waits for its kind of window, notes what it shows and presses a button.
+// A dialog or menu that no step answers would keep its event loop running, and the test with it:
+// it is recorded as a failure of the test and closed at once when no step is left, or when the
+// next step has not taken it within unanswered_limit_ms.
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -10,6 +14,8 @@
 #include <QStringList>
 #include <QTimer>
 #include <QtTest>
+
+#include <QPointer>
 
 #include <deque>
 #include <functional>
@@ -90,14 +96,65 @@ public:
 
     QStringList seen;              // "<caption>: <text>" of each box and prompt answered
     QList<QStringList> menus;      // the entries of each menu shown
+    QStringList unexpected;        // "<class> <caption>: <text>" of each window closed unanswered
+
+    // Far longer than a step takes to find its window on a slow machine.
+    static constexpr int unanswered_limit_ms = 5000;
 
 private:
     void answer()
     {
-        if (!steps_.empty() && steps_.front()(nullptr))
+        QWidget* before = awaiting_answer();
+        if (!steps_.empty() && steps_.front()(nullptr)) {
             steps_.pop_front();
+            answered_ = before;
+            waiting_for_ = nullptr;
+            return;
+        }
+        QWidget* window = awaiting_answer();
+        if (!window)
+            return;
+        if (window != waiting_for_) {
+            waiting_for_ = window;
+            waiting_.start();
+        }
+        // A window just answered may take a moment to go.
+        const bool nothing_will_answer = steps_.empty() && window != answered_;
+        if (nothing_will_answer || waiting_.hasExpired(unanswered_limit_ms))
+            close_unexpected(window);
+    }
+
+    // The menu or modal dialog that waits for the user; the explorer's progress dialog waits for
+    // its operation instead.
+    static QWidget* awaiting_answer()
+    {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            return popup;
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal && !modal->inherits("progr") ? modal : nullptr;
+    }
+
+    void close_unexpected(QWidget* window)
+    {
+        QString text;
+        if (auto* box = qobject_cast<QMessageBox*>(window))
+            text = box->text();
+        else if (auto* prompt = qobject_cast<QInputDialog*>(window))
+            text = prompt->labelText();
+        const QString what = QString::fromLatin1(window->metaObject()->className()) + ' '
+            + window->windowTitle() + ": " + text;
+        unexpected << what;
+        QTest::qFail(qPrintable("a window that no step answers: " + what), __FILE__, __LINE__);
+        if (auto* dialog = qobject_cast<QDialog*>(window))
+            dialog->reject();
+        else
+            window->close();
+        waiting_for_ = nullptr;
     }
 
     std::deque<std::function<bool(QWidget*)>> steps_;
     QTimer poll_;
+    QPointer<QWidget> answered_;    // the window that the last step answered
+    QPointer<QWidget> waiting_for_; // the window awaiting an answer since waiting_ started
+    QElapsedTimer waiting_;
 };

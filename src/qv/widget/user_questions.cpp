@@ -1,0 +1,59 @@
+// What the widget asks the user itself: the password prompt and warnings; and what it does
+// instead of any dialog when the host says that nobody is there to answer.
+#include "qv/widget/widget_impl.h"
+
+#include "threading/msgbox_warn.h"
+
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QVariant>
+
+// The prompt has no parent, so nothing else closes it when the window goes.
+std::optional<QString> widget_impl::ask_password(const QString& caption, const QString& label)
+{
+    if (unattended()) {
+        note_unattended(caption + ": " + label, tr("cancelled"));
+        return std::nullopt;
+    }
+    if (!view_)
+        return std::nullopt;
+    const QPointer<widget_impl> alive(this);
+    const QPointer<QInputDialog> prompt(new QInputDialog());
+    prompt->setWindowTitle(caption);
+    prompt->setLabelText(label);
+    prompt->setTextEchoMode(QLineEdit::Password);
+    prompts_.append(prompt.data());
+    const int result = prompt->exec();
+    if (alive)
+        prompts_.removeAll(prompt.data());
+    if (!prompt)
+        return std::nullopt;
+    std::optional<QString> answer;
+    if (result == QDialog::Accepted)
+        answer = prompt->textValue();
+    delete prompt.data();
+    return answer;
+}
+
+void widget_impl::warn(const QString& text)
+{
+    if (unattended())
+        note_unattended(text, tr("OK"));
+    else
+        msgbox_warn{view_, text}();
+}
+
+bool widget_impl::unattended() const
+{
+    return property("unattended").toBool();
+}
+
+void widget_impl::note_unattended(const QString& question, const QString& answer)
+{
+    const QString note = question + QLatin1Char('\n') + answer;
+    if (unattended_notes_.contains(note))
+        return;
+    unattended_notes_.insert(note);
+    tell_host(&widget_impl::answered_unattended,
+              tr("Not asked, as nobody is there to answer: “%1”: %2").arg(question, answer));
+}
