@@ -24,6 +24,11 @@
 //                                names.
 //   status_message(QString text) a short message for the host's status bar, such as a folder
 //                                read that takes long or a folder that cannot be read.
+//   export_folder_chosen(QString folder)
+//                                the user chose folder as the destination of an export; a host
+//                                that keeps it gives it back with set_export_folder next time.
+//   tree_refreshed()             the user refreshed the whole tree from the tree itself (its
+//                                context menu on empty space), which reset() does too.
 //
 // Test for a signal with metaObject()->indexOfSignal() before connecting it, so that an older
 // library without it draws no warning.
@@ -66,6 +71,13 @@ public:
     // The spaces that select_at can find rows in, in the order of their numbers; empty while an
     // operation of the explorer runs.
     virtual QList<storage_space> storage_spaces() = 0;
+    // Starts the export of the selected rows as the context menu's Export does: the user
+    // chooses the destination folder, then the progress dialog shows the export. False, without
+    // asking, when nothing exportable is selected or an operation of the explorer runs.
+    virtual bool export_selection() = 0;
+    // The folder in which the export's folder chooser opens (an absolute local path); it then
+    // follows the folder chosen last. Empty: the chooser's own default.
+    virtual void set_export_folder(const QString& folder) = 0;
 
 protected:
     widget() = default;

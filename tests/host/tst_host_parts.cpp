@@ -122,6 +122,8 @@ public:
     bool select_at(unsigned int, unsigned long long) override { return false; }
     void reset() override { calls << "reset"; }
     QList<qv::storage_space> storage_spaces() override { return {}; }
+    bool export_selection() override { return false; }
+    void set_export_folder(const QString&) override {}
 
     QStringList calls;
 
@@ -429,11 +431,13 @@ void tst_host_parts::log_pane_hides_routine_lines_unless_verbose()
     pane.trace("plugin_item::children: item returns children\n");
     pane.trace("/p/localfs.so> cannot list /root: Permission denied\n");
     auto* view = pane.findChild<QPlainTextEdit*>();
-    QCOMPARE(view->toPlainText(), QString("/p/localfs.so> cannot list /root: Permission denied"));
+    QCOMPARE(view->toPlainText(), QString("localfs.so> cannot list /root: Permission denied"));
 
     pane.set_verbose(true);
     QCOMPARE(view->blockCount(), 3);
-    QCOMPARE(view->toPlainText(), pane.text());
+    QCOMPARE(view->toPlainText(), QString("loaded plugin localfs.so\n"
+                                          "localfs.so> plugin_item::children: item returns children\n"
+                                          "localfs.so> cannot list /root: Permission denied"));
     pane.trace("widget_impl::jump_to_path: /x\n");
     QCOMPARE(view->blockCount(), 4);
 
@@ -676,18 +680,21 @@ void tst_host_parts::explorer_messages_reach_the_status_bar()
     QCOMPARE(place->text(), shown);
 }
 
+// A path not found leaves the place as it was: the explorer is sent back there, and back still
+// leads to the place before it.
 void tst_host_parts::failed_jump_keeps_the_way_back()
 {
     window_fixture fixture({"/data", "/etc"});
     QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
     QVERIFY(fixture.window.jump("/etc", false));
     QVERIFY(fixture.window.jump("/data", false));
+    fixture.explorer->calls.clear();
     QVERIFY(!fixture.window.jump("/data/missing", true));
-    QCOMPARE(fixture.window.windowTitle(), QString("Quarvel"));
+    QCOMPARE(fixture.explorer->calls, (QStringList{"enter /data/missing", "jump /data"}));
+    QCOMPARE(fixture.window.windowTitle(), QString("/data – Quarvel"));
     QVERIFY(fixture.window.statusBar()->currentMessage().contains("/data/missing"));
-    QVERIFY(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Up)).isEmpty());
-    QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Left)), QStringList{"jump /data"});
     QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Left)), QStringList{"jump /etc"});
+    QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Right)), QStringList{"jump /data"});
 }
 
 void tst_host_parts::the_place_follows_the_current_row()

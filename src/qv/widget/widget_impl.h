@@ -69,6 +69,8 @@ public:
     bool jump_to_path(const char* path, bool enter) override;
     void reset() override;
     QList<qv::storage_space> storage_spaces() override;
+    bool export_selection() override;
+    void set_export_folder(const QString& folder) override;
 
     // The item of the selected row (owned by the row), or null.
     qv::item* selected_item() const;
@@ -114,6 +116,10 @@ signals:
     // A short message for the host's status bar: a folder read that took long, or why a folder
     // gives nothing.
     void status_message(const QString& text);
+    // The user chose folder as an export's destination.
+    void export_folder_chosen(const QString& folder);
+    // The user refreshed the whole tree from its context menu.
+    void tree_refreshed();
 
 private slots:
     void on_contextmenu(QTreeWidgetItem* row, const QPoint& position);
@@ -157,6 +163,7 @@ private:
     QStack<QWidget*> dialogs_; // open browse dialogs, not owned; the top is the next one's parent
     root_view root_view_;
     QString entered_path_; // of the row that the ending enter operation showed; empty for none
+    QString export_folder_; // where the export's folder chooser opens
 };
 
 // The visible tree. It routes every expansion of a row through lvi::setOpen, so that the
