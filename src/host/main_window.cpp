@@ -291,29 +291,19 @@ void main_window::go_up()
     if (!shown)
         return;
     const std::optional<QString> parent = parent_path(shown->path);
-    if (parent && jump(*parent, shown->enter))
-        select_came_from(QFileInfo(shown->path).fileName(), shown->enter);
+    if (parent && jump(*parent, shown->enter) && shown->enter)
+        select_came_from(QFileInfo(shown->path).fileName());
 }
 
-// After Up, the row of the place left: among the rows shown when the parent's contents are, else
-// among the children of the parent's row.
-void main_window::select_came_from(const QString& name, bool entered)
+// Up from an entered place shows its parent's contents, among them the row of the place left.
+void main_window::select_came_from(const QString& name)
 {
     QTreeWidget* view = rows();
-    if (!view || name.isEmpty())
+    QTreeWidgetItem* row = view ? row_named(*view, {name}) : nullptr;
+    if (!row)
         return;
-    QStringList names{name};
-    if (!entered) {
-        const QTreeWidgetItem* parent = view->currentItem();
-        if (!parent)
-            return;
-        for (; parent; parent = parent->parent())
-            names.prepend(parent->text(0));
-    }
-    if (QTreeWidgetItem* row = row_named(*view, names)) {
-        const QScopedValueRollback<bool> own(jumping_, true);
-        select_only(*view, *row);
-    }
+    const QScopedValueRollback<bool> own(jumping_, true);
+    select_only(*view, *row);
 }
 
 void main_window::go_back()

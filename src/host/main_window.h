@@ -49,8 +49,10 @@ public:
     bool select(const position& where);
     void reset();
 
-    // Up to the parent of the place shown, keeping whether it is entered; back and forward
-    // through the places shown. Each does nothing where there is nowhere to go.
+    // Up to the parent of the place shown, keeping whether it is entered (and then selecting the
+    // row of the place left); back and forward through the places shown, each place with the
+    // rows open and selected as the window left them. Each does nothing where there is nowhere
+    // to go.
     void go_up();
     void go_back();
     void go_forward();
@@ -74,7 +76,7 @@ private:
     bool show_place(const place& where);
     bool show_place_as_left(const place& where);
     void keep_view_after_failure(const tree_state& view);
-    void select_came_from(const QString& name, bool entered);
+    void select_came_from(const QString& name);
     void shown_anew();
     void reset_explorer();
     void after_reset();

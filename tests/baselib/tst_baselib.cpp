@@ -374,6 +374,15 @@ void tst_baselib::folder_chooser()
     QCOMPARE(GetFolderName(nullptr, &request), 1);
     QCOMPARE(title, QString("Pick one"));
     QCOMPARE(request.result.GetPath(false), QDir(chosen).absolutePath());
+
+    // The folder in the request is where the chooser opens next time.
+    QString opened_in;
+    when_modal<QFileDialog>([&](QFileDialog* dialog) {
+        opened_in = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    QCOMPARE(GetFolderName(nullptr, &request), 0);
+    QCOMPARE(opened_in, QDir(chosen).absolutePath());
 }
 
 QTEST_MAIN(tst_baselib)
