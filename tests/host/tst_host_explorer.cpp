@@ -5,9 +5,7 @@
 // and the window keeps the rows of a place when a path is not found and when it comes back.
 #include "main_window.h"
 
-#include "open_dialog.h"
 #include "path_dialog.h"
-#include "tree_state.h"
 
 #include <QAction>
 #include <QApplication>
@@ -487,10 +485,12 @@ void tst_host_explorer::refresh_on_empty_space_resets_the_place()
     QStringList offered;
     answer_when_up<QMenu>([&offered](QMenu& menu) {
         offered = action_texts(menu);
-        if (offered == QStringList{"&Refresh"})
-            menu.actions().first()->trigger();
-        else
+        if (offered == QStringList{"&Refresh"}) {
+            menu.setActiveAction(menu.actions().first());
+            QTest::keyClick(&menu, Qt::Key_Return);
+        } else {
             menu.close();
+        }
     });
     const QPoint empty(5, tree().viewport()->height() - 5);
     QVERIFY(!tree().itemAt(empty));
