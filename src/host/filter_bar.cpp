@@ -27,9 +27,12 @@ filter_bar::filter_bar(QWidget* parent)
     hide();
 }
 
+filter_bar::~filter_bar() = default;
+
 void filter_bar::set_tree(QTreeWidget* tree)
 {
     tree_ = tree;
+    filter_ = tree ? std::make_unique<row_filter>(*tree) : nullptr;
 }
 
 void filter_bar::open()
@@ -52,7 +55,7 @@ void filter_bar::refilter()
     if (!tree_)
         return;
     const name_filter filter(box_->text());
-    const filter_count count = apply_filter(*tree_, filter);
+    const filter_count count = filter_->apply(filter);
     const QLocale locale;
     count_->setText(filter.empty() ? QString()
                                    : tr("%1 of %2 rows match")

@@ -3,9 +3,12 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QLineEdit;
 class QTreeWidget;
+class row_filter;
 
 // Hidden until the user asks for it (open()); Escape in the box clears it and hides it again.
 // The rows are filtered anew on every change of the text and whenever the tree asks (refilter),
@@ -15,6 +18,7 @@ class filter_bar : public QWidget {
 
 public:
     explicit filter_bar(QWidget* parent);
+    ~filter_bar() override;
 
     // The tree whose rows the box filters; null before the explorer is there.
     void set_tree(QTreeWidget* tree);
@@ -32,4 +36,5 @@ private:
     QLineEdit* box_;
     QLabel* count_;
     QTreeWidget* tree_ = nullptr;
+    std::unique_ptr<row_filter> filter_; // of tree_
 };

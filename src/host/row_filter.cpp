@@ -20,40 +20,6 @@ QRegularExpression wildcard_expression(const QString& text)
                                            | QRegularExpression::DotMatchesEverythingOption);
 }
 
-// What one pass carries down the tree.
-struct filter_pass {
-    QTreeWidget& view;
-    const name_filter& filter;
-    filter_count count = {};
-    QItemSelection hidden_selected = {};
-};
-
-// The rows below parent (the invisible root for the top level), walked by their row numbers
-// and model indexes: an item's own index, or its isSelected(), would search its parent's
-// children for it, once per row. Returns whether any of them is shown.
-bool filter_children(QTreeWidgetItem& parent, const QModelIndex& index, filter_pass& pass)
-{
-    QTreeWidget& view = pass.view;
-    const QItemSelectionModel& selection = *view.selectionModel();
-    bool any = false;
-    const int rows = parent.childCount();
-    for (int i = 0; i < rows; ++i) {
-        QTreeWidgetItem& row = *parent.child(i);
-        const QModelIndex at = view.model()->index(i, 0, index);
-        const bool matches = pass.filter.matches(row.text(0));
-        ++pass.count.total;
-        pass.count.matching += matches ? 1 : 0;
-        const bool below = row.childCount() > 0 && filter_children(row, at, pass);
-        const bool shown = matches || below;
-        any = any || shown;
-        if (view.isRowHidden(i, index) == shown)
-            view.setRowHidden(i, index, !shown);
-        if (!shown && selection.isSelected(at))
-            pass.hidden_selected.select(at, at);
-    }
-    return any;
-}
-
 } // namespace
 
 name_filter::name_filter(const QString& text)
@@ -73,12 +39,67 @@ bool name_filter::matches(const QString& name) const
     return name.contains(text_, Qt::CaseInsensitive);
 }
 
-filter_count apply_filter(QTreeWidget& view, const name_filter& filter)
+struct row_filter::pass {
+    const name_filter& filter;
+    bool any_selected;
+    filter_count count = {};
+    QItemSelection hidden_selected = {};
+};
+
+row_filter::row_filter(QTreeWidget& view) : view_(view)
 {
-    filter_pass pass{view, filter};
-    filter_children(*view.invisibleRootItem(), QModelIndex(), pass);
-    if (!pass.hidden_selected.isEmpty())
-        view.selectionModel()->select(pass.hidden_selected,
-                                      QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-    return pass.count;
+    QAbstractItemModel* model = view.model();
+    const auto forget = [this] {
+        hidden_.clear();
+        hidden_known_ = false;
+    };
+    watches_ = {
+        QObject::connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, &view, forget),
+        QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, &view, forget)};
+}
+
+row_filter::~row_filter()
+{
+    for (const QMetaObject::Connection& watch : watches_)
+        QObject::disconnect(watch);
+}
+
+filter_count row_filter::apply(const name_filter& filter)
+{
+    pass run{filter, view_.selectionModel()->hasSelection()};
+    filter_children(*view_.invisibleRootItem(), QModelIndex(), run);
+    hidden_known_ = true;
+    if (!run.hidden_selected.isEmpty())
+        view_.selectionModel()->select(run.hidden_selected,
+                                       QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    return run.count;
+}
+
+// The rows below parent (the invisible root for the top level), walked by their row numbers
+// and model indexes: an item's own index, or its isSelected(), would search its parent's
+// children for it, once per row. Returns whether any of them is shown.
+bool row_filter::filter_children(QTreeWidgetItem& parent, const QModelIndex& index, pass& run)
+{
+    bool any = false;
+    const int rows = parent.childCount();
+    for (int i = 0; i < rows; ++i) {
+        QTreeWidgetItem* row = parent.child(i);
+        const QModelIndex at = view_.model()->index(i, 0, index);
+        const bool matches = run.filter.matches(row->text(0));
+        ++run.count.total;
+        run.count.matching += matches ? 1 : 0;
+        const bool below = row->childCount() > 0 && filter_children(*row, at, run);
+        const bool shown = matches || below;
+        any = any || shown;
+        if (!hidden_known_ || hidden_.contains(row) == shown) {
+            view_.setRowHidden(i, index, !shown);
+            if (shown)
+                hidden_.remove(row);
+            else
+                hidden_.insert(row);
+        }
+        if (!shown && run.any_selected && view_.selectionModel()->isSelected(at))
+            run.hidden_selected.select(at, at);
+    }
+    return any;
 }

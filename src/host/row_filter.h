@@ -2,9 +2,15 @@
 #pragma once
 
 #include <QRegularExpression>
+#include <QObject>
+#include <QSet>
 #include <QString>
 
+#include <array>
+
+class QModelIndex;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // A name matches when it contains the text, ignoring case; "*" stands for any run of characters
 // and "?" for one character.
@@ -26,7 +32,28 @@ struct filter_count {
     int total = 0;
 };
 
-// Shows the rows of view that match filter and the rows above them, and hides the others; an
-// empty filter shows every row. A hidden row is deselected, so that what is done to the
-// selection is done to rows the user sees. Counts the rows read so far, top level and below.
-filter_count apply_filter(QTreeWidget& view, const name_filter& filter);
+// Shows the rows of a tree that match a filter and the rows above them, and hides the others;
+// an empty filter shows every row. A hidden row is deselected, so that what is done to the
+// selection is done to rows the user sees. Nothing else may hide the tree's rows: which rows are
+// hidden is kept here, where it is cheaper to look up than in the view, and forgotten when rows
+// leave the tree.
+class row_filter {
+public:
+    explicit row_filter(QTreeWidget& view);
+    // The tree may outlive the filter.
+    ~row_filter();
+    row_filter(const row_filter&) = delete;
+    row_filter& operator=(const row_filter&) = delete;
+
+    // Counts the rows read so far, top level and below.
+    filter_count apply(const name_filter& filter);
+
+private:
+    struct pass;
+    bool filter_children(QTreeWidgetItem& parent, const QModelIndex& index, pass& run);
+
+    QTreeWidget& view_;
+    QSet<const QTreeWidgetItem*> hidden_;
+    std::array<QMetaObject::Connection, 2> watches_;
+    bool hidden_known_ = false; // false: the view's rows are set one by one on the next pass
+};

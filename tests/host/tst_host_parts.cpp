@@ -561,10 +561,11 @@ void tst_host_parts::filter_shows_matching_rows()
     QFETCH(int, matching);
     QTreeWidget tree;
     add_filter_rows(tree);
+    row_filter filter(tree);
     // A filter before it leaves nothing behind.
-    apply_filter(tree, name_filter("gamma"));
+    filter.apply(name_filter("gamma"));
 
-    const filter_count count = apply_filter(tree, name_filter(text));
+    const filter_count count = filter.apply(name_filter(text));
     QCOMPARE(unhidden_rows(tree), shown);
     QCOMPARE(count.matching, matching);
     QCOMPARE(count.total, 7);
@@ -577,7 +578,8 @@ void tst_host_parts::filter_deselects_the_rows_it_hides()
     add_filter_rows(tree);
     tree.selectAll();
     tree.topLevelItem(4)->child(0)->setSelected(true);
-    apply_filter(tree, name_filter("alpha"));
+    row_filter filter(tree);
+    filter.apply(name_filter("alpha"));
     QStringList selected;
     for (const QTreeWidgetItem* row : tree.selectedItems())
         selected << row->text(0);
@@ -585,7 +587,7 @@ void tst_host_parts::filter_deselects_the_rows_it_hides()
     // The folder stays shown above its match, and selected.
     QCOMPARE(selected, (QStringList{"Alpha.txt", "docs"}));
     // Showing the rows again does not select them again.
-    apply_filter(tree, name_filter(""));
+    filter.apply(name_filter(""));
     QCOMPARE(tree.selectedItems().size(), 2);
 }
 
