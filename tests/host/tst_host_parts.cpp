@@ -62,6 +62,7 @@ private slots:
     void filter_shows_matching_rows_data();
     void filter_shows_matching_rows();
     void filter_deselects_the_rows_it_hides();
+    void filter_follows_rows_that_leave_and_return();
     void filter_box_in_the_window();
     void clean_paths_data();
     void clean_paths();
@@ -589,6 +590,26 @@ void tst_host_parts::filter_deselects_the_rows_it_hides()
     // Showing the rows again does not select them again.
     filter.apply(name_filter(""));
     QCOMPARE(tree.selectedItems().size(), 2);
+}
+
+// Rows that leave the tree and come back (as the explorer sets rows aside while it shows a row's
+// contents) lose their hidden state in the view; the next pass sets them right.
+void tst_host_parts::filter_follows_rows_that_leave_and_return()
+{
+    QTreeWidget tree;
+    add_filter_rows(tree);
+    row_filter filter(tree);
+    filter.apply(name_filter("alpha"));
+    const QList<QTreeWidgetItem*> rows = tree.invisibleRootItem()->takeChildren();
+    tree.addTopLevelItems(rows);
+    filter.apply(name_filter("alpha"));
+    QCOMPARE(unhidden_rows(tree), (QStringList{"Alpha.txt", "docs", "docs/alpha-notes"}));
+
+    QTreeWidgetItem* beta = tree.takeTopLevelItem(1);
+    filter.apply(name_filter("alpha"));
+    tree.insertTopLevelItem(1, beta);
+    filter.apply(name_filter(""));
+    QCOMPARE(unhidden_rows(tree).size(), 7);
 }
 
 // Ctrl+F opens the box; the count follows the text, rows read later are filtered as they come,
