@@ -605,11 +605,13 @@ void tst_host_parts::filter_follows_rows_that_leave_and_return()
     filter.apply(name_filter("alpha"));
     QCOMPARE(unhidden_rows(tree), (QStringList{"Alpha.txt", "docs", "docs/alpha-notes"}));
 
-    QTreeWidgetItem* beta = tree.takeTopLevelItem(1);
-    filter.apply(name_filter("alpha"));
-    tree.insertTopLevelItem(1, beta);
+    // Rows that stay while others go keep their hidden state in the view.
+    QTreeWidgetItem* readme = tree.topLevelItem(4)->takeChild(0);
     filter.apply(name_filter(""));
-    QCOMPARE(unhidden_rows(tree).size(), 7);
+    QCOMPARE(unhidden_rows(tree).size(), 6);
+    tree.topLevelItem(4)->insertChild(0, readme);
+    filter.apply(name_filter("alpha"));
+    QCOMPARE(unhidden_rows(tree), (QStringList{"Alpha.txt", "docs", "docs/alpha-notes"}));
 }
 
 // Ctrl+F opens the box; the count follows the text, rows read later are filtered as they come,
