@@ -6,6 +6,7 @@
 #include "log_filter.h"
 #include "log_pane.h"
 #include "main_window.h"
+#include "open_dialog.h"
 #include "path_cleaning.h"
 #include "path_dialog.h"
 #include "place_history.h"
@@ -81,6 +82,7 @@ private slots:
     void an_entered_row_is_a_place();
     void texts_are_german_data();
     void texts_are_german();
+    void open_dialog_is_german();
 };
 
 namespace {
@@ -999,6 +1001,18 @@ void tst_host_parts::texts_are_german()
         if (english[i] != "Quarvel")
             QVERIFY2(translated[i] != english[i], qPrintable("not translated: " + english[i]));
     }
+}
+
+// Its own title and button; the rest of the file dialog is Qt's.
+void tst_host_parts::open_dialog_is_german()
+{
+    QTranslator german;
+    QVERIFY(german.load("quarvel_de", QUARVEL_TRANSLATIONS));
+    QCoreApplication::installTranslator(&german);
+    const open_dialog dialog(nullptr, "/");
+    QCoreApplication::removeTranslator(&german);
+    QCOMPARE(dialog.windowTitle(), QString("Datei oder Ordner öffnen"));
+    QCOMPARE(dialog.labelText(QFileDialog::Accept), QString("Ö&ffnen"));
 }
 
 QTEST_MAIN(tst_host_parts)
