@@ -55,6 +55,11 @@ void filter_bar::refilter()
     if (!tree_)
         return;
     const name_filter filter(box_->text());
+    // Without a filter, a folder opening or a jump costs no walk over every row.
+    if (filter.empty() && !filter_->hides_rows()) {
+        count_->clear();
+        return;
+    }
     const filter_count count = filter_->apply(filter);
     const QLocale locale;
     count_->setText(filter.empty() ? QString()

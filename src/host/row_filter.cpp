@@ -49,7 +49,10 @@ struct row_filter::pass {
 row_filter::row_filter(QTreeWidget& view) : view_(view)
 {
     QAbstractItemModel* model = view.model();
+    // Rows hidden before stay hidden in the view, but which of them remain is no longer known.
     const auto forget = [this] {
+        if (hidden_.isEmpty())
+            return;
         hidden_.clear();
         hidden_known_ = false;
     };

@@ -47,6 +47,8 @@ public:
 
     // Counts the rows read so far, top level and below.
     filter_count apply(const name_filter& filter);
+    // Whether rows may be hidden: without, an empty filter has nothing to do.
+    bool hides_rows() const { return !hidden_known_ || !hidden_.isEmpty(); }
 
 private:
     struct pass;
@@ -55,5 +57,6 @@ private:
     QTreeWidget& view_;
     QSet<const QTreeWidgetItem*> hidden_;
     std::array<QMetaObject::Connection, 2> watches_;
-    bool hidden_known_ = false; // false: the view's rows are set one by one on the next pass
+    // False: the view's rows are set one by one on the next pass. A new tree hides no rows.
+    bool hidden_known_ = true;
 };

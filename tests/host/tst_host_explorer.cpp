@@ -87,17 +87,17 @@ QByteArray contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Sends a drag of data onto the window and drops it there, as a file manager's drop arrives;
-// whether the window took the drop.
-bool drop_onto(QWidget& window, QMimeData& data)
+// Drags data onto target and drops it there, as a file manager's drop arrives at the widget
+// under the pointer; whether it was taken (by target or a widget above it).
+bool drop_onto(QWidget& target, QMimeData& data)
 {
-    const QPointF at(window.width() / 2.0, window.height() / 2.0);
+    const QPointF at(target.width() / 2.0, target.height() / 2.0);
     QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&window, &enter);
+    QCoreApplication::sendEvent(&target, &enter);
     if (!enter.isAccepted())
         return false;
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&window, &drop);
+    QCoreApplication::sendEvent(&target, &drop);
     return drop.isAccepted();
 }
 
@@ -343,7 +343,7 @@ void tst_host_explorer::dropped_files_are_opened()
         urls << QUrl::fromLocalFile(name.isEmpty() ? files_.path() : files_.filePath(name));
     QMimeData data;
     data.setUrls(urls);
-    QVERIFY(drop_onto(*window_, data));
+    QVERIFY(drop_onto(*tree().viewport(), data));
     QCOMPARE(window_->windowTitle(), image_ + " – Quarvel");
     QVERIFY(top_row_named(tree(), "a.txt"));
     if (back_to_first) {
@@ -354,7 +354,7 @@ void tst_host_explorer::dropped_files_are_opened()
     // What holds no local file is not taken.
     QMimeData web;
     web.setUrls({QUrl("https://example.org/a.zip")});
-    QVERIFY(!drop_onto(*window_, web));
+    QVERIFY(!drop_onto(*tree().viewport(), web));
 }
 
 // Ctrl+E exports the selected row; the chooser opens in the folder chosen last, in this run and
