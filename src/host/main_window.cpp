@@ -184,11 +184,14 @@ void main_window::keep_view_after_failure(const tree_state& view)
 {
     const std::optional<place> shown = history_.current();
     const QScopedValueRollback<bool> own(jumping_, true);
-    if (shown && shown->path != QLatin1String("/")) {
-        if (!explorer_->jump_to_path(shown->path.toUtf8().constData(), shown->enter))
-            return;
-    } else {
+    const bool at_top = !shown || shown->path == QLatin1String("/");
+    const bool back =
+        !at_top && explorer_->jump_to_path(shown->path.toUtf8().constData(), shown->enter);
+    // The top is the tree as a reset shows it; a place that can no longer be had falls back to it.
+    if (!back) {
         explorer_->reset();
+        if (!at_top)
+            history_.leave();
     }
     if (QTreeWidget* view_rows = rows())
         restore_state(*view_rows, view);
