@@ -163,6 +163,7 @@ private slots:
     void dropped_files_are_opened_data();
     void dropped_files_are_opened();
     void export_from_the_menu_remembers_the_folder();
+    void export_without_a_selection_says_so();
     void shift_f10_opens_the_context_menu();
     void rows_filtered_out_are_not_exported();
     void select_at_position_replaces_the_selection();
@@ -384,6 +385,24 @@ void tst_host_explorer::export_from_the_menu_remembers_the_folder()
     });
     action("&Export...")->trigger();
     QCOMPARE(opened_in, second.path());
+}
+
+// Nothing is asked: the status bar says why nothing happens.
+void tst_host_explorer::export_without_a_selection_says_so()
+{
+    QVERIFY(window_->jump(files_.path(), true));
+    tree().clearSelection();
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            asked = true;
+            modal->close();
+        }
+    });
+    QTest::keySequence(window_.get(), QKeySequence(Qt::CTRL | Qt::Key_E));
+    QCoreApplication::processEvents();
+    QVERIFY(!asked);
+    QVERIFY(window_->statusBar()->currentMessage().startsWith("Nothing to export"));
 }
 
 void tst_host_explorer::shift_f10_opens_the_context_menu()
