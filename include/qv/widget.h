@@ -27,6 +27,11 @@
 //   answered_unattended(QString note)
 //                                with "unattended" set (below): a question or warning that got
 //                                its default answer without a dialog; note names both.
+//   export_folder_chosen(QString folder)
+//                                the user chose folder as the destination of an export; a host
+//                                that keeps it gives it back with set_export_folder next time.
+//   tree_refreshed()             the user refreshed the whole tree from the tree itself (its
+//                                context menu on empty space), which reset() does too.
 //
 // A host that runs without a person to answer (a script) sets the object's dynamic property
 // "unattended" to true: the explorer then shows no dialog of its own. A password prompt and a
@@ -35,8 +40,10 @@
 //
 //     explorer->setProperty("unattended", true);
 //
-// Both arrive queued, from the event loop, never from inside the explorer's own work: a slot may
-// call reset() or jump_to_path() on the explorer.
+// place_entered, status_message and answered_unattended arrive queued, from the event loop,
+// never from inside the explorer's own work; export_folder_chosen and tree_refreshed come from the
+// user's own command, outside any read. A slot of any of them may call reset() or jump_to_path()
+// on the explorer.
 //
 // Test for a signal with metaObject()->indexOfSignal() before connecting it, so that an older
 // library without it draws no warning.
@@ -79,6 +86,13 @@ public:
     // The spaces that select_at can find rows in, in the order of their numbers; empty while an
     // operation of the explorer runs.
     virtual QList<storage_space> storage_spaces() = 0;
+    // Starts the export of the selected rows as the context menu's Export does: the user
+    // chooses the destination folder, then the progress dialog shows the export. False, without
+    // asking, when nothing exportable is selected or an operation of the explorer runs.
+    virtual bool export_selection() = 0;
+    // The folder in which the export's folder chooser opens (an absolute local path); it then
+    // follows the folder chosen last. Empty: the chooser's own default.
+    virtual void set_export_folder(const QString& folder) = 0;
 
 protected:
     widget() = default;

@@ -81,6 +81,14 @@
         <source>Log</source>
         <translation>Protokoll</translation>
     </message>
+    <message>
+        <source>… repeated once</source>
+        <translation>… einmal wiederholt</translation>
+    </message>
+    <message>
+        <source>… repeated %1 times</source>
+        <translation>… %1-mal wiederholt</translation>
+    </message>
 </context>
 <context>
     <name>main_window</name>
@@ -172,6 +180,26 @@
         <source>&amp;Verbose log</source>
         <translation>&amp;Ausführliches Protokoll</translation>
     </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>Ö&amp;ffnen...</translation>
+    </message>
+    <message>
+        <source>&amp;Export...</source>
+        <translation>&amp;Exportieren...</translation>
+    </message>
+    <message>
+        <source>&amp;Filter...</source>
+        <translation>&amp;Filtern...</translation>
+    </message>
+    <message>
+        <source>The path %1 was not found. The view stays as it was.</source>
+        <translation>Der Pfad %1 wurde nicht gefunden. Die Ansicht bleibt, wie sie war.</translation>
+    </message>
+    <message>
+        <source>Nothing to export: select rows that can be exported.</source>
+        <translation>Nichts zu exportieren: Wählen Sie Zeilen aus, die exportiert werden können.</translation>
+    </message>
 </context>
 <context>
     <name>path_dialog</name>
@@ -221,6 +249,32 @@
     <message>
         <source>&amp;Offset:</source>
         <translation>&amp;Versatz:</translation>
+    </message>
+</context>
+<context>
+    <name>filter_bar</name>
+    <message>
+        <source>&amp;Filter:</source>
+        <translation>&amp;Namensfilter:</translation>
+    </message>
+    <message>
+        <source>Part of a name; * and ? as wildcards</source>
+        <translation>Teil eines Namens; * und ? als Platzhalter</translation>
+    </message>
+    <message>
+        <source>%1 of %2 rows match</source>
+        <translation>%1 von %2 Zeilen passen</translation>
+    </message>
+</context>
+<context>
+    <name>open_dialog</name>
+    <message>
+        <source>Open a file or folder</source>
+        <translation>Datei oder Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>Ö&amp;ffnen</translation>
     </message>
 </context>
 </TS>

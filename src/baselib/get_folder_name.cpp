@@ -7,7 +7,8 @@ int GetFolderName(QWidget* parent, folder_request* request)
 {
     if (!request)
         return 0;
-    const QString folder = QFileDialog::getExistingDirectory(parent, request->title);
+    const QString folder = QFileDialog::getExistingDirectory(parent, request->title,
+                                                              request->result.GetPath(false));
     if (folder.isEmpty())
         return 0;
     // cleanPath drops a final "/" (but keeps "/" itself), so callers see one spelling.

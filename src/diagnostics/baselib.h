@@ -78,7 +78,7 @@ struct folder_request {
     QString string_36;
     QByteArray bytes_44;
     QString string_60;
-    CFSItem result; // the chosen folder, filled by GetFolderName
+    CFSItem result; // the folder the chooser opens in (empty: its default); the chosen folder
     QString string_84;
     std::uint64_t field_92 = 0; // left unset by callers originally; zero here
     std::uint32_t field_100 = 0;
@@ -86,8 +86,9 @@ struct folder_request {
 };
 
 // Lets the user choose an existing folder in a modal dialog titled request->title, with parent
-// as its parent. Returns 1 and stores the absolute path (without a final "/", except for "/"
-// itself) in request->result when a folder was chosen; 0 otherwise (result unchanged).
+// as its parent, opened in the folder that request->result names. Returns 1 and stores the
+// absolute path (without a final "/", except for "/" itself) in request->result when a folder
+// was chosen; 0 otherwise (result unchanged).
 BASELIB_API int GetFolderName(QWidget* parent, folder_request* request);
 
 // The "Size" text of a byte count in the current locale: "0 bytes", "1 byte" and "1023 bytes"

@@ -1,8 +1,11 @@
 #include "log_pane.h"
 
 #include "log_filter.h"
+#include "plugin_names.h"
 
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QThread>
 
 #include <cstdio>
@@ -47,6 +50,8 @@ void log_pane::set_verbose(bool verbose)
 {
     verbose_ = verbose;
     view_->clear();
+    last_shown_.clear();
+    repeats_ = 0;
     for (const QString& line : std::as_const(lines_))
         show_line(line);
 }
@@ -76,6 +81,30 @@ void log_pane::add_line(const QByteArray& line)
 
 void log_pane::show_line(const QString& line)
 {
-    if (verbose_ || !is_routine_log_line(line))
-        view_->appendPlainText(line);
+    if (!verbose_ && is_routine_log_line(line))
+        return;
+    const QString shown = with_plugin_file_names(line);
+    if (shown == last_shown_ && view_->document()->blockCount() > 0) {
+        ++repeats_;
+        show_repeat();
+        return;
+    }
+    last_shown_ = shown;
+    repeats_ = 0;
+    view_->appendPlainText(shown);
+}
+
+// The first repeat adds the line that counts them; later ones rewrite it.
+void log_pane::show_repeat()
+{
+    const QString text =
+        repeats_ == 1 ? tr("… repeated once") : tr("… repeated %1 times").arg(repeats_);
+    if (repeats_ == 1) {
+        view_->appendPlainText(text);
+        return;
+    }
+    QTextCursor cursor(view_->document()->lastBlock());
+    cursor.movePosition(QTextCursor::StartOfBlock);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(text);
 }

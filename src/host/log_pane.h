@@ -1,5 +1,6 @@
 // The host's callbacks object: a dock that shows the explorer's diagnostic text, one line per row,
-// without the routine lines unless it is verbose.
+// without the routine lines unless it is verbose. A plug-in is named by its library's file name,
+// and a line repeated at once shows once, with how often it was repeated below it.
 #pragma once
 
 #include <qv/item.h>
@@ -32,10 +33,13 @@ private:
     void append(const QByteArray& piece);
     void add_line(const QByteArray& line);
     void show_line(const QString& line);
+    void show_repeat();
 
     QPlainTextEdit* view_;
     QStringList lines_; // every finished line, the oldest dropped past the pane's limit
     bool verbose_ = false;
+    QString last_shown_; // the pane's last line as shown
+    int repeats_ = 0;    // how often last_shown_ came again right after itself
     QByteArray unfinished_; // the pieces of the current line, kept as bytes so that a UTF-8
                             // sequence split between pieces decodes whole
     bool copy_to_stderr_;

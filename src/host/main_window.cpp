@@ -1,35 +1,60 @@
 #include "main_window.h"
 
+#include "filter_bar.h"
 #include "log_pane.h"
+#include "open_dialog.h"
 #include "path_cleaning.h"
 #include "path_dialog.h"
 #include "position_dialog.h"
 #include "row_path.h"
 #include "tree_columns.h"
+#include "tree_state.h"
 #include "widget_loader.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <qv/widget.h>
 
 namespace {
 // How long a status bar message about an outcome stays; the place shown stays for good.
 constexpr int message_ms = 10000;
+
+bool is_filtered_out(const QTreeWidgetItem& row)
+{
+    for (const QTreeWidgetItem* at = &row; at; at = at->parent()) {
+        if (at->isHidden())
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 main_window::main_window(bool verbose)
-    : log_(new log_pane(verbose, this)), place_label_(new QLabel(this))
+    : log_(new log_pane(verbose, this)), filter_(nullptr), explorer_area_(nullptr),
+      place_label_(new QLabel(this))
 {
     setCentralWidget(new QWidget(this));
+    auto* layout = new QVBoxLayout(centralWidget());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    filter_ = new filter_bar(centralWidget());
+    explorer_area_ = new QWidget(centralWidget());
+    layout->addWidget(filter_);
+    layout->addWidget(explorer_area_, 1);
+    setAcceptDrops(true);
     addDockWidget(Qt::BottomDockWidgetArea, log_);
     place_label_->setTextFormat(Qt::PlainText); // a name may hold "<"
     // Without stretch, so that the messages about outcomes keep the room on its left.
@@ -51,7 +76,7 @@ bool main_window::create_explorer(QString* error)
     if (!create)
         return false;
     // The tree that create_widget puts into the central widget owns the returned object.
-    qv::widget* explorer = create(centralWidget(), /*multi_select=*/true, log_);
+    qv::widget* explorer = create(explorer_area_, /*multi_select=*/true, log_);
     if (!explorer) {
         *error = tr("The explorer could not be created (create_widget failed).");
         return false;
@@ -68,9 +93,14 @@ void main_window::attach_explorer(qv::widget* explorer)
             restore_columns(*view, QSettings().value("tree_columns").toByteArray());
         columns_ = new column_choice(*view->header(), chosen);
     }
-    if (auto* rows = centralWidget()->findChild<QTreeWidget*>())
+    if (auto* rows = centralWidget()->findChild<QTreeWidget*>()) {
         connect(rows, &QTreeWidget::currentItemChanged, this,
                 [this](const QTreeWidgetItem* row) { follow_row(row); });
+        // Rows read when a folder opens come unfiltered.
+        connect(rows, &QTreeWidget::itemExpanded, filter_, &filter_bar::refilter);
+        filter_->set_tree(rows);
+    }
+    explorer->set_export_folder(QSettings().value("export_folder").toString());
     // qv::widget has no meta-object of its own: the signal is known by its text, and an
     // explorer without it is followed through its current row alone.
     if (explorer->metaObject()->indexOfSignal("place_entered(QString)") >= 0)
@@ -80,6 +110,24 @@ void main_window::attach_explorer(qv::widget* explorer)
     if (explorer->metaObject()->indexOfSignal("status_message(QString)") >= 0)
         connect(explorer, SIGNAL(status_message(QString)), this,
                 SLOT(show_explorer_message(QString)));
+    if (explorer->metaObject()->indexOfSignal("export_folder_chosen(QString)") >= 0)
+        connect(explorer, SIGNAL(export_folder_chosen(QString)), this,
+                SLOT(keep_export_folder(QString)));
+    if (explorer->metaObject()->indexOfSignal("tree_refreshed()") >= 0)
+        connect(explorer, SIGNAL(tree_refreshed()), this, SLOT(follow_refresh()));
+}
+
+void main_window::keep_export_folder(const QString& folder)
+{
+    QSettings().setValue("export_folder", folder);
+}
+
+// As after F5: the tree is the plug-ins' roots again, no place shown.
+void main_window::follow_refresh()
+{
+    if (columns_)
+        columns_->forget();
+    after_reset();
 }
 
 void main_window::answer_unattended()
@@ -115,6 +163,7 @@ void main_window::follow_entered(const QString& path)
     statusBar()->clearMessage();
     history_.visit(place{path, true});
     update_place();
+    shown_anew();
 }
 
 QString main_window::log_text() const
@@ -122,19 +171,70 @@ QString main_window::log_text() const
     return log_->text();
 }
 
+// A path that is not found leaves the window as it was: the explorer's jump has already moved
+// the tree on its way, so the place shown and its rows are shown again.
 bool main_window::jump(const QString& path, bool enter)
 {
     const place where{path, enter};
+    const tree_state before = rows() ? capture_state(*rows()) : tree_state{};
+    history_.keep_view(before);
     const bool found = show_place(where);
     if (found)
         history_.visit(where);
+    else
+        keep_view_after_failure(before);
     update_place();
+    shown_anew();
     return found;
+}
+
+void main_window::keep_view_after_failure(const tree_state& view)
+{
+    const std::optional<place> shown = history_.current();
+    const QScopedValueRollback<bool> own(jumping_, true);
+    const bool at_top = !shown || shown->path == QLatin1String("/");
+    const bool back =
+        !at_top && explorer_->jump_to_path(shown->path.toUtf8().constData(), shown->enter);
+    // The top is the tree as a reset shows it; a place that can no longer be had falls back to it.
+    if (!back) {
+        explorer_->reset();
+        if (!at_top)
+            history_.leave();
+    }
+    if (QTreeWidget* view_rows = rows())
+        restore_state(*view_rows, view);
 }
 
 bool main_window::open_local(const QString& path)
 {
     return jump(path, !QFileInfo(path).isDir());
+}
+
+void main_window::open_files(const QStringList& paths)
+{
+    for (const QString& path : paths)
+        open_local(clean_path(path, starting_folder()));
+}
+
+void main_window::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!dropped_local_files(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void main_window::dropEvent(QDropEvent* event)
+{
+    const QStringList files = dropped_local_files(*event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    open_files(files);
+}
+
+// The filter box filters what is shown now.
+void main_window::shown_anew()
+{
+    filter_->refilter();
 }
 
 bool main_window::show_place(const place& where)
@@ -146,12 +246,24 @@ bool main_window::show_place(const place& where)
         return true;
     }
     const bool found = open_along(where);
-    if (found) {
+    if (found)
         statusBar()->clearMessage();
-    } else {
-        history_.leave();
+    else
         statusBar()->showMessage(tr("Path not found: %1").arg(where.path), message_ms);
+    return found;
+}
+
+// Back and forward return to a place with its rows as the window left them.
+bool main_window::show_place_as_left(const place& where)
+{
+    const bool found = show_place(where);
+    if (!found) {
+        history_.leave();
+    } else if (QTreeWidget* view = rows()) {
+        const QScopedValueRollback<bool> own(jumping_, true);
+        restore_state(*view, where.view);
     }
+    shown_anew();
     return found;
 }
 
@@ -189,27 +301,60 @@ void main_window::go_up()
     const std::optional<place> shown = history_.current();
     if (!shown)
         return;
-    if (const std::optional<QString> parent = parent_path(shown->path))
-        jump(*parent, shown->enter);
+    const std::optional<QString> parent = parent_path(shown->path);
+    if (parent && jump(*parent, shown->enter) && shown->enter)
+        select_came_from(QFileInfo(shown->path).fileName());
+}
+
+// Up from an entered place shows its parent's contents, among them the row of the place left.
+void main_window::select_came_from(const QString& name)
+{
+    QTreeWidget* view = rows();
+    QTreeWidgetItem* row = view ? row_named(*view, {name}) : nullptr;
+    if (!row)
+        return;
+    const QScopedValueRollback<bool> own(jumping_, true);
+    select_only(*view, *row);
 }
 
 void main_window::go_back()
 {
+    if (rows())
+        history_.keep_view(capture_state(*rows()));
     if (const std::optional<place> where = history_.back())
-        show_place(*where);
+        show_place_as_left(*where);
     update_place();
 }
 
 void main_window::go_forward()
 {
+    if (rows())
+        history_.keep_view(capture_state(*rows()));
     if (const std::optional<place> where = history_.forward())
-        show_place(*where);
+        show_place_as_left(*where);
     update_place();
 }
 
+// The row found replaces the selection, so that what is done to the selection next is done to it
+// alone; it is shown, the filter cleared if it hid the row.
 bool main_window::select(const position& where)
 {
+    QTreeWidget* view = rows();
+    const QList<QTreeWidgetItem*> before = view ? view->selectedItems() : QList<QTreeWidgetItem*>();
+    if (view)
+        view->clearSelection();
     const bool found = explorer_->select_at(where.space, where.offset);
+    if (view && found) {
+        if (QTreeWidgetItem* row = view->selectedItems().value(0)) {
+            if (is_filtered_out(*row))
+                filter_->close_filter();
+            const QScopedValueRollback<bool> own(jumping_, true);
+            select_only(*view, *row);
+        }
+    } else if (view) {
+        for (QTreeWidgetItem* row : before)
+            row->setSelected(true);
+    }
     const QString place = tr("space %1, offset %2 (0x%3)")
                               .arg(where.space)
                               .arg(where.offset)
@@ -236,8 +381,14 @@ void main_window::reset_explorer()
 void main_window::reset()
 {
     reset_explorer();
+    after_reset();
+}
+
+void main_window::after_reset()
+{
     history_.leave();
     update_place();
+    shown_anew();
     statusBar()->showMessage(tr("Reset"), message_ms);
 }
 
@@ -253,8 +404,7 @@ void main_window::closeEvent(QCloseEvent* event)
 
 void main_window::create_menus(bool verbose_log)
 {
-    QMenu* file = menuBar()->addMenu(tr("&File"));
-    file->addAction(tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), this, &QWidget::close);
+    create_file_menu();
 
     QMenu* go = menuBar()->addMenu(tr("&Go"));
     add_go_action(go, tr("&Go to path..."), {QKeySequence(Qt::CTRL | Qt::Key_L)},
@@ -271,6 +421,8 @@ void main_window::create_menus(bool verbose_log)
     add_go_action(go, tr("&Reset"), {QKeySequence(Qt::Key_F5)}, &main_window::reset);
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
+    view->addAction(tr("&Filter..."), QKeySequence(Qt::CTRL | Qt::Key_F), filter_,
+                    &filter_bar::open);
     view->addAction(log_->toggleViewAction());
     QAction* verbose = view->addAction(tr("&Verbose log"));
     verbose->setObjectName("verbose_log");
@@ -282,6 +434,22 @@ void main_window::create_menus(bool verbose_log)
         QSettings().setValue("verbose_log", on);
         log_->set_verbose(on);
     });
+}
+
+void main_window::create_file_menu()
+{
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->addAction(tr("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), this,
+                    &main_window::ask_file);
+    file->addAction(tr("&Export..."), QKeySequence(Qt::CTRL | Qt::Key_E), this,
+                    &main_window::export_selection);
+    file->addSeparator();
+    file->addAction(tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), this, &QWidget::close);
+    // Shift+F10 is the other key of the context menu, beside the Menu key.
+    QAction* context_menu = new QAction(this);
+    context_menu->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
+    connect(context_menu, &QAction::triggered, this, &main_window::open_context_menu);
+    addAction(context_menu);
 }
 
 QAction* main_window::add_go_action(QMenu* menu, const QString& text,
@@ -301,7 +469,39 @@ void main_window::ask_path()
         return;
     last_path_ = dialog.path();
     last_enter_ = dialog.enter();
-    jump(clean_path(last_path_, base), last_enter_);
+    const QString path = clean_path(last_path_, base);
+    if (!jump(path, last_enter_))
+        QMessageBox::warning(this, tr("Quarvel"),
+                             tr("The path %1 was not found. The view stays as it was.").arg(path));
+}
+
+void main_window::ask_file()
+{
+    const std::optional<place> shown = history_.current();
+    open_dialog dialog(this, shown ? shown->path : starting_folder());
+    if (dialog.exec() == QDialog::Accepted)
+        open_local(clean_path(dialog.chosen(), starting_folder()));
+}
+
+void main_window::export_selection()
+{
+    if (!explorer_->export_selection())
+        statusBar()->showMessage(tr("Nothing to export: select rows that can be exported."),
+                                 message_ms);
+}
+
+// As the Menu key does: the context menu of the selected rows, at the current row.
+void main_window::open_context_menu()
+{
+    QTreeWidget* view = rows();
+    if (!view)
+        return;
+    const QTreeWidgetItem* current = view->currentItem();
+    const QPoint at = current && !view->selectedItems().isEmpty()
+        ? view->visualItemRect(current).center()
+        : QPoint(0, 0);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, view->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view->viewport(), &event);
 }
 
 void main_window::ask_position()
@@ -316,6 +516,11 @@ void main_window::ask_position()
 QTreeView* main_window::tree() const
 {
     return centralWidget()->findChild<QTreeView*>();
+}
+
+QTreeWidget* main_window::rows() const
+{
+    return centralWidget()->findChild<QTreeWidget*>();
 }
 
 void main_window::restore_settings()

@@ -1,5 +1,6 @@
-// The quarvel main window: the explorer in the middle, the log pane docked below, and the
-// commands that drive the explorer through qv::widget.
+// The quarvel main window: the explorer in the middle with the filter box above it, the log pane
+// docked below, and the commands that drive the explorer through qv::widget. Files dropped onto
+// the window are opened as File ▸ Open... opens them.
 #pragma once
 
 #include "place_history.h"
@@ -10,8 +11,10 @@
 class QAction;
 class QLabel;
 class QTreeView;
+class QTreeWidget;
 class QTreeWidgetItem;
 class column_choice;
+class filter_bar;
 class log_pane;
 namespace qv {
 class widget;
@@ -30,7 +33,8 @@ public:
     // libqv_widget.so or its create_widget cannot be had or create_widget fails.
     bool create_explorer(QString* error);
     // Drives explorer, made inside centralWidget() (create_explorer does this with the one it
-    // creates), and gives its tree the columns remembered from the last run.
+    // creates), and gives its tree the columns and the export folder remembered from the last
+    // run.
     void attach_explorer(qv::widget* explorer);
     // Everything the log has received so far.
     QString log_text() const;
@@ -40,14 +44,18 @@ public:
     bool jump(const QString& path, bool enter);
     // A local file or folder: a folder's row is selected, a file is entered.
     bool open_local(const QString& path);
+    // Each of the local files and folders in turn, as the command line opens them.
+    void open_files(const QStringList& paths);
     bool select(const position& where);
     void reset();
     // Nobody answers the explorer's questions (a script runs quarvel): it shows no dialog and
     // announces each default answer that it gives through answered_unattended.
     void answer_unattended();
 
-    // Up to the parent of the place shown, keeping whether it is entered; back and forward
-    // through the places shown. Each does nothing where there is nowhere to go.
+    // Up to the parent of the place shown, keeping whether it is entered (and then selecting the
+    // row of the place left); back and forward through the places shown, each place with the
+    // rows open and selected as the window left them. Each does nothing where there is nowhere
+    // to go.
     void go_up();
     void go_back();
     void go_forward();
@@ -58,28 +66,46 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private slots:
     // The user entered a row in the explorer (its place_entered signal).
     void follow_entered(const QString& path);
     // What the explorer tells the user about its own work (a long folder read, say).
     void show_explorer_message(const QString& text);
+    // The user chose a folder for an export: the next run's chooser opens there.
+    void keep_export_folder(const QString& folder);
+    // The user refreshed the whole tree from the explorer's context menu.
+    void follow_refresh();
 
 private:
     bool show_place(const place& where);
+    bool show_place_as_left(const place& where);
+    void keep_view_after_failure(const tree_state& view);
+    void select_came_from(const QString& name);
+    void shown_anew();
     void reset_explorer();
+    void after_reset();
     void follow_row(const QTreeWidgetItem* row);
     bool open_along(const place& where);
     void update_place();
     void create_menus(bool verbose_log);
     QAction* add_go_action(QMenu* menu, const QString& text, const QList<QKeySequence>& keys,
                            void (main_window::*slot)());
+    void create_file_menu();
     void ask_path();
     void ask_position();
+    void ask_file();
+    void export_selection();
+    void open_context_menu();
     QTreeView* tree() const;
+    QTreeWidget* rows() const;
     void restore_settings();
 
     log_pane* log_;
+    filter_bar* filter_;
+    QWidget* explorer_area_; // the explorer's parent, below the filter box
     qv::widget* explorer_ = nullptr; // owned by its tree, which the central widget owns
     QLabel* place_label_;            // the place shown, kept in the status bar
     column_choice* columns_ = nullptr; // owned by the tree's header

@@ -24,6 +24,12 @@ void place_history::follow(const place& where)
     places_[index_] = where;
 }
 
+void place_history::keep_view(const tree_state& view)
+{
+    if (shown_)
+        places_[index_].view = view;
+}
+
 std::optional<place> place_history::current() const
 {
     if (!shown_)

@@ -1,6 +1,8 @@
 // The places the window has shown, for going back and forward through them.
 #pragma once
 
+#include "tree_state.h"
+
 #include <QList>
 #include <QString>
 
@@ -10,6 +12,8 @@
 struct place {
     QString path;
     bool enter = false;
+    // The open and selected rows when the window last left the place; not part of its identity.
+    tree_state view = {};
 
     bool operator==(const place& other) const
     {
@@ -28,6 +32,8 @@ public:
     // history (or is visited when no place is shown), so that back still leads to the place
     // before it.
     void follow(const place& where);
+    // The window is about to leave the place shown, whose rows are as view says.
+    void keep_view(const tree_state& view);
 
     // The place shown, if the window shows one.
     std::optional<place> current() const;

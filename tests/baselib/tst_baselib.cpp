@@ -374,6 +374,18 @@ void tst_baselib::folder_chooser()
     QCOMPARE(GetFolderName(nullptr, &request), 1);
     QCOMPARE(title, QString("Pick one"));
     QCOMPARE(request.result.GetPath(false), QDir(chosen).absolutePath());
+
+    // The chooser opens in the folder that the request names, not in the one chosen last.
+    const QString start = scratch_.filePath("start");
+    QVERIFY(QDir().mkpath(start));
+    request.result.SetPath(start);
+    QString opened_in;
+    when_modal<QFileDialog>([&](QFileDialog* dialog) {
+        opened_in = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    QCOMPARE(GetFolderName(nullptr, &request), 0);
+    QCOMPARE(opened_in, QDir(start).absolutePath());
 }
 
 QTEST_MAIN(tst_baselib)

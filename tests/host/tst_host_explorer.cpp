@@ -1,24 +1,106 @@
 // The main window over the real explorer, loaded from libqv_widget.so as quarvel loads it, with
 // the local files and disk image plug-ins and a FAT image made here: what the user does in the
-// tree moves the window, and "Select at position..." offers the image's storage space.
+// tree moves the window, "Select at position..." offers the image's storage space and selects
+// its rows, files come in through File ▸ Open... and drops and go out through File ▸ Export...,
+// and the window keeps the rows of a place when a path is not found and when it comes back.
 #include "main_window.h"
+
+#include "path_dialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
+
+// Hands the next modal dialog or popup menu of type T to answer once it is up: it opens inside
+// the call that the test makes next. One that is still up after some seconds is closed, so that
+// a missing answer fails the test instead of hanging it.
+template <class T>
+void answer_when_up(std::function<void(T&)> answer)
+{
+    auto* poll = new QTimer(qApp);
+    const QDeadlineTimer deadline(5000);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, deadline] {
+        QWidget* up = QApplication::activePopupWidget();
+        if (!up)
+            up = QApplication::activeModalWidget();
+        if (auto* wanted = qobject_cast<T*>(up)) {
+            poll->deleteLater();
+            poll->stop();
+            answer(*wanted);
+        } else if (deadline.hasExpired()) {
+            poll->deleteLater();
+            poll->stop();
+            if (up)
+                up->close();
+        }
+    });
+    poll->start(10);
+}
+
+QStringList top_names(const QTreeWidget& view)
+{
+    QStringList names;
+    for (int i = 0; i < view.topLevelItemCount(); ++i)
+        names << view.topLevelItem(i)->text(0);
+    return names;
+}
+
+QStringList selected_names(const QTreeWidget& view)
+{
+    QStringList names;
+    for (const QTreeWidgetItem* row : view.selectedItems())
+        names << row->text(0);
+    names.sort();
+    return names;
+}
+
+QStringList action_texts(const QMenu& menu)
+{
+    QStringList texts;
+    for (const QAction* each : menu.actions())
+        texts << each->text();
+    return texts;
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Drags data onto target and drops it there, as a file manager's drop arrives at the widget
+// under the pointer; whether it was taken (by target or a widget above it).
+bool drop_onto(QWidget& target, QMimeData& data)
+{
+    const QPointF at(target.width() / 2.0, target.height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &drop);
+    return drop.isAccepted();
+}
 
 bool run(const QString& program, const QStringList& arguments)
 {
@@ -78,10 +160,24 @@ private slots:
     void entering_a_row_moves_the_window_there();
     void the_position_dialog_offers_the_entered_image();
     void unattended_shows_no_warning_box();
+    void file_open_opens_a_file_or_folder_data();
+    void file_open_opens_a_file_or_folder();
+    void dropped_files_are_opened_data();
+    void dropped_files_are_opened();
+    void export_from_the_menu_remembers_the_folder();
+    void export_without_a_selection_says_so();
+    void shift_f10_opens_the_context_menu();
+    void rows_filtered_out_are_not_exported();
+    void select_at_position_replaces_the_selection();
+    void a_mistyped_path_keeps_the_view();
+    void refresh_on_empty_space_resets_the_place();
+    void back_restores_open_and_selected_rows();
+    void up_selects_the_row_left();
 
 private:
     QTreeWidget& tree() const { return *window_->centralWidget()->findChild<QTreeWidget*>(); }
     QAction* action(const QString& text) const;
+    void make_window();
 
     QTemporaryDir files_;
     QString image_; // a FAT image holding a.txt
@@ -116,6 +212,12 @@ void tst_host_explorer::initTestCase()
 }
 
 void tst_host_explorer::init()
+{
+    QSettings().remove("export_folder");
+    make_window();
+}
+
+void tst_host_explorer::make_window()
 {
     window_ = std::make_unique<main_window>(false);
     QString error;
@@ -222,6 +324,259 @@ void tst_host_explorer::unattended_shows_no_warning_box()
     QCOMPARE(boxes, QStringList());
     const QString note = notes.at(0).at(0).toString();
     QVERIFY2(note.contains("“Unable to enter the item.”") && note.endsWith(": OK"), qPrintable(note));
+}
+
+void tst_host_explorer::file_open_opens_a_file_or_folder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shows"); // a top-level row afterwards
+
+    QTest::newRow("a file is entered") << "disk.img" << "a.txt";
+    QTest::newRow("a folder is opened, typed") << "." << "/";
+    QTest::newRow("a folder is opened") << "" << "/";
+}
+
+// As on the command line: the file is entered, the folder's row selected.
+void tst_host_explorer::file_open_opens_a_file_or_folder()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shows);
+    const QString chosen = QDir::cleanPath(files_.filePath(name));
+    QString started_in;
+    answer_when_up<QFileDialog>([&](QFileDialog& dialog) {
+        started_in = dialog.directory().absolutePath();
+        // As the user types it; an empty name chooses the folder shown.
+        dialog.setDirectory(files_.path());
+        dialog.findChild<QLineEdit*>("fileNameEdit")->setText(name);
+        static_cast<QDialog&>(dialog).accept(); // as the Open button
+    });
+    QTest::keySequence(window_.get(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    QCOMPARE(window_->windowTitle(), chosen + " – Quarvel");
+    QVERIFY(top_row_named(tree(), shows));
+    QVERIFY(!started_in.isEmpty());
+}
+
+void tst_host_explorer::dropped_files_are_opened_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("back_to_first");
+
+    QTest::newRow("a file") << QStringList{"disk.img"} << false;
+    QTest::newRow("a folder, then a file: the file shown") << QStringList{"", "disk.img"} << true;
+}
+
+void tst_host_explorer::dropped_files_are_opened()
+{
+    QFETCH(QStringList, names);
+    QFETCH(bool, back_to_first);
+    QList<QUrl> urls;
+    for (const QString& name : names)
+        urls << QUrl::fromLocalFile(name.isEmpty() ? files_.path() : files_.filePath(name));
+    QMimeData data;
+    data.setUrls(urls);
+    QVERIFY(drop_onto(*tree().viewport(), data));
+    QCOMPARE(window_->windowTitle(), image_ + " – Quarvel");
+    QVERIFY(top_row_named(tree(), "a.txt"));
+    if (back_to_first) {
+        window_->go_back();
+        QCOMPARE(window_->windowTitle(), files_.path() + " – Quarvel");
+    }
+
+    // What holds no local file is not taken.
+    QMimeData web;
+    web.setUrls({QUrl("https://example.org/a.zip")});
+    QVERIFY(!drop_onto(*tree().viewport(), web));
+}
+
+// Ctrl+E exports the selected row; the chooser opens in the folder chosen last, in this run and
+// in the next.
+void tst_host_explorer::export_from_the_menu_remembers_the_folder()
+{
+    QTemporaryDir first, second;
+    QSettings().setValue("export_folder", first.path());
+    make_window();
+    QVERIFY(window_->jump(files_.filePath("a.txt"), false));
+    QString opened_in;
+    answer_when_up<QFileDialog>([&](QFileDialog& dialog) {
+        opened_in = dialog.directory().absolutePath();
+        dialog.setDirectory(second.path());
+        static_cast<QDialog&>(dialog).accept(); // as the Choose button
+    });
+    QTest::keySequence(window_.get(), QKeySequence(Qt::CTRL | Qt::Key_E));
+    QCOMPARE(opened_in, first.path());
+    QTRY_COMPARE(contents(second.filePath("a.txt")), QByteArray("alpha"));
+    QCOMPARE(QSettings().value("export_folder").toString(), second.path());
+
+    make_window();
+    QVERIFY(window_->jump(files_.filePath("a.txt"), false));
+    answer_when_up<QFileDialog>([&](QFileDialog& dialog) {
+        opened_in = dialog.directory().absolutePath();
+        dialog.reject();
+    });
+    action("&Export...")->trigger();
+    QCOMPARE(opened_in, second.path());
+}
+
+// Nothing is asked: the status bar says why nothing happens.
+void tst_host_explorer::export_without_a_selection_says_so()
+{
+    QVERIFY(window_->jump(files_.path(), true));
+    tree().clearSelection();
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            asked = true;
+            modal->close();
+        }
+    });
+    QTest::keySequence(window_.get(), QKeySequence(Qt::CTRL | Qt::Key_E));
+    QCoreApplication::processEvents();
+    QVERIFY(!asked);
+    QVERIFY(window_->statusBar()->currentMessage().startsWith("Nothing to export"));
+}
+
+void tst_host_explorer::shift_f10_opens_the_context_menu()
+{
+    QVERIFY(window_->jump(files_.filePath("a.txt"), false));
+    QStringList offered;
+    answer_when_up<QMenu>([&](QMenu& menu) {
+        offered = action_texts(menu);
+        menu.close();
+    });
+    tree().setFocus();
+    QTest::keyClick(&tree(), Qt::Key_F10, Qt::ShiftModifier);
+    QCOMPARE(offered, QStringList{"&Export"});
+}
+
+// A row the filter hides is deselected: an export of the selection takes the rows shown.
+void tst_host_explorer::rows_filtered_out_are_not_exported()
+{
+    QVERIFY(window_->jump(files_.path(), true));
+    tree().selectAll();
+    QCOMPARE(selected_names(tree()), (QStringList{"a.txt", "disk.img"}));
+    QTest::keySequence(window_.get(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    auto* box = window_->findChild<QLineEdit*>();
+    QVERIFY(box && box->hasFocus());
+    QTest::keyClicks(box, "A.T");
+    QVERIFY(top_row_named(tree(), "disk.img")->isHidden());
+    QCOMPARE(selected_names(tree()), QStringList{"a.txt"});
+
+    QTemporaryDir destination;
+    answer_when_up<QFileDialog>([&](QFileDialog& dialog) {
+        dialog.setDirectory(destination.path());
+        static_cast<QDialog&>(dialog).accept();
+    });
+    QTest::keySequence(window_.get(), QKeySequence(Qt::CTRL | Qt::Key_E));
+    QTRY_COMPARE(contents(destination.filePath("a.txt")), QByteArray("alpha"));
+    QCOMPARE(QDir(destination.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList{"a.txt"});
+
+    QTest::keyClick(box, Qt::Key_Escape);
+    QVERIFY(!top_row_named(tree(), "disk.img")->isHidden());
+    QVERIFY(!box->isVisible());
+}
+
+// The row found is the only one selected, shown with the folders above it open.
+void tst_host_explorer::select_at_position_replaces_the_selection()
+{
+    QVERIFY(window_->jump(image_ + "/a.txt", false));
+    const offered spaces = open_position_dialog(*action("&Select at position..."));
+    QCOMPARE(spaces.entries.size(), 1);
+    const unsigned int space = spaces.entries[0].section(' ', 0, 0).toUInt();
+    const qsizetype offset = contents(image_).indexOf("alpha");
+    QVERIFY(offset > 0);
+    QTreeWidgetItem* image = tree().currentItem()->parent();
+    QCOMPARE(image->text(0), QString("disk.img"));
+    image->setExpanded(false);
+    tree().clearSelection();
+    image->setSelected(true);
+    top_row_named(tree(), "/")->setSelected(true);
+
+    QVERIFY(window_->select(position{space, static_cast<unsigned long long>(offset)}));
+    QCOMPARE(selected_names(tree()), QStringList{"a.txt"});
+    QVERIFY(image->isExpanded());
+    QCOMPARE(tree().currentItem()->text(0), QString("a.txt"));
+    const QRect shown = tree().visualItemRect(tree().currentItem());
+    QVERIFY(tree().viewport()->rect().contains(shown));
+}
+
+// A path not found is said in a box; the rows stay as they were, open and selected alike.
+void tst_host_explorer::a_mistyped_path_keeps_the_view()
+{
+    QVERIFY(window_->jump(files_.path(), true));
+    QTreeWidgetItem* image = top_row_named(tree(), "disk.img");
+    image->setExpanded(true);
+    tree().setCurrentItem(top_row_named(tree(), "a.txt"));
+    const QString title = window_->windowTitle();
+
+    QString said;
+    answer_when_up<path_dialog>([&](path_dialog& dialog) {
+        dialog.findChild<QLineEdit*>()->setText("disk.im");
+        answer_when_up<QMessageBox>([&](QMessageBox& box) {
+            said = box.text();
+            box.accept();
+        });
+        dialog.accept();
+    });
+    QTest::keySequence(window_.get(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    QVERIFY2(said.contains(files_.filePath("disk.im")) && said.contains("not found"),
+             qPrintable(said));
+    QCOMPARE(window_->windowTitle(), title);
+    QCOMPARE(top_names(tree()), (QStringList{"a.txt", "disk.img"}));
+    QVERIFY(top_row_named(tree(), "disk.img")->isExpanded());
+    QCOMPARE(selected_names(tree()), QStringList{"a.txt"});
+}
+
+// The context menu's Refresh on empty space ends the place as F5 does.
+void tst_host_explorer::refresh_on_empty_space_resets_the_place()
+{
+    QVERIFY(window_->jump(files_.path(), true));
+    QStringList offered;
+    answer_when_up<QMenu>([&offered](QMenu& menu) {
+        offered = action_texts(menu);
+        if (offered == QStringList{"&Refresh"}) {
+            menu.setActiveAction(menu.actions().first());
+            QTest::keyClick(&menu, Qt::Key_Return);
+        } else {
+            menu.close();
+        }
+    });
+    const QPoint empty(5, tree().viewport()->height() - 5);
+    QVERIFY(!tree().itemAt(empty));
+    emit tree().customContextMenuRequested(empty);
+    QCOMPARE(offered, QStringList{"&Refresh"});
+    QCOMPARE(window_->windowTitle(), QString("Quarvel"));
+    QCOMPARE(window_->statusBar()->currentMessage(), QString("Reset"));
+    QVERIFY(top_row_named(tree(), "/"));
+    QVERIFY(action("&Back")->isEnabled());
+}
+
+void tst_host_explorer::back_restores_open_and_selected_rows()
+{
+    QVERIFY(window_->jump(files_.path(), true));
+    top_row_named(tree(), "disk.img")->setExpanded(true);
+    tree().setCurrentItem(top_row_named(tree(), "a.txt"));
+    QVERIFY(window_->jump(image_, true));
+    QCOMPARE(top_names(tree()), QStringList{"a.txt"});
+
+    window_->go_back();
+    QCOMPARE(window_->windowTitle(), files_.path() + " – Quarvel");
+    QVERIFY(top_row_named(tree(), "disk.img")->isExpanded());
+    QCOMPARE(selected_names(tree()), QStringList{"a.txt"});
+    QCOMPARE(tree().currentItem(), top_row_named(tree(), "a.txt"));
+}
+
+// Up out of an entered image shows its folder with the image's row selected.
+void tst_host_explorer::up_selects_the_row_left()
+{
+    QVERIFY(window_->jump(image_, true));
+    // The enter ran behind the progress dialog; the window is active again once it has gone.
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QTest::keySequence(window_.get(), QKeySequence(Qt::ALT | Qt::Key_Up));
+    QCOMPARE(window_->windowTitle(), files_.path() + " – Quarvel");
+    QCOMPARE(selected_names(tree()), QStringList{"disk.img"});
+    QCOMPARE(tree().currentItem(), top_row_named(tree(), "disk.img"));
 }
 
 QTEST_MAIN(tst_host_explorer)

@@ -1,15 +1,18 @@
 // The host's own parts: reading positions, paths and the command line, the log pane joining the
 // explorer's trace pieces into lines and leaving out routine ones, the history of places, the
-// remembered columns, and the main window's commands against a stand-in explorer.
+// remembered columns, the filter of the rows, and the main window's commands against a stand-in
+// explorer.
 #include "command_line.h"
 #include "log_filter.h"
 #include "log_pane.h"
 #include "main_window.h"
+#include "open_dialog.h"
 #include "path_cleaning.h"
 #include "path_dialog.h"
 #include "place_history.h"
 #include "position.h"
 #include "position_dialog.h"
+#include "row_filter.h"
 #include "tree_columns.h"
 #include "tree_report.h"
 
@@ -25,7 +28,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTextBlock>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 #include <thread>
@@ -52,6 +57,14 @@ private slots:
     void routine_log_lines_data();
     void routine_log_lines();
     void log_pane_hides_routine_lines_unless_verbose();
+    void log_pane_collapses_repeated_lines();
+    void log_pane_names_plugins_by_file_name_data();
+    void log_pane_names_plugins_by_file_name();
+    void filter_shows_matching_rows_data();
+    void filter_shows_matching_rows();
+    void filter_deselects_the_rows_it_hides();
+    void filter_follows_rows_that_leave_and_return();
+    void filter_box_in_the_window();
     void clean_paths_data();
     void clean_paths();
     void parent_paths_data();
@@ -69,6 +82,7 @@ private slots:
     void an_entered_row_is_a_place();
     void texts_are_german_data();
     void texts_are_german();
+    void open_dialog_is_german();
 };
 
 namespace {
@@ -122,6 +136,8 @@ public:
     bool select_at(unsigned int, unsigned long long) override { return false; }
     void reset() override { calls << "reset"; }
     QList<qv::storage_space> storage_spaces() override { return {}; }
+    bool export_selection() override { return false; }
+    void set_export_folder(const QString&) override {}
 
     QStringList calls;
 
@@ -429,17 +445,217 @@ void tst_host_parts::log_pane_hides_routine_lines_unless_verbose()
     pane.trace("plugin_item::children: item returns children\n");
     pane.trace("/p/localfs.so> cannot list /root: Permission denied\n");
     auto* view = pane.findChild<QPlainTextEdit*>();
-    QCOMPARE(view->toPlainText(), QString("/p/localfs.so> cannot list /root: Permission denied"));
+    QCOMPARE(view->toPlainText(), QString("localfs.so> cannot list /root: Permission denied"));
 
     pane.set_verbose(true);
     QCOMPARE(view->blockCount(), 3);
-    QCOMPARE(view->toPlainText(), pane.text());
+    QCOMPARE(view->toPlainText(), QString("loaded plugin localfs.so\n"
+                                          "localfs.so> plugin_item::children: item returns children\n"
+                                          "localfs.so> cannot list /root: Permission denied"));
     pane.trace("widget_impl::jump_to_path: /x\n");
     QCOMPARE(view->blockCount(), 4);
 
     pane.set_verbose(false);
     QCOMPARE(view->blockCount(), 1);
     QCOMPARE(pane.text().count('\n'), 3); // the failure report still has every line
+}
+
+// A line that comes again at once is counted below it; routine lines that are not shown do
+// not end a run. The pane's text keeps every line.
+void tst_host_parts::log_pane_collapses_repeated_lines()
+{
+    log_pane pane(false, nullptr);
+    auto* view = pane.findChild<QPlainTextEdit*>();
+    pane.trace("/p/archive.so> archive: bad block\n");
+    pane.trace("/p/archive.so> archive: bad block\n");
+    QCOMPARE(view->toPlainText(), QString("archive.so> archive: bad block\n… repeated once"));
+    for (int i = 0; i < 55; ++i) {
+        pane.trace("/p/archive.so> archive: bad block\n");
+        pane.trace("loaded plugin /p/x.so\n");
+    }
+    QCOMPARE(view->toPlainText(),
+             QString("archive.so> archive: bad block\n… repeated 56 times"));
+    pane.trace("Exception in a.cpp(1): other\n");
+    pane.trace("/p/archive.so> archive: bad block\n");
+    QCOMPARE(view->blockCount(), 4);
+    QCOMPARE(view->document()->lastBlock().text(), QString("archive.so> archive: bad block"));
+    QCOMPARE(pane.text().count("/p/archive.so> archive: bad block"), 58);
+}
+
+void tst_host_parts::log_pane_names_plugins_by_file_name_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("a plug-in's line") << "/usr/lib/quarvel/plugins/disk.so> tsk: bad superblock"
+                                      << "disk.so> tsk: bad superblock";
+    QTest::newRow("in a sub-folder") << "/app/plugins/more/zip.so> x" << "zip.so> x";
+    QTest::newRow("loading") << "loaded plugin /app/plugins/localfs.so"
+                             << "loaded plugin localfs.so";
+    QTest::newRow("a path later in the line")
+        << "cannot list /app/plugins/x.so> y" << "cannot list /app/plugins/x.so> y";
+    QTest::newRow("no library") << "/data/a.txt> b" << "/data/a.txt> b";
+}
+
+void tst_host_parts::log_pane_names_plugins_by_file_name()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, shown);
+    log_pane pane(true, nullptr);
+    pane.set_verbose(true);
+    pane.trace((line + '\n').toUtf8().constData());
+    QCOMPARE(pane.findChild<QPlainTextEdit*>()->toPlainText(), shown);
+    QCOMPARE(pane.text(), line);
+}
+
+namespace {
+
+// Alpha.txt, beta.TXT, docs/{readme.md, alpha-notes}, [x] box, gamma.bin, the folder closed.
+void add_filter_rows(QTreeWidget& tree)
+{
+    for (const char* name : {"Alpha.txt", "beta.TXT", "[x] box", "gamma.bin"})
+        new QTreeWidgetItem(&tree, QStringList{name});
+    auto* docs = new QTreeWidgetItem(&tree, QStringList{"docs"});
+    new QTreeWidgetItem(docs, QStringList{"readme.md"});
+    new QTreeWidgetItem(docs, QStringList{"alpha-notes"});
+}
+
+// The rows not hidden, each named by its path in the tree.
+QStringList unhidden_rows(QTreeWidget& tree)
+{
+    QStringList shown;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+        if ((*it)->isHidden())
+            continue;
+        QString path = (*it)->text(0);
+        for (const QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent())
+            path.prepend(up->text(0) + '/');
+        shown << path;
+    }
+    return shown;
+}
+
+} // namespace
+
+void tst_host_parts::filter_shows_matching_rows_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<int>("matching");
+
+    const QStringList all{"Alpha.txt", "beta.TXT", "[x] box", "gamma.bin",
+                          "docs",      "docs/readme.md", "docs/alpha-notes"};
+    QTest::newRow("empty") << "" << all << 7;
+    QTest::newRow("any case, the folder above a match")
+        << "ALPHA" << QStringList{"Alpha.txt", "docs", "docs/alpha-notes"} << 2;
+    QTest::newRow("part of a name") << "txt" << QStringList{"Alpha.txt", "beta.TXT"} << 2;
+    QTest::newRow("star") << "*.md" << QStringList{"docs", "docs/readme.md"} << 1;
+    QTest::newRow("question mark") << "b?ta" << QStringList{"beta.TXT"} << 1;
+    QTest::newRow("star between")
+        << "a*t" << QStringList{"Alpha.txt", "beta.TXT", "docs", "docs/alpha-notes"} << 3;
+    QTest::newRow("other characters are literal") << "[x]*" << QStringList{"[x] box"} << 1;
+    QTest::newRow("nothing") << "zzz" << QStringList{} << 0;
+}
+
+void tst_host_parts::filter_shows_matching_rows()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, shown);
+    QFETCH(int, matching);
+    QTreeWidget tree;
+    add_filter_rows(tree);
+    row_filter filter(tree);
+    // A filter before it leaves nothing behind.
+    filter.apply(name_filter("gamma"));
+
+    const filter_count count = filter.apply(name_filter(text));
+    QCOMPARE(unhidden_rows(tree), shown);
+    QCOMPARE(count.matching, matching);
+    QCOMPARE(count.total, 7);
+}
+
+void tst_host_parts::filter_deselects_the_rows_it_hides()
+{
+    QTreeWidget tree;
+    tree.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    add_filter_rows(tree);
+    tree.selectAll();
+    tree.topLevelItem(4)->child(0)->setSelected(true);
+    row_filter filter(tree);
+    filter.apply(name_filter("alpha"));
+    QStringList selected;
+    for (const QTreeWidgetItem* row : tree.selectedItems())
+        selected << row->text(0);
+    selected.sort();
+    // The folder stays shown above its match, and selected.
+    QCOMPARE(selected, (QStringList{"Alpha.txt", "docs"}));
+    // Showing the rows again does not select them again.
+    filter.apply(name_filter(""));
+    QCOMPARE(tree.selectedItems().size(), 2);
+}
+
+// Rows that leave the tree and come back (as the explorer sets rows aside while it shows a row's
+// contents) lose their hidden state in the view; the next pass sets them right.
+void tst_host_parts::filter_follows_rows_that_leave_and_return()
+{
+    QTreeWidget tree;
+    add_filter_rows(tree);
+    row_filter filter(tree);
+    filter.apply(name_filter("alpha"));
+    const QList<QTreeWidgetItem*> rows = tree.invisibleRootItem()->takeChildren();
+    tree.addTopLevelItems(rows);
+    filter.apply(name_filter("alpha"));
+    QCOMPARE(unhidden_rows(tree), (QStringList{"Alpha.txt", "docs", "docs/alpha-notes"}));
+
+    // Rows that stay while others go keep their hidden state in the view.
+    QTreeWidgetItem* readme = tree.topLevelItem(4)->takeChild(0);
+    filter.apply(name_filter(""));
+    QCOMPARE(unhidden_rows(tree).size(), 6);
+    tree.topLevelItem(4)->insertChild(0, readme);
+    filter.apply(name_filter("alpha"));
+    QCOMPARE(unhidden_rows(tree), (QStringList{"Alpha.txt", "docs", "docs/alpha-notes"}));
+}
+
+// Ctrl+F opens the box; the count follows the text, rows read later are filtered as they come,
+// and Escape shows every row again.
+void tst_host_parts::filter_box_in_the_window()
+{
+    main_window window(false);
+    auto* tree = new QTreeWidget(window.centralWidget());
+    add_filter_rows(*tree);
+    QTreeWidgetItem* docs = tree->topLevelItem(4);
+    auto* explorer = new fake_explorer({});
+    explorer->setParent(window.centralWidget());
+    window.attach_explorer(explorer);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    auto* box = window.findChild<QLineEdit*>();
+    QVERIFY(!box->isVisible());
+    QTest::keySequence(&window, QKeySequence(Qt::CTRL | Qt::Key_F));
+    QVERIFY(box->isVisible() && box->hasFocus());
+    QTest::keyClicks(box, "alp");
+    auto* bar = box->parentWidget();
+    const auto count_text = [bar] {
+        QStringList texts;
+        for (const QLabel* label : bar->findChildren<QLabel*>())
+            texts << label->text();
+        return texts.join('|');
+    };
+    QVERIFY2(count_text().contains("2 of 7 rows match"), qPrintable(count_text()));
+
+    new QTreeWidgetItem(docs, QStringList{"plain"});
+    new QTreeWidgetItem(docs, QStringList{"alpine"});
+    docs->setExpanded(true);
+    QCOMPARE(unhidden_rows(*tree),
+             (QStringList{"Alpha.txt", "docs", "docs/alpha-notes", "docs/alpine"}));
+    QVERIFY2(count_text().contains("3 of 9 rows match"), qPrintable(count_text()));
+
+    QTest::keyClick(box, Qt::Key_Escape);
+    QVERIFY(!box->isVisible());
+    QVERIFY(box->text().isEmpty());
+    QCOMPARE(unhidden_rows(*tree).size(), 9);
 }
 
 void tst_host_parts::clean_paths_data()
@@ -676,18 +892,21 @@ void tst_host_parts::explorer_messages_reach_the_status_bar()
     QCOMPARE(place->text(), shown);
 }
 
+// A path not found leaves the place as it was: the explorer is sent back there, and back still
+// leads to the place before it.
 void tst_host_parts::failed_jump_keeps_the_way_back()
 {
     window_fixture fixture({"/data", "/etc"});
     QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
     QVERIFY(fixture.window.jump("/etc", false));
     QVERIFY(fixture.window.jump("/data", false));
+    fixture.explorer->calls.clear();
     QVERIFY(!fixture.window.jump("/data/missing", true));
-    QCOMPARE(fixture.window.windowTitle(), QString("Quarvel"));
+    QCOMPARE(fixture.explorer->calls, (QStringList{"enter /data/missing", "jump /data"}));
+    QCOMPARE(fixture.window.windowTitle(), QString("/data – Quarvel"));
     QVERIFY(fixture.window.statusBar()->currentMessage().contains("/data/missing"));
-    QVERIFY(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Up)).isEmpty());
-    QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Left)), QStringList{"jump /data"});
     QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Left)), QStringList{"jump /etc"});
+    QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Right)), QStringList{"jump /data"});
 }
 
 void tst_host_parts::the_place_follows_the_current_row()
@@ -782,6 +1001,18 @@ void tst_host_parts::texts_are_german()
         if (english[i] != "Quarvel")
             QVERIFY2(translated[i] != english[i], qPrintable("not translated: " + english[i]));
     }
+}
+
+// Its own title and button; the rest of the file dialog is Qt's.
+void tst_host_parts::open_dialog_is_german()
+{
+    QTranslator german;
+    QVERIFY(german.load("quarvel_de", QUARVEL_TRANSLATIONS));
+    QCoreApplication::installTranslator(&german);
+    const open_dialog dialog(nullptr, "/");
+    QCoreApplication::removeTranslator(&german);
+    QCOMPARE(dialog.windowTitle(), QString("Datei oder Ordner öffnen"));
+    QCOMPARE(dialog.labelText(QFileDialog::Accept), QString("Ö&ffnen"));
 }
 
 QTEST_MAIN(tst_host_parts)

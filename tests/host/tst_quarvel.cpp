@@ -56,6 +56,7 @@ private slots:
     void jump_selects_the_row();
     void jump_with_enter_shows_contents_data();
     void jump_with_enter_shows_contents();
+    void missing_path_keeps_the_roots_data();
     void missing_path_keeps_the_roots();
     void select_outside_every_item();
     void broken_installation_is_reported_data();
@@ -170,7 +171,6 @@ void tst_quarvel::jump_with_enter_shows_contents_data()
 
     QTest::newRow("folder") << "" << "found" << QStringList{"a.txt", "sub"};
     QTest::newRow("folder with one entry") << "/sub" << "found" << QStringList{"b.txt"};
-    QTest::newRow("missing path leaves the list empty") << "/missing" << "not found" << QStringList{};
 }
 
 void tst_quarvel::jump_with_enter_shows_contents()
@@ -191,10 +191,19 @@ void tst_quarvel::jump_with_enter_shows_contents()
     QCOMPARE(shown, rows);
 }
 
+void tst_quarvel::missing_path_keeps_the_roots_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("jump") << QStringList{};
+    QTest::newRow("jump with enter") << QStringList{"--enter"};
+}
+
 void tst_quarvel::missing_path_keeps_the_roots()
 {
     SKIP_WITHOUT_EXPLORER();
-    const run_result result = run(QUARVEL_EXECUTABLE, {"--jump", folder_ + "/a", "--print-tree"});
+    QFETCH(QStringList, options);
+    const run_result result =
+        run(QUARVEL_EXECUTABLE, QStringList{"--jump", folder_ + "/a", "--print-tree"} + options);
     QVERIFY2(result.finished, qPrintable(result.err));
     QCOMPARE(result.exit_code, 0);
     // "a" is only the start of "a.txt": it names nothing.

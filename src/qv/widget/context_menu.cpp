@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
+
 namespace {
 
 // The selected rows in tree order: depth-first, each row before its children.
@@ -36,7 +38,30 @@ QList<lvi*> top_most(const QList<lvi*>& rows)
     return kept;
 }
 
+bool all_exportable(const QList<lvi*>& rows)
+{
+    return std::all_of(rows.begin(), rows.end(),
+                       [](const lvi* row) { return row->flags() & qv::flag_exportable; });
+}
+
 } // namespace
+
+bool widget_impl::export_selection()
+{
+    if (refused_while_busy("export_selection"))
+        return false;
+    const QList<lvi*> selection = selected_rows(*view_);
+    scoped_sink sink(sink_);
+    if (selection.isEmpty() || !all_exportable(selection))
+        return false;
+    export_rows(selection);
+    return true;
+}
+
+void widget_impl::set_export_folder(const QString& folder)
+{
+    export_folder_ = folder;
+}
 
 void widget_impl::on_contextmenu(QTreeWidgetItem* row, const QPoint& position)
 {
@@ -45,20 +70,21 @@ void widget_impl::on_contextmenu(QTreeWidgetItem* row, const QPoint& position)
     QMenu menu(view_);
     if (!row) {
         const QAction* refresh = menu.addAction(tr("&Refresh"));
-        if (menu.exec(position) == refresh)
+        if (menu.exec(position) == refresh) {
             reset();
+            emit tree_refreshed();
+        }
         return;
     }
     const QList<lvi*> selection = selected_rows(*view_);
     if (selection.isEmpty())
         return;
     scoped_sink sink(sink_);
-    bool exportable = true, expandable = true;
-    for (const lvi* each : selection) {
-        exportable = exportable && (each->flags() & qv::flag_exportable);
+    bool expandable = true;
+    for (const lvi* each : selection)
         expandable = expandable && each->is_expandable();
-    }
-    const QAction* export_entry = exportable ? menu.addAction(tr("&Export")) : nullptr;
+    const QAction* export_entry =
+        all_exportable(selection) ? menu.addAction(tr("&Export")) : nullptr;
     const QAction* refresh_entry = expandable ? menu.addAction(tr("&Refresh")) : nullptr;
     if (menu.isEmpty())
         return;
@@ -87,9 +113,12 @@ void widget_impl::export_rows(const QList<lvi*>& selection)
     try {
         folder_request request;
         request.title = tr("Select a destination folder for the export operation");
+        request.result.SetPath(export_folder_);
         if (GetFolderName(view_, &request) != 1)
             return;
         QString destination = request.result.GetPath(false);
+        export_folder_ = destination;
+        emit export_folder_chosen(destination);
         if (destination.endsWith(QLatin1Char('/')))
             destination.chop(1);
         launch([this, selection, destination](cancel_token& cancel) {

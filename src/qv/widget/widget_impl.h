@@ -75,6 +75,8 @@ public:
     bool jump_to_path(const char* path, bool enter) override;
     void reset() override;
     QList<qv::storage_space> storage_spaces() override;
+    bool export_selection() override;
+    void set_export_folder(const QString& folder) override;
 
     // The item of the selected row (owned by the row), or null.
     qv::item* selected_item() const;
@@ -149,6 +151,10 @@ signals:
     void status_message(const QString& text);
     // A question or warning that got its default answer without a dialog, as note says.
     void answered_unattended(const QString& note);
+    // The user chose folder as an export's destination.
+    void export_folder_chosen(const QString& folder);
+    // The user refreshed the whole tree from its context menu.
+    void tree_refreshed();
 
 private slots:
     void on_contextmenu(QTreeWidgetItem* row, const QPoint& position);
@@ -226,6 +232,7 @@ private:
     root_view root_view_;
     QString entered_path_; // of the row that the ending enter operation showed; empty for none
     QEventLoop* jump_wait_ = nullptr; // the loop in which a jump waits for its enter, if any
+    QString export_folder_; // where the export's folder chooser opens
 };
 
 // Marks a plug-in's question, asked on the UI thread in the middle of a read, while it is up. The
