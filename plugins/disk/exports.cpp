@@ -2,6 +2,8 @@
 // (and split raw images) that another plug-in's item holds.
 #include "disk_open.h"
 
+QV_PLUGIN_CONTRACT
+
 QV_PLUGIN_EXPORT bool load()
 {
     return true;

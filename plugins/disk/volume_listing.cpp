@@ -36,11 +36,16 @@ private:
     unsigned long logical_ = 0;
 };
 
+std::string unallocated_index(const TSK_VS_PART_INFO& part)
+{
+    return "Unallocated " + std::to_string(part.start) + "-" +
+           std::to_string(part.start + part.len - 1);
+}
+
 qv::item* unallocated_item(const std::shared_ptr<tsk_image>& image, const TSK_VS_PART_INFO& part,
                            unsigned long long start, unsigned long long length)
 {
-    const std::string index = "Unallocated " + std::to_string(part.start) + "-" +
-                              std::to_string(part.start + part.len - 1);
+    const std::string index = unallocated_index(part);
     return new partition_item(image, nullptr, start, length,
                               index + " (" + size_text(length) + ")", index);
 }
@@ -116,6 +121,8 @@ volume_listing list_volumes(const std::shared_ptr<tsk_image>& image)
         length = std::min(length, image->size() - start);
         if (part->flags & TSK_VS_PART_FLAG_UNALLOC) {
             listing.items.push_back(unallocated_item(image, *part, start, length));
+            listing.places.push_back({start, length, '/' + unallocated_index(*part),
+                                      volume_place::content::unallocated});
             continue;
         }
         const std::string index = numbers.next(*part);
@@ -124,8 +131,12 @@ volume_listing list_volumes(const std::shared_ptr<tsk_image>& image)
                          std::to_string(probed_partitions) +
                          " partitions; those after them are listed as files, whose file systems "
                          "are read when they are entered");
-        listing.items.push_back(
-            allocated_item(image, *part, start, length, index, probed++ < probed_partitions));
+        qv::item* item =
+            allocated_item(image, *part, start, length, index, probed++ < probed_partitions);
+        listing.items.push_back(item);
+        listing.places.push_back({start, length, '/' + index,
+                                  item->is_folder() ? volume_place::content::file_system
+                                                    : volume_place::content::raw});
     }
     tsk_vs_close(vs);
     return listing;

@@ -52,8 +52,8 @@ bool plugin_callbacks::ask_ok_cancel(const char* text)
     return client_ && client_->ask_ok_cancel(text);
 }
 
-plugin_context plugin_context::make(const QString& library_path, qv::engine* engine,
-                                    qv::callbacks* client)
+plugin_context plugin_context::make(const QString& library_path, unsigned int contract,
+                                    qv::engine* engine, qv::callbacks* client)
 {
-    return {engine, std::make_shared<plugin_callbacks>(library_path, client)};
+    return {engine, std::make_shared<plugin_callbacks>(library_path, client), contract};
 }
