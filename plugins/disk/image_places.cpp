@@ -15,15 +15,19 @@ place image_places::find(const std::shared_ptr<tsk_image>& image, unsigned long 
 {
     if (offset >= image->size())
         return {};
-    const auto holds = [offset](const volume_place& volume) {
-        return offset >= volume.start && offset - volume.start < volume.length;
-    };
-    const auto volume = std::find_if(volumes_.begin(), volumes_.end(), holds);
-    if (volume == volumes_.end())
+    const volume_place* volume = nullptr;
+    for (const volume_place& each : volumes_) {
+        const bool holds = offset >= each.start && offset - each.start < each.length;
+        if (holds && (!volume || each.length < volume->length))
+            volume = &each;
+    }
+    if (!volume)
         return {partitioned_ ? qv::place_metadata : qv::place_unallocated, std::string()};
     switch (volume->holds) {
     case volume_place::content::unallocated:
         return {qv::place_unallocated, volume->path};
+    case volume_place::content::metadata:
+        return {qv::place_metadata, volume->path};
     case volume_place::content::raw:
         return {qv::place_item, volume->path};
     case volume_place::content::file_system:

@@ -15,10 +15,11 @@ class tsk_image;
 
 // One stretch of the image as its top level lists it.
 struct volume_place {
-    enum class content { unallocated, raw, file_system };
+    enum class content { unallocated, metadata, raw, file_system };
     unsigned long long start;
     unsigned long long length;
-    std::string path;  // "/2" for partition 2; "" for a file system that fills the image
+    // "/2" for partition 2; "" for a file system that fills the image, or a partition table
+    std::string path;
     content holds;
 };
 
@@ -29,8 +30,10 @@ struct place {
 
 class image_places {
 public:
-    // The stretches that the image's top level lists; partitioned when a partition table lists
-    // them (the bytes of no stretch are then its tables), not when one file system fills it.
+    // The stretches that the image's top level lists, and its partition tables; partitioned when
+    // a partition table lists them, not when one file system fills the image. Stretches may
+    // overlap (TSK's unallocated space includes the tables in it): the shortest one that holds a
+    // position tells.
     void set_volumes(std::vector<volume_place> volumes, bool partitioned);
     // What lies at offset of image (whose places these are). A file system is walked on its first
     // question; place_unknown when progress stopped the walk, which then counts as not done.

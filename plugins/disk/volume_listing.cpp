@@ -102,14 +102,22 @@ volume_listing list_volumes(const std::shared_ptr<tsk_image>& image)
     partition_numbers numbers;
     std::size_t probed = 0;
     for (const TSK_VS_PART_INFO* part = vs->part_list; part; part = part->next) {
-        if ((part->flags & TSK_VS_PART_FLAG_META) || part->len == 0)
+        if (part->len == 0)
             continue;
         unsigned long long start = 0, length = 0, end = 0;
         if (__builtin_mul_overflow(part->start, vs->block_size, &start) ||
             __builtin_mul_overflow(part->len, vs->block_size, &length) ||
             __builtin_add_overflow(start, length, &end)) {
-            image->trace("partition table entry " + std::to_string(part->addr) +
-                         " is out of range");
+            if (!(part->flags & TSK_VS_PART_FLAG_META))
+                image->trace("partition table entry " + std::to_string(part->addr) +
+                             " is out of range");
+            continue;
+        }
+        // The tables are no contents: a backup table past a cut image's end asks for nothing.
+        if (part->flags & TSK_VS_PART_FLAG_META) {
+            if (start < image->size())
+                listing.places.push_back({start, std::min(length, image->size() - start),
+                                          std::string(), volume_place::content::metadata});
             continue;
         }
         listing.end = std::max(listing.end, end);

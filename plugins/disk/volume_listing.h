@@ -19,7 +19,7 @@ struct volume_listing {
     // 256 partitions only (with a trace): the others are files, read when they are entered. The
     // caller owns the items.
     std::vector<qv::item*> items;
-    // Where each item lies, in the same order.
+    // Where each item lies, and the tables themselves.
     std::vector<volume_place> places;
     // Where the last partition ends, as the table says (it may lie past the image's end).
     unsigned long long end = 0;
