@@ -63,8 +63,7 @@ std::optional<bool> widget_impl::select_located(lvi& asked, unsigned int space,
     if (!known_kind(found.kind))
         return std::nullopt;
     const list_view::fitting_hold held(*view_);
-    const auto open = [this](lvi& row) { open_on_jump(row); };
-    lvi* target = found.path.isEmpty() ? nullptr : match_path(container, found.path, open);
+    lvi* target = found.path.isEmpty() ? nullptr : match_in_place(container, found.path);
     const bool names_data = found.kind == qv::place_item || found.kind == qv::place_slack;
     if (!target && names_data) {
         view_->refit_columns();
@@ -72,12 +71,36 @@ std::optional<bool> widget_impl::select_located(lvi& asked, unsigned int space,
     }
     if (target) {
         view_->select_row(*target);
-        view_->setCurrentItem(target, 0, QItemSelectionModel::NoUpdate);
-        view_->scrollToItem(target);
+        // A row outside the place shown is selected when it returns to the list.
+        if (target->treeWidget() == view_) {
+            view_->setCurrentItem(target, 0, QItemSelectionModel::NoUpdate);
+            view_->scrollToItem(target);
+        }
     }
     view_->refit_columns();
     tell_place(found.kind, offset, target);
     return target != nullptr;
+}
+
+// The place shown stays: where it shows a row's children as the top level, the rows go back under
+// it for the match (which reads them through their parents) and are shown again after it.
+lvi* widget_impl::match_in_place(lvi& container, const QString& path)
+{
+    const auto open = [this](lvi& row) { open_on_jump(row); };
+    lvi* shown = root_view_.shown_row();
+    if (!shown)
+        return match_path(container, path, open);
+    const QPointer<widget_impl> alive(this);
+    root_view_.restore_root(*view_);
+    try {
+        lvi* target = match_path(container, path, open);
+        root_view_.show_as_root(*view_, *shown);
+        return target;
+    } catch (const cancelled&) {
+        if (alive)
+            root_view_.show_as_root(*view_, *shown);
+        throw;
+    }
 }
 
 widget_impl::located widget_impl::locate_in_background(lvi& asked, unsigned int space,

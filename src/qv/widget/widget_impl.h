@@ -176,6 +176,9 @@ private:
     // nothing of the position (or is too old to be asked, or the user cancelled): then the rows
     // read so far answer. Throws what open_on_jump throws.
     std::optional<bool> select_located(lvi& asked, unsigned int space, unsigned long long offset);
+    // The row below container that path leads to (see match_path), opening the rows on the way,
+    // whatever place the list shows; null when there is none. Throws what open_on_jump throws.
+    lvi* match_in_place(lvi& container, const QString& path);
     // What the item of asked says lies at offset, asked on the worker behind the progress
     // dialog.
     located locate_in_background(lvi& asked, unsigned int space, unsigned long long offset);

@@ -29,8 +29,8 @@ lvi* local_row(QTreeWidget* view, const QString& path)
     return row;
 }
 
-// The names of the rows from below entered down to row, joined by "/"; "" when row is not below
-// entered.
+// The names of the rows from below entered (from the top level when null) down to row, joined by
+// "/"; "" when row is not below entered.
 QString path_below(const QTreeWidgetItem* row, const QTreeWidgetItem* entered)
 {
     QStringList names;
@@ -39,7 +39,7 @@ QString path_below(const QTreeWidgetItem* row, const QTreeWidgetItem* entered)
             return names.join('/');
         names.prepend(at->text(0));
     }
-    return QString();
+    return entered ? QString() : names.join('/');
 }
 
 QString selected_path(widget_impl& explorer, const QTreeWidgetItem* entered)
@@ -75,6 +75,7 @@ private slots:
     void select_at_opens_the_way_to_the_file();
     void select_at_says_what_lies_outside_files_data();
     void select_at_says_what_lies_outside_files();
+    void select_at_keeps_the_place_shown();
     void a_cancelled_search_is_not_kept();
 
 private:
@@ -266,6 +267,32 @@ void tst_disk_positions::select_at_says_what_lies_outside_files()
     const QString text = said.first().first().toString();
     QVERIFY2(text.startsWith(QString("Offset %1 lies ").arg(offset)) && text.contains(message),
              qPrintable(text));
+}
+
+// With the image's contents shown as the whole tree (a jump that enters), the way to the file is
+// opened there, and the contents stay the tree's top level.
+void tst_disk_positions::select_at_keeps_the_place_shown()
+{
+    const QString path = image(kind::gpt);
+    QVERIFY(explorer_->jump_to_path(path.toUtf8().constData(), true));
+    QTreeWidget& view = *explorer_->view();
+    const auto top_level = [&] {
+        QStringList names;
+        for (int i = 0; i < view.topLevelItemCount(); ++i)
+            names << view.topLevelItem(i)->text(0);
+        return names;
+    };
+    const QStringList contents = top_level();
+    QVERIFY2(contents.contains("2 partition (16 MiB)"), qPrintable(contents.join(',')));
+    const unsigned int space = only_space(path);
+    QVERIFY(space != 0);
+    const unsigned long long offset =
+        offset_of("data /sub/deeper/c.txt", path, disk_kit::ext4_partition_offset);
+    QVERIFY(offset > 0);
+
+    QVERIFY(explorer_->select_at(space, offset));
+    QCOMPARE(selected_path(*explorer_, nullptr), QString("2 partition (16 MiB)/sub/deeper/c.txt"));
+    QCOMPARE(top_level(), contents);
 }
 
 // The user's cancel reaches the plug-in's walk: nothing is answered, and the walk is not kept as
