@@ -55,8 +55,8 @@ fs_places fs_places::walk(const std::shared_ptr<file_system>& fs, const std::str
         std::unique_ptr<fs_entry, qv::delete_destroyable> entry(static_cast<fs_entry*>(next));
         const std::string path = folders.back().path + '/' + entry->name();
         places.add(*fs, entry->file(), path);
-        if (entry->is_folder())
-            folders.push_back({owned_items(entry->children()), path});
+        if (qv::enumerator<qv::item>* entries = entry->is_folder() ? entry->children() : nullptr)
+            folders.push_back({owned_items(entries), path});
     }
     return places;
 }

@@ -13,7 +13,9 @@ void image_places::set_volumes(std::vector<volume_place> volumes, bool partition
 place image_places::find(const std::shared_ptr<tsk_image>& image, unsigned long long offset,
                          qv::progress& progress)
 {
-    if (offset >= image->size())
+    // Without a layout (contents that were not read as a volume system or a file system) nothing
+    // is known.
+    if (offset >= image->size() || volumes_.empty())
         return {};
     const volume_place* volume = nullptr;
     for (const volume_place& each : volumes_) {

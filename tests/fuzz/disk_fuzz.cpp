@@ -1,6 +1,7 @@
 // libFuzzer target of the disk image plug-in: the input is an image (in two segments); it is
-// opened, walked and read from memory as the explorer would, with bounds on depth and breadth
-// so that a deep or wide (but valid) tree cannot pass for a hang.
+// opened, walked and read from memory as the explorer would, and asked what lies at a few of its
+// positions, with bounds on depth and breadth so that a deep or wide (but valid) tree cannot pass
+// for a hang.
 #include "disk_open.h"
 #include "../plugin_stubs.h"
 
@@ -68,6 +69,26 @@ struct budget {
     int items = 400;
 };
 
+// Ends the walk of a file system that locate makes after as many entries as the listing may
+// read.
+class bounded_progress final : public qv::progress {
+public:
+    bool step(unsigned long long, unsigned long long) override { return steps_-- > 0; }
+
+private:
+    int steps_ = 1000;
+};
+
+// Asks what lies at the start of the item's first extent and at the start of the image.
+void locate_around(qv::item& item, unsigned int space, unsigned long long first)
+{
+    for (const unsigned long long offset : {first, 0ull}) {
+        bounded_progress progress;
+        qv::place_kind kind = qv::place_unknown;
+        item.locate(space, offset, &progress, &kind);
+    }
+}
+
 void read_block(qv::rwb& block)
 {
     const unsigned long long size = block.size();
@@ -97,6 +118,8 @@ void visit(qv::item& item, int depth, budget& left)
             unsigned int key, aux;
             unsigned long long first, second;
             extents->get(i, &key, &aux, &first, &second);
+            if (i == 0 && depth == 0)
+                locate_around(item, key, first);
         }
         extents->destroy();
     }
