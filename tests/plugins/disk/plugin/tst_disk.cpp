@@ -187,8 +187,9 @@ unsigned long long image_offset_of(const runs& file_runs, unsigned long long log
     return 0;
 }
 
-// What item's locate says of offset: "<kind> <path>", with kind "unknown" for no answer. The
-// space is that of the first top-level item with extents.
+// What item's locate says of offset (qv::no_size: the start of the item's first extent):
+// "<kind> <path>", with kind "unknown" for no answer. The item and the space are the first
+// top-level item with extents and its space.
 QString located(qv::enumerator<qv::item>* items, unsigned long long offset,
                 qv::progress& progress, int space_shift = 0)
 {
@@ -201,7 +202,8 @@ QString located(qv::enumerator<qv::item>* items, unsigned long long offset,
             unsigned long long first = 0, length = 0;
             extents->get(0, &space, &aux, &first, &length);
             qv::place_kind kind = 99;
-            const char* path = item->locate(space + space_shift, offset, &progress, &kind);
+            const unsigned long long at = offset == qv::no_size ? first : offset;
+            const char* path = item->locate(space + space_shift, at, &progress, &kind);
             answer = QString(kind < 5 ? kinds[kind] : "bad kind") +
                      (path ? " " + QString::fromUtf8(path) : QString());
         }
@@ -249,7 +251,8 @@ private:
     // open on path; the info's destroy count in destroyed.
     qv::enumerator<qv::item>* open(const QString& path, int* destroyed = nullptr);
     // open and walk on path in a child process, which a hang or a runaway allocation there
-    // fails within seconds; the traces come with the result. Empty when the child failed.
+    // fails within seconds, and ask what lies at the first item's first extent; the traces of
+    // the walk come with the result. Empty when the child failed.
     std::optional<walk_result> walk_in_child(const QString& path);
     QString image(kind k);
 
@@ -301,6 +304,9 @@ std::optional<walk_result> tst_disk::walk_in_child(const QString& path)
             walk_result result;
             walk(open(path), QString(), result);
             result.traces = callbacks_.traces;
+            // Where a file system is found, this walks it whole.
+            counting_progress progress;
+            located(open(path), qv::no_size, progress);
             return serialised(result);
         },
         20, 400);
