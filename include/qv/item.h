@@ -6,8 +6,10 @@
 // result types and the ownership rules are fixed: a plug-in built against them keeps working with
 // the component unchanged.
 //
-// The slot order of these interfaces never changes: tests/contract holds this header as released
-// and a plug-in built from that copy alone, which today's engine and widget must serve.
+// The slot order of these interfaces never changes, and new slots are only appended at the end of
+// an interface: tests/contract holds this header as released and a plug-in built from that copy
+// alone, which today's engine and widget must serve. A plug-in tells which release it was built
+// for through its "contract" export; the component calls no slot that this release lacks.
 //
 // Ownership: every object derived from qv::destroyable is released with destroy(), never with
 // delete, and the side that made it frees it. Whoever receives an object pointer owns it and calls
@@ -40,6 +42,18 @@ using item_flags = unsigned int;
 constexpr item_flags flag_exportable = 1;  // the item may be exported from the context menu
 constexpr item_flags flag_plain_name = 4;  // a child row shows the name without its ordinal prefix
 
+// What qv::item::locate found at a position: the meaning of the text it returns.
+using place_kind = unsigned int;
+constexpr place_kind place_unknown = 0;     // the plug-in knows nothing of the position; no text
+constexpr place_kind place_item = 1;        // an item's data; the text is the item's path
+constexpr place_kind place_slack = 2;       // past the end of an item's data, in the last block
+                                            // it occupies; the text is the item's path
+constexpr place_kind place_unallocated = 3; // space that no item occupies; the text is the path
+                                            // of the item that holds that space ("" for none)
+constexpr place_kind place_metadata = 4;    // the structures of a file system or partition table;
+                                            // the text is the path of the item that holds them
+                                            // ("" for none)
+
 // The key of qv::item::find and qv::open_info::find_rwbs. The component never looks at it and
 // passes the pointer through unchanged; by convention it is a NUL-terminated UTF-8 text whose
 // meaning the plug-in documents (for example the name of a sibling item).
@@ -67,6 +81,7 @@ protected:
 class icon;
 class extents;
 class rwb;
+class progress;
 
 class item : public destroyable {
 public:
@@ -99,10 +114,43 @@ public:
     // case), or "?RE?" followed by a regular expression that must match at the start; null when
     // the item takes no part in a path.
     virtual const char* path_pattern() = 0;
+    // What lies at offset in the extent space numbered space (see qv::extents), for a space that
+    // this item's plug-in numbered: *kind tells what, the result names where. A path here is
+    // relative to the opened container whose contents the space belongs to: the parts that the
+    // path_pattern of each level takes, from the container's top-level item down to the item
+    // ("/2/docs/a.txt"; "" for the container itself). The component asks only plug-ins whose
+    // "contract" export returns 2 or more; this default answers place_unknown and null. The call
+    // may take long (a walk over a whole file system): it reports through progress, which is
+    // never null, and returns place_unknown and null soon after progress->step() has returned
+    // false.
+    virtual const char* locate(unsigned int space, unsigned long long offset,
+                               qv::progress* progress, place_kind* kind)
+    {
+        (void)space;
+        (void)offset;
+        (void)progress;
+        *kind = place_unknown;
+        return nullptr;
+    }
 
 protected:
     ~item() = default;
 };
+
+// Implemented by the component for a long call of a plug-in (qv::item::locate); never released
+// through the interface.
+class progress {
+public:
+    // done out of total steps so far (total 0 when not known); false when the call is to end.
+    virtual bool step(unsigned long long done, unsigned long long total) = 0;
+
+protected:
+    ~progress() = default;
+};
+
+// The contract that this header describes, as the "contract" export returns it. 1 (a plug-in
+// without the export) is the release without qv::item::locate; 2 adds it.
+constexpr unsigned int contract_version = 2;
 
 // A readable block: one stream of bytes of an item.
 class rwb : public destroyable {
@@ -267,6 +315,10 @@ typedef qv::item* (*qv_root_fn)(qv::callbacks* cb);
 typedef qv::enumerator<qv::item>* (*qv_open_fn)(qv::open_info* info, qv::callbacks* cb);
 // "unload", optional: called once when the last engine is gone; the library stays mapped.
 typedef void (*qv_unload_fn)();
+// "contract", optional: the qv::contract_version that the plug-in was built for. Without it the
+// plug-in counts as built for version 1, and the slots added since are never called: its objects
+// may lack them. Define it with QV_PLUGIN_CONTRACT.
+typedef unsigned int (*qv_contract_fn)();
 }
 
 // Marks a plug-in export; plug-ins are usually built with hidden visibility.
@@ -279,5 +331,10 @@ typedef void (*qv_unload_fn)();
 #define QV_PLUGIN_OPEN(function)                                                               \
     QV_PLUGIN_EXPORT qv::enumerator<qv::item>* function(qv::open_info* info, qv::callbacks* cb) \
         __asm__("open")
+
+// Defines the plug-in's "contract" export as this header's qv::contract_version; put it in one
+// source file of the plug-in.
+#define QV_PLUGIN_CONTRACT                                                                    \
+    QV_PLUGIN_EXPORT unsigned int contract() { return qv::contract_version; }
 
 #endif

@@ -23,7 +23,8 @@
 //                                the host's own jump_to_path, and not for a row that no path
 //                                names.
 //   status_message(QString text) a short message for the host's status bar, such as a folder
-//                                read that takes long or a folder that cannot be read.
+//                                read that takes long, a folder that cannot be read, or what
+//                                lies at the position that select_at was asked for.
 //   answered_unattended(QString note)
 //                                with "unattended" set (below): a question or warning that got
 //                                its default answer without a dialog; note names both.
@@ -74,7 +75,12 @@ struct storage_space {
 class widget : public QObject {
 public:
     // Selects the row whose item occupies offset in the numbered storage space; true when a row
-    // was found. The list neither scrolls nor opens rows.
+    // was selected. Where the plug-in that numbered the space can say what lies there (a disk
+    // image's file, found by a walk of its file system behind the progress dialog), the rows on
+    // the way to it are opened and the list scrolls to it; a position in slack, unallocated
+    // space or a file system's or partition table's structures is told in a status_message
+    // (with the row that holds it selected, if any). Otherwise the rows read so far answer, and
+    // the list neither scrolls nor opens rows.
     virtual bool select_at(unsigned int space, unsigned long long offset) = 0;
     // Opens the tree along path (UTF-8) and selects the row that it names; with enter, that
     // row's contents become the whole visible tree. Folders on the way are opened and files on

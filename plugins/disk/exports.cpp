@@ -3,6 +3,8 @@
 // plug-in's item holds.
 #include "disk_open.h"
 
+QV_PLUGIN_CONTRACT
+
 QV_PLUGIN_EXPORT bool load()
 {
     return true;

@@ -15,6 +15,7 @@ public:
 
     TSK_FS_INFO* info() const { return info_; }
     const tsk_image& image() const { return *image_; }
+    const std::shared_ptr<tsk_image>& shared_image() const { return image_; }
     // Names that differ only by case are the same file here (FAT, exFAT, NTFS, ISO 9660, HFS+).
     bool ignores_case() const;
     // Whether TSK may load the run list of a file or folder of this size. A corrupt inode can

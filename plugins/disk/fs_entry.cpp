@@ -6,6 +6,7 @@
 #include "fat_oem_name.h"
 #include "file_streams.h"
 #include "folder_enum.h"
+#include "image_places.h"
 #include "list_enum.h"
 #include "safe_name.h"
 #include "stream_extents.h"
@@ -143,6 +144,12 @@ const char* fs_entry::path_pattern()
         text_ += "(?: \\(deleted\\))?";
     text_ += "(?:/\\z)?(?![^/])";
     return text_.c_str();
+}
+
+const char* fs_entry::locate(unsigned int space, unsigned long long offset,
+                            qv::progress* progress, qv::place_kind* kind)
+{
+    return locate_in(fs_->shared_image(), space, offset, progress, kind, text_);
 }
 
 bool fs_entry::exportable()

@@ -42,7 +42,13 @@ public:
     // "/name", case-insensitive where the file system is; a deleted entry also answers to its
     // name without the suffix.
     const char* path_pattern() override;
+    // What lies at offset of the image's space (see image_places.h).
+    const char* locate(unsigned int space, unsigned long long offset, qv::progress* progress,
+                       qv::place_kind* kind) override;
     void destroy() override { delete this; }
+
+    // TSK's view of the entry, owned by the entry.
+    TSK_FS_FILE& file() const { return *file_; }
 
 private:
     ~fs_entry() = default;
@@ -55,5 +61,5 @@ private:
     std::shared_ptr<const folder_chain> folder_;
     std::shared_ptr<TSK_FS_FILE> file_;
     std::string name_;
-    std::string text_;  // backs the last modified() or path_pattern() result
+    std::string text_;  // backs the last modified(), path_pattern() or locate() result
 };

@@ -1,9 +1,12 @@
 #include "image_contents.h"
 
 #include "file_system.h"
+#include "image_places.h"
 #include "folder_enum.h"
 #include "list_enum.h"
 #include "volume_listing.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -22,14 +25,19 @@ unsigned long long file_system_end(const TSK_FS_INFO& fs)
 image_contents read_contents(const std::shared_ptr<tsk_image>& image)
 {
     volume_listing volumes = list_volumes(image);
-    if (!volumes.items.empty())
+    if (!volumes.items.empty()) {
+        image->places().set_volumes(std::move(volumes.places), true);
         return {new list_enum<qv::item>(std::move(volumes.items)), volumes.end};
+    }
     std::shared_ptr<file_system> fs = file_system::open(image, 0);
     if (!fs) {
         tsk_error_reset();
         return {};
     }
     const unsigned long long end = file_system_end(*fs->info());
+    image->places().set_volumes(
+        {{0, std::min(end, image->size()), std::string(), volume_place::content::file_system}},
+        false);
     auto root = std::make_shared<const folder_chain>(folder_chain{fs->info()->root_inum, nullptr});
     return {folder_enum::list(std::move(fs), std::move(root)), end};
 }

@@ -2,6 +2,7 @@
 
 #include "extent_list.h"
 #include "folder_enum.h"
+#include "image_places.h"
 #include "range_rwb.h"
 
 // Shared with the local files plug-in.
@@ -40,6 +41,12 @@ qv::enumerator<qv::rwb>* partition_item::rwbs()
 qv::extents* partition_item::extents()
 {
     return new extent_list(image_->space(), {{start_, length_}});
+}
+
+const char* partition_item::locate(unsigned int space, unsigned long long offset,
+                                   qv::progress* progress, qv::place_kind* kind)
+{
+    return locate_in(image_, space, offset, progress, kind, place_);
 }
 
 const char* partition_item::path_pattern()

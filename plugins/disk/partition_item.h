@@ -36,6 +36,9 @@ public:
     void refresh() override {}
     // "/<index>" followed by the rest of the name or nothing: "/2" leads to "2 Linux (64 MiB)".
     const char* path_pattern() override;
+    // What lies at offset of the image's space (see image_places.h).
+    const char* locate(unsigned int space, unsigned long long offset, qv::progress* progress,
+                       qv::place_kind* kind) override;
     void destroy() override { delete this; }
 
 private:
@@ -48,4 +51,5 @@ private:
     std::string name_;
     std::string index_;
     std::string pattern_;
+    std::string place_;  // backs the last locate() result
 };

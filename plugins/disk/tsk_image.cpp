@@ -1,5 +1,7 @@
 #include "tsk_image.h"
 
+#include "image_places.h"
+
 #include <atomic>
 #include <new>
 
@@ -55,7 +57,8 @@ std::shared_ptr<tsk_image> tsk_image::open(std::shared_ptr<const byte_source> by
 
 tsk_image::tsk_image(std::shared_ptr<const byte_source> bytes, std::string name,
                      qv::callbacks* cb)
-    : bytes_(std::move(bytes)), name_(std::move(name)), cb_(cb), space_(next_space())
+    : bytes_(std::move(bytes)), name_(std::move(name)), cb_(cb), space_(next_space()),
+      places_(std::make_unique<image_places>())
 {
     // Value-initialised: the struct is large (TSK's read cache), so it lives on the heap.
     auto* ext = new (std::nothrow) external_image();

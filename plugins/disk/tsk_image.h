@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+class image_places;
+
 class tsk_image {
 public:
     // Null, with TSK's error set, when TSK refuses the image (for example, size 0).
@@ -26,6 +28,8 @@ public:
     // The number of the extent space of this image: different for every image opened in this
     // process, so that the offsets of two images never meet in one space.
     unsigned int space() const { return space_; }
+    // What lies where in the image, as far as it has been learnt.
+    image_places& places() const { return *places_; }
     // One trace line "<image name>: <what>: <TSK's last error>", and TSK's error cleared.
     void trace_tsk_error(const std::string& what) const;
     // One trace line "<image name>: <what>".
@@ -47,5 +51,6 @@ private:
     std::string name_;
     qv::callbacks* cb_;
     unsigned int space_;
+    std::unique_ptr<image_places> places_;
     TSK_IMG_INFO* info_ = nullptr;
 };

@@ -36,11 +36,16 @@ private:
     unsigned long logical_ = 0;
 };
 
+std::string unallocated_index(const TSK_VS_PART_INFO& part)
+{
+    return "Unallocated " + std::to_string(part.start) + "-" +
+           std::to_string(part.start + part.len - 1);
+}
+
 qv::item* unallocated_item(const std::shared_ptr<tsk_image>& image, const TSK_VS_PART_INFO& part,
                            unsigned long long start, unsigned long long length)
 {
-    const std::string index = "Unallocated " + std::to_string(part.start) + "-" +
-                              std::to_string(part.start + part.len - 1);
+    const std::string index = unallocated_index(part);
     return new partition_item(image, nullptr, start, length,
                               index + " (" + size_text(length) + ")", index);
 }
@@ -97,14 +102,22 @@ volume_listing list_volumes(const std::shared_ptr<tsk_image>& image)
     partition_numbers numbers;
     std::size_t probed = 0;
     for (const TSK_VS_PART_INFO* part = vs->part_list; part; part = part->next) {
-        if ((part->flags & TSK_VS_PART_FLAG_META) || part->len == 0)
+        if (part->len == 0)
             continue;
         unsigned long long start = 0, length = 0, end = 0;
         if (__builtin_mul_overflow(part->start, vs->block_size, &start) ||
             __builtin_mul_overflow(part->len, vs->block_size, &length) ||
             __builtin_add_overflow(start, length, &end)) {
-            image->trace("partition table entry " + std::to_string(part->addr) +
-                         " is out of range");
+            if (!(part->flags & TSK_VS_PART_FLAG_META))
+                image->trace("partition table entry " + std::to_string(part->addr) +
+                             " is out of range");
+            continue;
+        }
+        // The tables are no contents: a backup table past a cut image's end asks for nothing.
+        if (part->flags & TSK_VS_PART_FLAG_META) {
+            if (start < image->size())
+                listing.places.push_back({start, std::min(length, image->size() - start),
+                                          std::string(), volume_place::content::metadata});
             continue;
         }
         listing.end = std::max(listing.end, end);
@@ -116,6 +129,8 @@ volume_listing list_volumes(const std::shared_ptr<tsk_image>& image)
         length = std::min(length, image->size() - start);
         if (part->flags & TSK_VS_PART_FLAG_UNALLOC) {
             listing.items.push_back(unallocated_item(image, *part, start, length));
+            listing.places.push_back({start, length, '/' + unallocated_index(*part),
+                                      volume_place::content::unallocated});
             continue;
         }
         const std::string index = numbers.next(*part);
@@ -124,8 +139,12 @@ volume_listing list_volumes(const std::shared_ptr<tsk_image>& image)
                          std::to_string(probed_partitions) +
                          " partitions; those after them are listed as files, whose file systems "
                          "are read when they are entered");
-        listing.items.push_back(
-            allocated_item(image, *part, start, length, index, probed++ < probed_partitions));
+        qv::item* item =
+            allocated_item(image, *part, start, length, index, probed++ < probed_partitions);
+        listing.items.push_back(item);
+        listing.places.push_back({start, length, '/' + index,
+                                  item->is_folder() ? volume_place::content::file_system
+                                                    : volume_place::content::raw});
     }
     tsk_vs_close(vs);
     return listing;

@@ -2,6 +2,7 @@
 // as items.
 #pragma once
 
+#include "image_places.h"
 #include "tsk_image.h"
 
 #include <qv/item.h>
@@ -18,6 +19,8 @@ struct volume_listing {
     // 256 partitions only (with a trace): the others are files, read when they are entered. The
     // caller owns the items.
     std::vector<qv::item*> items;
+    // Where each item lies, and the tables themselves.
+    std::vector<volume_place> places;
     // Where the last partition ends, as the table says (it may lie past the image's end).
     unsigned long long end = 0;
 };

@@ -195,6 +195,30 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Finding what lies at offset %1...</source>
+        <translation>Wird gesucht, was bei Offset %1 liegt...</translation>
+    </message>
+    <message>
+        <source>Offset %1 lies in the slack space of “%2”: past the end of its data, in the last block it occupies.</source>
+        <translation>Offset %1 liegt im Slack-Bereich von „%2“: hinter dem Ende seiner Daten, im letzten Block, den es belegt.</translation>
+    </message>
+    <message>
+        <source>Offset %1 lies in unallocated space of “%2”.</source>
+        <translation>Offset %1 liegt in nicht zugewiesenem Bereich von „%2“.</translation>
+    </message>
+    <message>
+        <source>Offset %1 lies in unallocated space.</source>
+        <translation>Offset %1 liegt in nicht zugewiesenem Bereich.</translation>
+    </message>
+    <message>
+        <source>Offset %1 lies in the structures of the file system in “%2”, not in a file.</source>
+        <translation>Offset %1 liegt in den Verwaltungsstrukturen des Dateisystems in „%2“, nicht in einer Datei.</translation>
+    </message>
+    <message>
+        <source>Offset %1 lies in a partition table or in another structure outside the partitions.</source>
+        <translation>Offset %1 liegt in einer Partitionstabelle oder einer anderen Struktur außerhalb der Partitionen.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

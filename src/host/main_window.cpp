@@ -140,6 +140,7 @@ void main_window::answer_unattended()
 
 void main_window::show_explorer_message(const QString& text)
 {
+    ++explorer_messages_;
     statusBar()->showMessage(text, message_ms);
 }
 
@@ -343,6 +344,7 @@ bool main_window::select(const position& where)
     const QList<QTreeWidgetItem*> before = view ? view->selectedItems() : QList<QTreeWidgetItem*>();
     if (view)
         view->clearSelection();
+    const int messages = explorer_messages_;
     const bool found = explorer_->select_at(where.space, where.offset);
     if (view && found) {
         if (QTreeWidgetItem* row = view->selectedItems().value(0)) {
@@ -355,11 +357,14 @@ bool main_window::select(const position& where)
         for (QTreeWidgetItem* row : before)
             row->setSelected(true);
     }
+    // The explorer said what lies there (slack, free space, a table): its words stand.
+    if (explorer_messages_ != messages)
+        return found;
     const QString place = tr("space %1, offset %2 (0x%3)")
                               .arg(where.space)
                               .arg(where.offset)
                               .arg(where.offset, 0, 16);
-    // The explorer answers only yes or no; what it can find is what its rows have read.
+    // Without the plug-in's answer, what the explorer finds is what its rows have read.
     statusBar()->showMessage(
         found ? tr("Selected the row at %1").arg(place)
               : tr("Nothing found at %1 in the rows read so far. Open or enter what holds the "

@@ -117,4 +117,5 @@ private:
     QString last_path_;
     bool last_enter_ = false;
     position last_position_;
+    int explorer_messages_ = 0; // how many the explorer has shown, so that select() keeps its own
 };

@@ -95,6 +95,17 @@ QString text(const char* answer)
     return answer ? QString::fromUtf8(answer) : QString("null");
 }
 
+class counting_progress final : public qv::progress {
+public:
+    bool step(unsigned long long, unsigned long long) override
+    {
+        ++steps;
+        return true;
+    }
+
+    int steps = 0;
+};
+
 // Calls slot on the item named name through today's header and describes the answer; received
 // gets the slot calls that the plug-in saw. An object that comes back is used only once the call
 // log shows that the slot meant answered it: reached through another slot, it would be an object
@@ -145,6 +156,14 @@ QString answer_of(qv::item& item, const QString& name, const QString& slot, QStr
     }
     if (slot == "path_pattern")
         return value(text(item.path_pattern()));
+    if (slot == "locate") {
+        // A slot that the released items lack: calling it would run whatever follows their
+        // tables, so the plug-in must not hear of it.
+        counting_progress progress;
+        qv::place_kind kind = 99;
+        const char* path = item.locate(7, 1005, &progress, &kind);
+        return value(QString("%1 %2 %3").arg(kind).arg(text(path)).arg(progress.steps));
+    }
     return "no slot " + slot;
 }
 
@@ -206,6 +225,8 @@ void tst_contract::item_slots_data()
     row("child", "find sibling", "sibling", {"child.find sibling", "sibling.name"});
     row("released", "refresh", "", {"released.refresh"});
     row("child", "path_pattern", "child", {"child.path_pattern"});
+    row("child", "locate", "0 null 0", {});
+    row("released", "locate", "0 null 0", {});
 }
 
 // Through the engine's wrappers of the plug-in's items, as the widget reaches them.
@@ -282,6 +303,10 @@ void tst_contract::widget_over_the_released_plugin_and_sink()
     QCOMPARE(child->text(name_column), QString("child")); // flag 4: no ordinal prefix
     QVERIFY(!child->text(size_column).isEmpty());
     QVERIFY(explorer->select_at(7, 1105)); // the second extent
+    QCOMPARE(view.selectedItems(), QList<QTreeWidgetItem*>{child});
+    // Between the extents: the released plug-in is not asked what lies there, and the rows
+    // read so far hold nothing.
+    QVERIFY(!explorer->select_at(7, 1050));
     QCOMPARE(view.selectedItems(), QList<QTreeWidgetItem*>{child});
     QVERIFY(explorer->jump_to_path("sibling", false));
     QCOMPARE(view.selectedItems().value(0)->text(name_column), QString("sibling"));

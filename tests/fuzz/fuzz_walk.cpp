@@ -137,6 +137,25 @@ void read_block(qv::rwb& block, budget& left)
     read_at(block, size / 2, 1, buffer, left);
 }
 
+// Ends the walk of a file system that locate makes after as many entries as a listing may read.
+class bounded_progress final : public qv::progress {
+public:
+    bool step(unsigned long long, unsigned long long) override { return steps_-- > 0; }
+
+private:
+    int steps_ = 1000;
+};
+
+// Asks what lies at the start of the item's first extent and at the start of its space.
+void locate_around(qv::item& item, unsigned int space, unsigned long long first)
+{
+    for (const unsigned long long offset : {first, 0ull}) {
+        bounded_progress progress;
+        qv::place_kind kind = qv::place_unknown;
+        item.locate(space, offset, &progress, &kind);
+    }
+}
+
 void enter(held_info* info, const char* first, int nesting, budget& left);
 
 void walk(qv::enumerator<qv::item>& items, int depth, int nesting, budget& left);
@@ -156,6 +175,8 @@ void visit(qv::item& item, int depth, int nesting, budget& left)
             unsigned int key, aux;
             unsigned long long first, second;
             extents->get(i, &key, &aux, &first, &second);
+            if (i == 0 && depth == 0)
+                locate_around(item, key, first);
         }
     }
     bool has_blocks = false;

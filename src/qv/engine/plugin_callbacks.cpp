@@ -58,8 +58,8 @@ bool plugin_callbacks::ask_ok_cancel(const char* text)
     return to && to->ask_ok_cancel(text);
 }
 
-plugin_context plugin_context::make(const QString& library_path, qv::engine* engine,
-                                    std::shared_ptr<const client_link> client)
+plugin_context plugin_context::make(const QString& library_path, unsigned int contract,
+                                    qv::engine* engine, std::shared_ptr<const client_link> client)
 {
-    return {engine, std::make_shared<plugin_callbacks>(library_path, std::move(client))};
+    return {engine, std::make_shared<plugin_callbacks>(library_path, std::move(client)), contract};
 }

@@ -44,12 +44,14 @@ private:
 };
 
 // What every wrapper of one root or open call carries: the engine whose open it calls (not owned;
-// it outlives the wrappers) and a share of the call's callbacks object.
+// it outlives the wrappers), a share of the call's callbacks object, and the contract version
+// that the plug-in was built for, which tells the slots its objects have.
 struct plugin_context {
     qv::engine* engine;
     std::shared_ptr<plugin_callbacks> callbacks;
+    unsigned int contract;
 
     // The context of a new root or open call of the plug-in at library_path.
-    static plugin_context make(const QString& library_path, qv::engine* engine,
-                               std::shared_ptr<const client_link> client);
+    static plugin_context make(const QString& library_path, unsigned int contract,
+                               qv::engine* engine, std::shared_ptr<const client_link> client);
 };

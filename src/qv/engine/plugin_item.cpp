@@ -113,3 +113,13 @@ const char* plugin_item::path_pattern()
 {
     return item_->path_pattern();
 }
+
+const char* plugin_item::locate(unsigned int space, unsigned long long offset,
+                                qv::progress* progress, qv::place_kind* kind)
+{
+    constexpr unsigned int first_with_locate = 2;
+    *kind = qv::place_unknown;
+    if (context_.contract < first_with_locate)
+        return nullptr;
+    return item_->locate(space, offset, progress, kind);
+}

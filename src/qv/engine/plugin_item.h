@@ -31,6 +31,10 @@ public:
     qv::item* find(qv::find_key key) override;
     void refresh() override;
     const char* path_pattern() override;
+    // Forwarded to a plug-in built for contract 2 or later; an older one's items have no such
+    // slot, and the answer is place_unknown.
+    const char* locate(unsigned int space, unsigned long long offset, qv::progress* progress,
+                       qv::place_kind* kind) override;
 
 private:
     void trace(const char* text) { context_.callbacks->trace_engine_line(text); }

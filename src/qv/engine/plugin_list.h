@@ -16,6 +16,7 @@ struct plugin {
     qv_open_fn open = nullptr;
     qv_unload_fn unload = nullptr;
     QString id; // null when the library exports no "id"
+    unsigned int contract = 1; // what its "contract" export says; 1 without one
 };
 
 // The loaded plug-ins in discovery order, and how many handles use them.

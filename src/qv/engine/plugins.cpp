@@ -68,6 +68,8 @@ plugin load_plugin(const QFileInfo& file)
     loaded.unload = resolve_own<qv_unload_fn>(library, own_file, "unload");
     if (auto id = resolve_own<qv_id_fn>(library, own_file, "id"))
         loaded.id = QString::fromUtf8(call_export("id", id));
+    if (auto contract = resolve_own<qv_contract_fn>(library, own_file, "contract"))
+        loaded.contract = call_export("contract", contract);
     return loaded;
 }
 
@@ -185,7 +187,8 @@ std::size_t plugins::count() const
 qv::item* plugins::root(std::size_t index) const
 {
     const plugin& source = process_plugins().loaded.at(index);
-    auto wrapper = std::make_unique<plugin_item>(plugin_context::make(source.path, engine_, client_));
+    auto wrapper = std::make_unique<plugin_item>(
+        plugin_context::make(source.path, source.contract, engine_, client_));
     if (!source.root)
         return nullptr;
     qv::item* item = source.root(wrapper->callbacks());
@@ -201,7 +204,8 @@ qv::enumerator<qv::item>* try_open(const plugin& source, open_info_impl* info,
                                    qv::engine* engine,
                                    const std::shared_ptr<const client_link>& client)
 {
-    auto wrapper = std::make_unique<plugin_ei>(plugin_context::make(source.path, engine, client));
+    auto wrapper = std::make_unique<plugin_ei>(
+        plugin_context::make(source.path, source.contract, engine, client));
     info->hold();
     qv::enumerator<qv::item>* contents = source.open(info, wrapper->callbacks());
     if (!contents)

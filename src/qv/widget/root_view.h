@@ -20,6 +20,8 @@ public:
     ~root_view();
 
     bool active() const { return !stash_.isEmpty(); }
+    // The row whose children are the top level now; null for the normal top level.
+    lvi* shown_row() const { return shown_row_; }
     // Sets every top-level row of view aside; the list is left empty.
     void stash_top_level(QTreeWidget& view);
     // Makes row's children the top level of view, with root decoration only when one of them

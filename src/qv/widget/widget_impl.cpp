@@ -148,17 +148,6 @@ void widget_impl::end_operations()
     worker_.end_operations();
 }
 
-bool widget_impl::select_at(unsigned int space, unsigned long long offset)
-{
-    if (refused_while_busy("select_at"))
-        return false;
-    lvi* row = extents_->find(space, offset);
-    if (!row)
-        return false;
-    view_->select_row(*row);
-    return true;
-}
-
 bool widget_impl::jump_to_path(const char* path, bool enter)
 {
     if (!path || refused_while_busy("jump_to_path"))
@@ -231,22 +220,27 @@ bool widget_impl::jump(const QString& path, bool enter)
 void widget_impl::open_on_jump(lvi& row)
 {
     if (!row.is_expandable() && row.children_unread()) {
-        const QPointer<widget_impl> alive(this);
-        QEventLoop loop;
-        connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
         launch([this, at = &row](cancel_token& cancel) { enter_on_way(at, cancel); });
-        jump_wait_ = &loop;
-        loop.exec();
-        if (!alive)
-            throw cancelled();
-        jump_wait_ = nullptr;
-        // The dialog closes now, before the jump goes on: a close request still on its way
-        // would close the next operation's.
-        QCoreApplication::sendPostedEvents(progress_, QEvent::User);
+        wait_for_operation();
         if (row.children_unread())
             throw cancelled();
     }
     row.setOpen(true);
+}
+
+void widget_impl::wait_for_operation()
+{
+    const QPointer<widget_impl> alive(this);
+    QEventLoop loop;
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    host_wait_ = &loop;
+    loop.exec();
+    if (!alive)
+        throw cancelled();
+    host_wait_ = nullptr;
+    // The dialog closes now, before the host's call goes on: a close request still on its way
+    // would close the next operation's.
+    QCoreApplication::sendPostedEvents(progress_, QEvent::User);
 }
 
 void widget_impl::reset()
@@ -298,8 +292,8 @@ void widget_impl::done()
     if (!progress_)
         return;
     progress_->post_close_request();
-    if (jump_wait_)
-        jump_wait_->quit();
+    if (host_wait_)
+        host_wait_->quit();
     if (!entered_path_.isEmpty())
         tell_host(&widget_impl::place_entered, std::exchange(entered_path_, QString()));
 }

@@ -141,6 +141,15 @@ public:
     void reread_items(const QList<lvi*>& rows, cancel_token& cancel);
     // Writes the rows' items into the local folder destination (no trailing "/").
     void export_items(const QList<lvi*>& rows, const QString& destination, cancel_token& cancel);
+    // What a plug-in says lies at a position (see qv::item::locate).
+    struct located {
+        qv::place_kind kind = qv::place_unknown;
+        QString path;
+    };
+    // Asks row's item what lies at offset of space; the answer goes to *answer, which stays
+    // place_unknown when the user cancels or the plug-in fails.
+    void locate_item(lvi* row, unsigned int space, unsigned long long offset,
+                     std::shared_ptr<located> answer, cancel_token& cancel);
 
 signals:
     // The user entered a row and its contents are shown; path names the row as jump_to_path reads
@@ -199,6 +208,27 @@ private:
     // while the jump waits in a loop of its own. Throws cancelled when the user cancelled that
     // or the widget was destroyed meanwhile: the caller then touches nothing of the widget.
     void open_on_jump(lvi& row);
+    // Waits in a loop of its own until the operation just launched has ended (done() ends the
+    // loop). Throws cancelled when the widget was destroyed meanwhile.
+    void wait_for_operation();
+    // select_at's answer from the plug-in that numbered space, asked through the item of asked
+    // (a row in that space): the row that it names is opened up to and selected, and a status
+    // message says what lies there unless it is a file's data. Null when the plug-in knows
+    // nothing of the position (or is too old to be asked, or the user cancelled): then the rows
+    // read so far answer. Throws what open_on_jump throws.
+    std::optional<bool> select_located(lvi& asked, unsigned int space, unsigned long long offset);
+    // The row below container that path leads to (see match_path), opening the rows on the way,
+    // whatever place the list shows; null when there is none. Throws what open_on_jump throws.
+    lvi* match_in_place(lvi& container, const QString& path);
+    // What the item of asked says lies at offset, asked on the worker behind the progress
+    // dialog.
+    located locate_in_background(lvi& asked, unsigned int space, unsigned long long offset);
+    // The row whose contents a plug-in's paths start from for the rows in row's space: the
+    // nearest entered row above it, else the top-level row above it.
+    lvi& container_of(lvi& row) const;
+    // The status message that says what lies at offset when it is no file's data; holder is the
+    // row selected for it, or null.
+    void tell_place(qv::place_kind kind, unsigned long long offset, const lvi* holder);
     // jump_to_path's work, from the normal top level on; throws what open_on_jump throws.
     bool jump(const QString& path, bool enter);
     // True, with a trace naming call, while an operation of this widget is under way: the host's
@@ -231,7 +261,7 @@ private:
     QSet<QString> unattended_notes_;        // given by note_unattended
     root_view root_view_;
     QString entered_path_; // of the row that the ending enter operation showed; empty for none
-    QEventLoop* jump_wait_ = nullptr; // the loop in which a jump waits for its enter, if any
+    QEventLoop* host_wait_ = nullptr; // the loop in which a host's call waits, if any
     QString export_folder_; // where the export's folder chooser opens
 };
 

@@ -286,20 +286,31 @@ QMap<QString, QString> files_of(const QString& folder, const QStringList& skip)
     return files;
 }
 
-QList<QPair<unsigned long long, unsigned long long>> runs_of(const QString& image,
-                                                           unsigned long long offset,
-                                                           const QString& inode)
+namespace {
+
+// The size of the units that the tools' block numbers count in the file system at byte offset
+// of image; 0 when fsstat does not tell.
+unsigned long long unit_size(const QString& image, unsigned long long offset)
 {
     const QString stat = output_of("fsstat", {"-o", sectors(offset), image});
     // UFS lists fragments, not its (larger) blocks.
     QRegularExpressionMatch unit = QRegularExpression("Fragment Size: (\\d+)").match(stat);
     if (!unit.hasMatch())
         unit = QRegularExpression("(?:Block Size|Sector Size): (\\d+)").match(stat);
+    return unit.hasMatch() ? unit.captured(1).toULongLong() : 0;
+}
+
+} // namespace
+
+QList<QPair<unsigned long long, unsigned long long>> runs_of(const QString& image,
+                                                           unsigned long long offset,
+                                                           const QString& inode)
+{
+    const unsigned long long size = unit_size(image, offset);
     const QString listing = output_of("istat", {"-o", sectors(offset), image, inode});
     const qsizetype list_start = listing.indexOf(QRegularExpression("(Sectors|Direct Blocks):"));
-    if (!unit.hasMatch() || list_start < 0)
+    if (size == 0 || list_start < 0)
         return {};
-    const unsigned long long size = unit.captured(1).toULongLong();
     QList<QPair<unsigned long long, unsigned long long>> runs;
     const QString numbers = listing.mid(listing.indexOf('\n', list_start));
     for (const QString& word : numbers.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)) {
@@ -321,6 +332,17 @@ QList<QPair<unsigned long long, unsigned long long>> runs_of(const QString& imag
 QString inode_of(const QString& image, unsigned long long offset, const QString& path)
 {
     return output_of("ifind", {"-o", sectors(offset), "-n", path, image}).trimmed();
+}
+
+unsigned long long last_free_unit(const QString& image, unsigned long long offset)
+{
+    const unsigned long long size = unit_size(image, offset);
+    const QStringList lines =
+        output_of("blkls", {"-l", "-o", sectors(offset), image}).split('\n', Qt::SkipEmptyParts);
+    bool number = false;
+    const unsigned long long unit =
+        lines.value(lines.size() - 1).section('|', 0, 0).toULongLong(&number);
+    return number && size > 0 ? offset + unit * size : 0;
 }
 
 } // namespace disk_kit

@@ -60,4 +60,8 @@ QList<QPair<unsigned long long, unsigned long long>> runs_of(const QString& imag
 // The metadata address of path in the file system at byte offset (ifind -n).
 QString inode_of(const QString& image, unsigned long long offset, const QString& path);
 
+// The image offset of the last unit (block, or sector on FAT) that blkls lists as unallocated in
+// the file system at byte offset; 0 when it lists none.
+unsigned long long last_free_unit(const QString& image, unsigned long long offset);
+
 } // namespace disk_kit

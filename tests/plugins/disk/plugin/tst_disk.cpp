@@ -156,6 +156,65 @@ QString landing(qv::enumerator<qv::item>* items, const QString& path)
     return result == "-" ? QString() : result;
 }
 
+// Counts the steps of a locate; lets it go on for allowed steps (all with -1).
+class counting_progress final : public qv::progress {
+public:
+    explicit counting_progress(int allowed = -1) : allowed_(allowed) {}
+    bool step(unsigned long long, unsigned long long total) override
+    {
+        ++steps;
+        totals_known = totals_known && total > 0;
+        return allowed_ < 0 || steps <= allowed_;
+    }
+
+    int steps = 0;
+    bool totals_known = true;
+
+private:
+    int allowed_;
+};
+
+using runs = QList<QPair<unsigned long long, unsigned long long>>;
+
+// The image offset of byte logical of the file whose runs (in file order) these are; 0 past them.
+unsigned long long image_offset_of(const runs& file_runs, unsigned long long logical)
+{
+    for (const auto& [start, length] : file_runs) {
+        if (logical < length)
+            return start + logical;
+        logical -= length;
+    }
+    return 0;
+}
+
+// What item's locate says of offset (qv::no_size: the start of the item's first extent):
+// "<kind> <path>", with kind "unknown" for no answer. The item and the space are the first
+// top-level item with extents and its space.
+QString located(qv::enumerator<qv::item>* items, unsigned long long offset,
+                qv::progress& progress, int space_shift = 0)
+{
+    static const char* const kinds[] = {"unknown", "item", "slack", "unallocated", "metadata"};
+    QString answer = "no item with extents";
+    while (qv::item* item = items ? items->next() : nullptr) {
+        qv::extents* extents = answer.startsWith("no ") ? item->extents() : nullptr;
+        if (extents && extents->count() > 0) {
+            unsigned int space = 0, aux = 0;
+            unsigned long long first = 0, length = 0;
+            extents->get(0, &space, &aux, &first, &length);
+            qv::place_kind kind = 99;
+            const unsigned long long at = offset == qv::no_size ? first : offset;
+            const char* path = item->locate(space + space_shift, at, &progress, &kind);
+            answer = QString(kind < 5 ? kinds[kind] : "bad kind") +
+                     (path ? " " + QString::fromUtf8(path) : QString());
+        }
+        qv::delete_destroyable()(extents);
+        item->destroy();
+    }
+    if (items)
+        items->destroy();
+    return answer;
+}
+
 } // namespace
 
 class tst_disk : public QObject {
@@ -182,12 +241,18 @@ private slots:
     void ext_times_are_what_debugfs_shows();
     void iso9660_times_are_utc_in_every_zone_data();
     void iso9660_times_are_utc_in_every_zone();
+    void locate_names_what_lies_at_a_position_data();
+    void locate_names_what_lies_at_a_position();
+    void locate_answers_for_its_own_space_only();
+    void locate_names_a_deleted_file_by_its_row_name();
+    void locate_stops_when_asked_and_answers_later();
 
 private:
     // open on path; the info's destroy count in destroyed.
     qv::enumerator<qv::item>* open(const QString& path, int* destroyed = nullptr);
     // open and walk on path in a child process, which a hang or a runaway allocation there
-    // fails within seconds; the traces come with the result. Empty when the child failed.
+    // fails within seconds, and ask what lies at the first item's first extent; the traces of
+    // the walk come with the result. Empty when the child failed.
     std::optional<walk_result> walk_in_child(const QString& path);
     QString image(kind k);
 
@@ -239,6 +304,9 @@ std::optional<walk_result> tst_disk::walk_in_child(const QString& path)
             walk_result result;
             walk(open(path), QString(), result);
             result.traces = callbacks_.traces;
+            // Where a file system is found, this walks it whole.
+            counting_progress progress;
+            located(open(path), qv::no_size, progress);
             return serialised(result);
         },
         20, 400);
@@ -531,6 +599,154 @@ void tst_disk::iso9660_times_are_utc_in_every_zone()
     const QString tree_time = disk_kit::source_time().toString(Qt::ISODate);
     QCOMPARE(result.times.value("/a.txt"), tree_time);
     QCOMPARE(result.times.value("/sub/deeper/c.txt"), tree_time);
+}
+
+void tst_disk::locate_names_what_lies_at_a_position_data()
+{
+    QTest::addColumn<kind>("image_kind");
+    QTest::addColumn<unsigned long long>("fs_offset");  // of the file system the position is in
+    // "data <path>": the first byte of the file's data (istat); "slack <path>": the byte after
+    // the file's last; "byte <n>": byte n of the file system (of the image when fs_offset is 0);
+    // "free": the last unit that blkls lists as unallocated.
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<QString>("answer");
+    const unsigned long long fat = disk_kit::fat_partition_offset;
+    const unsigned long long ext4 = disk_kit::ext4_partition_offset;
+    QTest::newRow("FAT, deep file") << kind::fat << 0ull << "data /sub/deeper/c.txt"
+                                    << "item /sub/deeper/c.txt";
+    QTest::newRow("FAT, folder") << kind::fat << 0ull << "data /sub/deeper"
+                                 << "item /sub/deeper";
+    QTest::newRow("FAT, slack") << kind::fat << 0ull << "slack /big.bin" << "slack /big.bin";
+    QTest::newRow("FAT, boot sector") << kind::fat << 0ull << "byte 0" << "metadata ";
+    QTest::newRow("FAT, free") << kind::fat << 0ull << "free" << "unallocated ";
+    QTest::newRow("ext4, file") << kind::ext4 << 0ull << "data /sub/b.bin" << "item /sub/b.bin";
+    QTest::newRow("ext4, superblock") << kind::ext4 << 0ull << "byte 1024" << "metadata ";
+    QTest::newRow("ext4, free") << kind::ext4 << 0ull << "free" << "unallocated ";
+    QTest::newRow("GPT, FAT partition, deep file")
+        << kind::gpt << fat << "data /sub/deeper/c.txt" << "item /1/sub/deeper/c.txt";
+    QTest::newRow("GPT, ext4 partition, deep file")
+        << kind::gpt << ext4 << "data /sub/deeper/c.txt" << "item /2/sub/deeper/c.txt";
+    QTest::newRow("GPT, ext4 partition, slack") << kind::gpt << ext4 << "slack /big.bin"
+                                                << "slack /2/big.bin";
+    QTest::newRow("GPT, ext4 partition, superblock") << kind::gpt << ext4 << "byte 1024"
+                                                     << "metadata /2";
+    QTest::newRow("GPT, ext4 partition, free") << kind::gpt << ext4 << "free"
+                                               << "unallocated /2";
+    QTest::newRow("GPT, header") << kind::gpt << 0ull << "byte 512" << "metadata ";
+    QTest::newRow("GPT, gap before the partitions")
+        << kind::gpt << 0ull << "byte 20480" << "unallocated /Unallocated 0-2047";
+    QTest::newRow("GPT, gap after the partitions")
+        << kind::gpt << 0ull << "byte 36700160" << "unallocated /Unallocated 67584-81919";
+    QTest::newRow("past the image") << kind::gpt << 0ull << "byte 41943040" << "unknown";
+}
+
+// The answer's path leads through the items' patterns to the item named; the tools tell where
+// each position lies.
+void tst_disk::locate_names_what_lies_at_a_position()
+{
+    QFETCH(kind, image_kind);
+    QFETCH(unsigned long long, fs_offset);
+    QFETCH(QString, position);
+    QFETCH(QString, answer);
+    const QString path = image(image_kind);
+    QVERIFY(!path.isEmpty());
+    const QString what = position.section(' ', 0, 0);
+    const QString argument = position.section(' ', 1);
+    unsigned long long offset = 0;
+    if (what == "byte") {
+        offset = fs_offset + argument.toULongLong();
+    } else if (what == "free") {
+        offset = disk_kit::last_free_unit(path, fs_offset);
+        QVERIFY(offset > fs_offset);
+    } else {
+        const runs file_runs =
+            disk_kit::runs_of(path, fs_offset, disk_kit::inode_of(path, fs_offset, argument));
+        QVERIFY2(!file_runs.isEmpty(), qPrintable(argument));
+        const unsigned long long size = QFileInfo(work_.filePath("tree") + argument).size();
+        offset = what == "data" ? file_runs.first().first : image_offset_of(file_runs, size);
+        QVERIFY(offset > 0);
+    }
+
+    counting_progress progress;
+    QCOMPARE(located(open(path), offset, progress), answer);
+    const QString named = answer.section(' ', 1);
+    if (answer.startsWith("item") || answer.startsWith("slack")) {
+        const QString landed = landing(open(path), named);
+        QVERIFY2(landed.endsWith(named.section('/', -1)), qPrintable(landed));
+        QVERIFY(progress.steps > 0);
+        QVERIFY(progress.totals_known);
+    }
+}
+
+// a.txt's cluster still holds its bytes after mdel (which overwrites the first letter of its
+// name); no live file has taken it.
+void tst_disk::locate_names_a_deleted_file_by_its_row_name()
+{
+    const QString path = work_.filePath("deleted.img");
+    QFile::remove(path);
+    QVERIFY(QFile::copy(image(kind::fat), path));
+    const QString inode = disk_kit::inode_of(path, 0, "/a.txt");
+    QVERIFY(disk_kit::run("mdel", {"-i", path, "::a.txt"}));
+    const runs file_runs = disk_kit::runs_of(path, 0, inode);
+    QVERIFY(!file_runs.isEmpty());
+    counting_progress progress;
+    QCOMPARE(located(open(path), file_runs.first().first, progress),
+             QString("item /_.txt (deleted)"));
+    QCOMPARE(landing(open(path), "/_.txt (deleted)"), QString("_.txt (deleted)"));
+}
+
+void tst_disk::locate_answers_for_its_own_space_only()
+{
+    counting_progress progress;
+    QCOMPARE(located(open(image(kind::fat)), 0, progress, 1), QString("unknown"));
+    QCOMPARE(progress.steps, 0);
+}
+
+// A walk that was stopped is not kept as if it were whole: the next question walks again.
+void tst_disk::locate_stops_when_asked_and_answers_later()
+{
+    const QString path = image(kind::ext4);
+    const QString file = "/sub/deeper/c.txt";
+    const unsigned long long offset =
+        disk_kit::runs_of(path, 0, disk_kit::inode_of(path, 0, file)).value(0).first;
+    QVERIFY(offset > 0);
+    qv::enumerator<qv::item>* items = open(path);
+    QVERIFY(items);
+    std::vector<qv::item*> top;
+    while (qv::item* item = items->next())
+        top.push_back(item);
+    items->destroy();
+    qv::item* asked = nullptr;
+    unsigned int space = 0;
+    for (qv::item* item : top) {
+        if (qv::extents* extents = asked ? nullptr : item->extents()) {
+            unsigned int aux = 0;
+            unsigned long long first = 0, length = 0;
+            if (extents->count() > 0) {
+                extents->get(0, &space, &aux, &first, &length);
+                asked = item;
+            }
+            extents->destroy();
+        }
+    }
+    QVERIFY(asked);
+
+    counting_progress stopping(2);
+    qv::place_kind kind = 99;
+    QCOMPARE(asked->locate(space, offset, &stopping, &kind), nullptr);
+    QCOMPARE(kind, qv::place_unknown);
+    QCOMPARE(stopping.steps, 3);
+    counting_progress going_on;
+    const char* answer = asked->locate(space, offset, &going_on, &kind);
+    QCOMPARE(kind, qv::place_item);
+    QCOMPARE(QString::fromUtf8(answer), file);
+    QVERIFY(going_on.steps > 3);
+    // Learnt once, kept for the image: another item of it answers without a walk.
+    counting_progress kept;
+    QCOMPARE(QString::fromUtf8(top.back()->locate(space, offset, &kept, &kind)), file);
+    QCOMPARE(kept.steps, 0);
+    for (qv::item* item : top)
+        item->destroy();
 }
 
 QTEST_MAIN(tst_disk)
