@@ -10,6 +10,7 @@
 #include "place_history.h"
 #include "position.h"
 #include "position_dialog.h"
+#include "system_time_zone.h"
 #include "tree_columns.h"
 #include "tree_report.h"
 
@@ -31,6 +32,7 @@
 #include <thread>
 
 Q_DECLARE_METATYPE(std::optional<position>)
+Q_DECLARE_METATYPE(std::optional<QByteArray>)
 
 class tst_host_parts : public QObject {
     Q_OBJECT
@@ -59,6 +61,8 @@ private slots:
     void history_goes_back_and_forward();
     void escaped_fields_data();
     void escaped_fields();
+    void system_time_zone_data();
+    void system_time_zone();
     void columns_are_restored_data();
     void columns_are_restored();
     void column_widths_chosen_by_a_drag();
@@ -556,6 +560,63 @@ void tst_host_parts::escaped_fields()
     QFETCH(QString, text);
     QFETCH(QString, escaped);
     QCOMPARE(escape_field(text), escaped);
+}
+
+namespace {
+
+std::optional<QByteArray> tz_variable()
+{
+    if (!qEnvironmentVariableIsSet("TZ"))
+        return std::nullopt;
+    return qgetenv("TZ");
+}
+
+void set_tz_variable(const std::optional<QByteArray>& value)
+{
+    if (value)
+        qputenv("TZ", *value);
+    else
+        qunsetenv("TZ");
+}
+
+} // namespace
+
+void tst_host_parts::system_time_zone_data()
+{
+    QTest::addColumn<std::optional<QByteArray>>("tz");
+    QTest::addColumn<bool>("zone_file");
+    QTest::addColumn<std::optional<QByteArray>>("named");
+    // "@" stands for the zone file's path.
+    QTest::newRow("unset, with a zone file") << std::optional<QByteArray>() << true
+                                             << std::optional<QByteArray>(":@");
+    QTest::newRow("unset, no zone file") << std::optional<QByteArray>() << false
+                                         << std::optional<QByteArray>();
+    QTest::newRow("a zone named") << std::optional<QByteArray>("Europe/Berlin") << true
+                                  << std::optional<QByteArray>("Europe/Berlin");
+    QTest::newRow("empty (UTC)") << std::optional<QByteArray>("") << true
+                                 << std::optional<QByteArray>("");
+}
+
+void tst_host_parts::system_time_zone()
+{
+    QFETCH(std::optional<QByteArray>, tz);
+    QFETCH(bool, zone_file);
+    QFETCH(std::optional<QByteArray>, named);
+    QTemporaryDir folder;
+    const QByteArray path = QFile::encodeName(folder.filePath("localtime"));
+    QFile file(QFile::decodeName(path));
+    if (zone_file)
+        QVERIFY(file.open(QIODevice::WriteOnly));
+
+    const std::optional<QByteArray> saved = tz_variable();
+    set_tz_variable(tz);
+    name_system_time_zone(path.constData());
+    const std::optional<QByteArray> result = tz_variable();
+    set_tz_variable(saved);
+
+    if (named)
+        named->replace('@', path);
+    QCOMPARE(result, named);
 }
 
 void tst_host_parts::columns_are_restored_data()
