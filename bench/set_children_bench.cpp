@@ -1,9 +1,10 @@
 // Opening a folder row of 1,000,000 children in the explorer's list (reading the items, making
 // the rows, one sort, fitting the columns) against inserting 1,000,000 plain QTreeWidgetItems with
-// the same texts (the name with its ordinal prefix, the size and the time, each formatted per
-// row as the explorer's rows format theirs) and sorting them once. Each side runs in a child
-// process of its own, so that its peak memory is its own, the two in turn; the child times its
-// work and its peak memory's growth itself, without its start.
+// the same texts (the name with its ordinal prefix, the size and the time) and sorting them once.
+// The explorer's rows make their texts when they are shown; plain items must hold them: once each
+// made per row, once with the one time text that all these rows share formatted only once. Each
+// side runs in a child process of its own, so that its peak memory is its own, the two in turn;
+// the child times its work and its peak memory's growth itself, without its start.
 #include "bench_support.h"
 #include "diagnostics/baselib.h"
 #include "qv/widget/extent_index.h"
@@ -29,7 +30,7 @@ item_spec big_folder()
     QList<item_spec> files;
     files.reserve(row_count);
     for (int n = 0; n < row_count; ++n) {
-        const QByteArray name = "file_" + QByteArray::number((n * 7919) % row_count) + ".txt";
+        const QByteArray name = "file_" + QByteArray::number((n * 7919LL) % row_count) + ".txt";
         item_spec file = file_spec(name.constData(), static_cast<unsigned long long>(n) * 37,
                                    "2010-05-17T10:20:30Z");
         file.has_icon = true;
@@ -57,8 +58,11 @@ void run_rows(QTreeWidget& view, const item_spec& spec)
     view.expandItem(folder); // as the user opens it: the view reads the children, then fits
 }
 
-void run_plain(QTreeWidget& view, const item_spec& spec)
+// With shared_time, every row holds one time text formatted once (all the rows have the same
+// time): the least a plain widget could do for these texts; without it, each row's own.
+void run_plain(QTreeWidget& view, const item_spec& spec, bool shared_time)
 {
+    const QString time = display_text(parse_rfc3339(spec.children->first().modified.constData()));
     qv::destroyable_ptr<qv::item> source(make_item(spec));
     qv::destroyable_ptr<qv::enumerator<qv::item>> children(source->children());
     auto* folder = new QTreeWidgetItem(&view, QStringList{QStringLiteral("folder")});
@@ -70,7 +74,7 @@ void run_plain(QTreeWidget& view, const item_spec& spec)
         rows.append(new QTreeWidgetItem(QStringList{
             prefix + QString::fromUtf8(item->name()),
             GetFormattedSize(item->size(), false, false),
-            display_text(parse_rfc3339(item->modified()))}));
+            shared_time ? time : display_text(parse_rfc3339(item->modified()))}));
     }
     folder->addChildren(rows);
     folder->sortChildren(0, Qt::AscendingOrder);
@@ -93,7 +97,7 @@ int run_side(const QString& side)
     if (rows)
         run_rows(view, folder);
     else
-        run_plain(view, folder);
+        run_plain(view, folder, side == QLatin1String("plain-shared-time"));
     std::printf("%.1f %ld\n", timer.nsecsElapsed() / 1e6, peak_rss_kib() - rss_before);
     return 0;
 }
@@ -117,12 +121,17 @@ int main(int argc, char** argv)
     if (argc > 1)
         return run_side(QString::fromLatin1(argv[1]));
 
-    std::vector<double> rows_peaks, plain_peaks;
-    const paired_runs runs = alternate([&] { return side("rows", rows_peaks); },
-                                       [&] { return side("plain", plain_peaks); });
-    print_ratio("open a folder of 1,000,000 rows", "plain QTreeWidgetItems", "1.1", runs);
+    std::vector<double> rows_peaks, plain_peaks, ignored;
+    print_ratio("open a folder of 1,000,000 rows", "plain QTreeWidgetItems, texts made per row",
+                "1.1",
+                alternate([&] { return side("rows", rows_peaks); },
+                          [&] { return side("plain", plain_peaks); }));
+    print_ratio("open a folder of 1,000,000 rows", "plain QTreeWidgetItems, one shared time text",
+                "1.1",
+                alternate([&] { return side("rows", ignored); },
+                          [&] { return side("plain-shared-time", ignored); }));
     print_note(QString::asprintf("a folder of 1,000,000 rows at peak: %.0f bytes per row, plain "
-                                 "items %.0f (aim: 800)",
+                                 "items with their texts %.0f (aim: 800)",
                                  spread_of(rows_peaks).median, spread_of(plain_peaks).median));
     return 0;
 }

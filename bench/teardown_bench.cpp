@@ -38,7 +38,7 @@ QString fixture_description()
         const int number = static_cast<int>((n * 7919LL) % row_count);
         text += "    item " + file_name(number)
                 + "\n      flags 4\n      size 4096\n      modified 2010-05-17T10:20:30Z\n"
-                + QString::asprintf("      extent 0 0 %d 4096\n", number * 4096);
+                + QString::asprintf("      extent 0 0 %lld 4096\n", number * 4096LL);
     }
     return text;
 }
