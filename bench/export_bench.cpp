@@ -123,7 +123,8 @@ void measure(widget_impl& explorer, post_counter& counter, const QString& label,
         },
         [&] {
             sync();
-            const double whole = run_process(QStringList{"cp"} + cp_options + QStringList{source, target}).ms;
+            const double whole =
+                run_process(QStringList{"cp"} + cp_options + QStringList{source, target}).ms;
             remove(target);
             const double fixed = run_process({"cp", empty, empty_copy}).ms;
             remove(empty_copy);
@@ -131,7 +132,8 @@ void measure(widget_impl& explorer, post_counter& counter, const QString& label,
             return whole - fixed;
         });
     print_ratio(label, "cp, less its start", "-", runs);
-    print_note(QString::asprintf("%s: %.4f calls posted to the UI thread per file; cp's start %.1f ms",
+    print_note(QString::asprintf("%s: %.4f calls posted to the UI thread per file; cp's start "
+                                 "%.1f ms",
                                  qPrintable(label), spread_of(posts).median,
                                  spread_of(fixed_costs).median));
     QFile::remove(empty);
@@ -160,7 +162,8 @@ int main(int argc, char** argv)
         qFatal("no explorer");
     post_counter counter;
     ui_evt_receiver::instance().installEventFilter(&counter);
-    measure(*explorer, counter, "export one 1 GiB local file", work.filePath("big.bin"), out, {}, 1);
+    measure(*explorer, counter, "export one 1 GiB local file", work.filePath("big.bin"), out, {},
+            1);
     measure(*explorer, counter, "export 10,000 small local files", work.filePath("small"), out,
             {"-r", "--preserve=timestamps"}, small_count);
     return 0;

@@ -83,7 +83,8 @@ struct jumps {
     double enter() const
     {
         return milliseconds([&] {
-            if (!jump(explorer, folder, true) || explorer.view()->topLevelItemCount() != entry_count)
+            if (!jump(explorer, folder, true)
+                || explorer.view()->topLevelItemCount() != entry_count)
                 qFatal("%s: entering %s failed", label, qPrintable(folder));
         });
     }
@@ -92,8 +93,9 @@ struct jumps {
 void measure(const jumps& on)
 {
     const QString peer = QStringLiteral("opening the folder's row");
-    print_ratio(QString("jump to a file in a folder of 100,000, reading it again (%1)").arg(on.label),
-                peer, "-", alternate([&] { return on.to_file(); }, [&] { return on.open(); }));
+    print_ratio(
+        QString("jump to a file in a folder of 100,000, reading it again (%1)").arg(on.label),
+        peer, "-", alternate([&] { return on.to_file(); }, [&] { return on.open(); }));
     print_ratio(QString("jump with enter to a folder of 100,000 (%1)").arg(on.label), peer, "-",
                 alternate([&] { return on.enter(); }, [&] { return on.open(); }));
 }

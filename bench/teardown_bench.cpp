@@ -105,7 +105,8 @@ int main(int argc, char** argv)
     }
     plugin_folder plugins;
     plugins.add(QStringLiteral("disk.so"), fixture_description());
-    const paired_runs runs = alternate([] { return side("explorer"); }, [] { return side("plain"); });
+    const paired_runs runs =
+        alternate([] { return side("explorer"); }, [] { return side("plain"); });
     print_ratio("quit with a folder of 1,000,000 rows open", "deleting plain QTreeWidgetItems", "-",
                 runs);
     print_note(QString::asprintf("quitting with 1,000,000 rows open: %.0f ms (aim: under 1000)",
