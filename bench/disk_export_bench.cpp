@@ -1,7 +1,9 @@
 // Exports every file of a 256 MiB ext4 image holding 3,000 files through the explorer (the local
 // files and disk image plug-ins in the plugins folder beside it), as the context menu launches
-// the export, against `tsk_recover -a` of the same image in the same run, both into fresh
-// folders with the page cache warm; the median of five rounds, printed as a ratio.
+// the export, against `tsk_recover -a` of the same image, in turn, both into fresh folders with
+// the page cache warm and earlier writes synced. The explorer has the image open already;
+// tsk_recover's start and image opening (its run over an image of the same size without files,
+// right after) is taken off its time and printed.
 #include "../tests/plugins/disk/common/disk_kit.h"
 #include "bench_support.h"
 #include "qv/widget/lvi.h"
@@ -15,10 +17,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <functional>
-#include <vector>
 
 extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
                                      qv::client_callbacks* sink);
@@ -26,7 +24,6 @@ extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
 namespace {
 
 constexpr int file_count = 3000;
-constexpr int rounds = 5;
 
 // 3,000 files of 4 KiB to 124 KiB in 30 folders, about 190 MiB in all.
 void make_tree(const QString& root)
@@ -81,32 +78,36 @@ int main(int argc, char** argv)
     QTemporaryDir work(QCoreApplication::applicationDirPath() + "/disk_export_bench-XXXXXX");
     make_tree(work.filePath("tree"));
     const QString image = work.filePath("disk.img");
-    if (!disk_kit::run("mke2fs", {"-q", "-t", "ext4", "-d", work.filePath("tree"), image, "256M"}))
+    const QString empty_image = work.filePath("empty.img");
+    if (!disk_kit::run("mke2fs", {"-q", "-t", "ext4", "-d", work.filePath("tree"), image, "256M"})
+        || !disk_kit::run("mke2fs", {"-q", "-t", "ext4", empty_image, "256M"}))
         qFatal("cannot make the image");
 
     QWidget window;
     auto* explorer = static_cast<widget_impl*>(create_widget(&window, false, nullptr));
     lvi* row = entered_image(*explorer, image);
-    std::vector<double> ratios;
-    double tsk_ms = 0, export_ms = 0;
-    for (int i = 0; i <= rounds; ++i) {
-        const QString a = work.filePath("tsk"), b = work.filePath("ours");
-        QDir(a).removeRecursively();
-        QDir(b).removeRecursively();
-        QDir().mkpath(b);
-        sync();
-        const double tsk = milliseconds([&] { disk_kit::run("tsk_recover", {"-a", image, a}); });
-        sync();
-        const double ours = milliseconds([&] { export_all(*explorer, row, b); });
-        if (i == 0)
-            continue;  // the first round warms the cache
-        ratios.push_back(ours / tsk);
-        tsk_ms += tsk;
-        export_ms += ours;
-    }
-    std::sort(ratios.begin(), ratios.end());
-    std::printf("%-34s %12s %12s %16s\n", "", "tsk_recover ms", "export ms", "export / tsk");
-    std::printf("%-34s %12.0f %12.0f %16.3f\n", "256 MiB ext4, 3,000 files (median)",
-                tsk_ms / rounds, export_ms / rounds, ratios[ratios.size() / 2]);
+    const QString theirs = work.filePath("tsk"), ours = work.filePath("ours");
+    const QString nothing = work.filePath("nothing");
+    std::vector<double> fixed_costs;
+    const paired_runs runs = alternate(
+        [&] {
+            QDir(ours).removeRecursively();
+            QDir().mkpath(ours);
+            sync();
+            return milliseconds([&] { export_all(*explorer, row, ours); });
+        },
+        [&] {
+            QDir(theirs).removeRecursively();
+            QDir(nothing).removeRecursively();
+            sync();
+            const double whole = run_process({"tsk_recover", "-a", image, theirs}).ms;
+            const double fixed = run_process({"tsk_recover", "-a", empty_image, nothing}).ms;
+            fixed_costs.push_back(fixed);
+            return whole - fixed;
+        });
+    print_ratio("export 3,000 files of a 256 MiB ext4 image", "tsk_recover -a, less its start", "-",
+                runs);
+    print_note(QString::asprintf("tsk_recover's start and image opening: %.1f ms",
+                                 spread_of(fixed_costs).median));
     return 0;
 }

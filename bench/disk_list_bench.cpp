@@ -1,7 +1,8 @@
-// Lists a FAT folder of 10,000 entries through the disk image plug-in, item by item as the
-// explorer makes their rows (name, size, time, icon, flags), once without and once with each
-// entry's extents, against `fls` of the same folder in the same run (warm cache); the median of
-// five rounds, printed as ratios.
+// Lists a FAT folder of 10,000 entries through the disk image plug-in loaded on its own, item by
+// item as the explorer makes their rows (name, size, time, icon, flags), once without and once
+// with each entry's extents, against `fls` of the same folder (warm cache), in turn. Both sides do
+// the listing only: the plug-in's image is open already, and fls's own start and image opening
+// (fls of an empty folder of the same image, run right after) is taken off its time and printed.
 #include "../tests/plugin_stubs.h"
 #include "../tests/plugins/disk/common/disk_kit.h"
 #include "../tests/plugins/disk/common/local_blocks.h"
@@ -15,15 +16,10 @@
 #include <QLibrary>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <cstdio>
-#include <functional>
-#include <vector>
 
 namespace {
 
 constexpr int entry_count = 10000;
-constexpr int rounds = 5;
 
 class file_info final : public qv::open_info {
 public:
@@ -73,6 +69,7 @@ int main(int argc, char** argv)
     QTemporaryDir work;
     const QString folder = work.filePath("MANY");
     QDir().mkpath(folder);
+    QDir().mkpath(work.filePath("EMPTY"));
     for (int n = 0; n < entry_count; ++n) {
         // Short upper-case names: mcopy would spend minutes making long names unique.
         QFile file(folder + QString::asprintf("/E%05d.TXT", n));
@@ -82,9 +79,10 @@ int main(int argc, char** argv)
     const QString image = work.filePath("fat.img");
     qputenv("MTOOLS_SKIP_CHECK", "1");
     if (!disk_kit::run("mkfs.vfat", {"-F", "32", "-C", image, "131072"}) ||
-        !disk_kit::run("mcopy", {"-s", "-i", image, folder, "::"}))
+        !disk_kit::run("mcopy", {"-s", "-i", image, folder, work.filePath("EMPTY"), "::"}))
         qFatal("cannot make the image");
     const QString inode = disk_kit::inode_of(image, 0, "/MANY");
+    const QString empty_inode = disk_kit::inode_of(image, 0, "/EMPTY");
 
     QLibrary library(QV_DISK_PLUGIN);
     auto load = reinterpret_cast<qv_load_fn>(library.resolve("load"));
@@ -104,31 +102,28 @@ int main(int argc, char** argv)
     if (!many)
         qFatal("no folder MANY in the image");
 
-    std::vector<double> plain, with_extents;
-    double fls_total = 0, plain_total = 0, extents_total = 0;
-    for (int i = 0; i <= rounds; ++i) {
-        const double fls = milliseconds([&] { disk_kit::run("fls", {image, inode}); });
-        const double bare = milliseconds([&] { list(*many, false); });
-        const double full = milliseconds([&] {
-            if (list(*many, true) != entry_count)
-                qFatal("the listing is not complete");
-        });
-        if (i == 0)
-            continue;  // the first round warms the cache
-        plain.push_back(bare / fls);
-        with_extents.push_back(full / fls);
-        fls_total += fls;
-        plain_total += bare;
-        extents_total += full;
-    }
+    std::vector<double> fixed_costs;
+    const auto fls_listing = [&] {
+        const double whole = run_process({"fls", image, inode}).ms;
+        const double fixed = run_process({"fls", image, empty_inode}).ms;
+        fixed_costs.push_back(fixed);
+        return whole - fixed;
+    };
+    const paired_runs plain = alternate([&] { return milliseconds([&] { list(*many, false); }); },
+                                        fls_listing);
+    print_ratio("FAT32 folder of 10,000 entries, listing", "fls, less its start", "-", plain);
+    const paired_runs full = alternate(
+        [&] {
+            return milliseconds([&] {
+                if (list(*many, true) != entry_count)
+                    qFatal("the listing is not complete");
+            });
+        },
+        fls_listing);
+    print_ratio("FAT32 folder of 10,000 entries, listing with extents", "fls, less its start", "-",
+                full);
     many->destroy();
-    std::sort(plain.begin(), plain.end());
-    std::sort(with_extents.begin(), with_extents.end());
-    std::printf("%-40s %10s %14s\n", "FAT32 folder of 10,000 entries", "mean ms", "median / fls");
-    std::printf("%-40s %10.1f %14s\n", "fls", fls_total / rounds, "1.000");
-    std::printf("%-40s %10.1f %14.3f\n", "plug-in listing, without extents", plain_total / rounds,
-                plain[plain.size() / 2]);
-    std::printf("%-40s %10.1f %14.3f\n", "plug-in listing, with extents", extents_total / rounds,
-                with_extents[with_extents.size() / 2]);
+    print_note(QString::asprintf("fls's start and image opening, taken off its side: %.1f ms",
+                                 spread_of(fixed_costs).median));
     return 0;
 }

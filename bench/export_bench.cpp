@@ -1,9 +1,10 @@
 // Exports from the local files plug-in into a folder on the same file system, through
-// create_widget as a host makes the explorer and launched as the context menu launches it, each
-// printed as a ratio to cp doing the same copy in the same run (page cache warm for both), the
-// median of five rounds: one 1 GiB file against `cp`, and a folder of 10,000 small files
-// against `cp -r --preserve=timestamps`, with the calls that the export posted to the UI thread
-// per file. Everything is made in a temporary folder and deleted again.
+// create_widget as a host makes the explorer and launched as the context menu launches it,
+// against cp doing the same copy, in turn (page cache warm for both, earlier writes synced): one
+// 1 GiB file against `cp`, and a folder of 10,000 small files against
+// `cp -r --preserve=timestamps`. cp's own start (a copy of an empty file, run right after) is taken
+// off its time and printed, as are the calls that the export posted to the UI thread per file.
+// Everything is made in a temporary folder and deleted again.
 #include "../tests/engine/common/plugin_folder.h"
 #include "bench_support.h"
 #include "qv/widget/lvi.h"
@@ -31,7 +32,6 @@ namespace {
 
 constexpr qint64 big_size = qint64(1) << 30;
 constexpr int small_count = 10000;
-constexpr int rounds = 5;
 
 // Counts the calls that reach the UI thread's receiver.
 class post_counter : public QObject {
@@ -75,12 +75,6 @@ void warm(const QString& source)
         qFatal("cannot read %s", qPrintable(source));
 }
 
-void run_cp(const QStringList& arguments)
-{
-    if (QProcess::execute(QStringLiteral("cp"), arguments) != 0)
-        qFatal("cp failed");
-}
-
 // The row that path names, reached as the user's jump reaches it.
 QList<lvi*> row_at(widget_impl& explorer, const QString& path)
 {
@@ -107,44 +101,42 @@ void remove(const QString& path)
         QFile::remove(path);
 }
 
-struct round_result {
-    double cp_ms, export_ms;
-    long posts;
-};
-
-// One copy by cp, one export of the same source, each into a fresh target in out.
-round_result measure_once(widget_impl& explorer, post_counter& counter, const QString& source,
-                          const QString& out, const QStringList& cp_options)
-{
-    const QString target = out + '/' + QFileInfo(source).fileName();
-    // Each copy starts without the other's writes still going to the disk.
-    sync();
-    const double cp = milliseconds([&] { run_cp(cp_options + QStringList{source, target}); });
-    remove(target);
-    const QList<lvi*> rows = row_at(explorer, source);
-    sync();
-    counter.count = 0;
-    const double exported = milliseconds([&] { run_export(explorer, rows, out); });
-    const long posts = counter.count;
-    if (!QFileInfo::exists(target))
-        qFatal("the export wrote no %s", qPrintable(target));
-    remove(target);
-    return {cp, exported, posts};
-}
-
-void measure(widget_impl& explorer, post_counter& counter, const char* label,
+void measure(widget_impl& explorer, post_counter& counter, const QString& label,
              const QString& source, const QString& out, const QStringList& cp_options, int files)
 {
     warm(source);
-    std::vector<round_result> runs;
-    for (int i = 0; i < rounds; ++i)
-        runs.push_back(measure_once(explorer, counter, source, out, cp_options));
-    std::sort(runs.begin(), runs.end(), [](const round_result& a, const round_result& b) {
-        return a.export_ms / a.cp_ms < b.export_ms / b.cp_ms;
-    });
-    const round_result& median = runs[runs.size() / 2];
-    std::printf("%-22s %10.0f %10.0f %16.3f %18.4f\n", label, median.cp_ms, median.export_ms,
-                median.export_ms / median.cp_ms, double(median.posts) / files);
+    const QString target = out + '/' + QFileInfo(source).fileName();
+    const QString empty = QFileInfo(out).path() + "/empty", empty_copy = out + "/empty";
+    QFile(empty).open(QIODevice::WriteOnly);
+    std::vector<double> posts, fixed_costs;
+    const paired_runs runs = alternate(
+        [&] {
+            const QList<lvi*> rows = row_at(explorer, source);
+            sync();
+            counter.count = 0;
+            const double ms = milliseconds([&] { run_export(explorer, rows, out); });
+            posts.push_back(double(counter.count) / files);
+            if (!QFileInfo::exists(target))
+                qFatal("the export wrote no %s", qPrintable(target));
+            remove(target);
+            return ms;
+        },
+        [&] {
+            sync();
+            const double whole =
+                run_process(QStringList{"cp"} + cp_options + QStringList{source, target}).ms;
+            remove(target);
+            const double fixed = run_process({"cp", empty, empty_copy}).ms;
+            remove(empty_copy);
+            fixed_costs.push_back(fixed);
+            return whole - fixed;
+        });
+    print_ratio(label, "cp, less its start", "-", runs);
+    print_note(QString::asprintf("%s: %.4f calls posted to the UI thread per file; cp's start "
+                                 "%.1f ms",
+                                 qPrintable(label), spread_of(posts).median,
+                                 spread_of(fixed_costs).median));
+    QFile::remove(empty);
 }
 
 } // namespace
@@ -170,10 +162,9 @@ int main(int argc, char** argv)
         qFatal("no explorer");
     post_counter counter;
     ui_evt_receiver::instance().installEventFilter(&counter);
-    std::printf("%-22s %10s %10s %16s %18s\n", "", "cp ms", "export ms", "export / cp",
-                "UI calls per file");
-    measure(*explorer, counter, "one 1 GiB file", work.filePath("big.bin"), out, {}, 1);
-    measure(*explorer, counter, "10,000 small files", work.filePath("small"), out,
+    measure(*explorer, counter, "export one 1 GiB local file", work.filePath("big.bin"), out, {},
+            1);
+    measure(*explorer, counter, "export 10,000 small local files", work.filePath("small"), out,
             {"-r", "--preserve=timestamps"}, small_count);
     return 0;
 }

@@ -1,15 +1,15 @@
 // Lists a local folder of 100,000 entries through the local files plug-in, as a row asks for
 // each of them (name, kind, size, time, icon): once holding files, once folders, once folders
-// whose mode bits refuse listing (each then costs the plug-in an access check), the median of
-// five rounds. Printed as ratios to what any listing costs in the same process: readdir and one
-// stat of each entry. The last column is that baseline with an access check of every entry, what
-// marking the folders that cannot be listed would cost without the mode bits' first verdict.
+// whose mode bits refuse listing (each then costs the plug-in an access check). Against what any
+// listing costs in the same process, in turn: readdir and one stat of each entry. Also that
+// baseline with an access check of every entry, what marking the folders that cannot be listed
+// would cost without the mode bits' first verdict.
 #include "../tests/plugin_stubs.h"
+#include "bench_support.h"
 
 #include <qv/item.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLibrary>
 #include <QTemporaryDir>
 
@@ -18,17 +18,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <functional>
 #include <utility>
-#include <vector>
 
 namespace {
 
 constexpr int entry_count = 100000;
-constexpr int rounds = 5;
 
 enum class kind { files, folders, closed_folders };
 
@@ -42,19 +36,6 @@ void make_entries(const QByteArray& folder, kind entries)
         if (made != 0)
             qFatal("cannot make %s", path.constData());
     }
-}
-
-double median_ms(const std::function<void()>& step)
-{
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[rounds / 2];
 }
 
 // readdir and one fstatat per entry, with the access check as well when asked.
@@ -127,10 +108,10 @@ int main(int argc, char** argv)
     quiet_callbacks callbacks;
     qv::item* root = root_fn(&callbacks);
 
-    std::printf("%-34s %12s %12s %14s\n", "100,000 entries", "base (ms)", "plug-in", "access check");
     const std::pair<kind, const char*> rounds_of[] = {
         {kind::files, "files"}, {kind::folders, "folders"},
         {kind::closed_folders, "folders without rights (mode 0)"}};
+    const QString peer = QStringLiteral("readdir + fstatat");
     for (const auto& [entries, label] : rounds_of) {
         QTemporaryDir dir;
         const QByteArray path = QFile::encodeName(dir.path());
@@ -138,12 +119,13 @@ int main(int argc, char** argv)
         qv::item* folder = item_at(root, path);
         if (!folder)
             qFatal("the plug-in does not find %s", path.constData());
-        list_directly(path, false); // warms the caches for every measurement alike
-        const double base = median_ms([&] { list_directly(path, false); });
-        const double plugin = median_ms([&] { list_through_plugin(*folder); });
-        const double checked = median_ms([&] { list_directly(path, true); });
-        std::printf("%-34s %12.1f %11.2fx %13.2fx\n", label, base, plugin / base,
-                    checked / base);
+        const auto base = [&] { return milliseconds([&] { list_directly(path, false); }); };
+        print_ratio(QString("list a local folder of 100,000 %1").arg(label), peer, "-",
+                    alternate([&] { return milliseconds([&] { list_through_plugin(*folder); }); },
+                              base));
+        print_ratio(QString("readdir + fstatat + faccessat, 100,000 %1").arg(label), peer, "-",
+                    alternate([&] { return milliseconds([&] { list_directly(path, true); }); },
+                              base));
         folder->destroy();
         if (entries == kind::closed_folders)
             for (int n = 0; n < entry_count; ++n)

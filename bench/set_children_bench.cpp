@@ -1,10 +1,13 @@
-// Opening a folder row of 100,000 children in the explorer's list (reading the items, making the
-// rows, one sort, fitting the columns) against inserting 100,000 plain QTreeWidgetItems with the
-// same texts and sorting them once. Each side runs in a child process of its own so that its peak
-// memory is its own; the parent prints both and their ratios.
+// Opening a folder row of 1,000,000 children in the explorer's list (reading the items, making
+// the rows, one sort, fitting the columns) against inserting 1,000,000 plain QTreeWidgetItems with
+// the same texts (the name with its ordinal prefix, the size and the time) and sorting them once.
+// The explorer's rows make their texts when they are shown; plain items must hold them: once each
+// made per row, once with the one time text that all these rows share formatted only once. Each
+// side runs in a child process of its own, so that its peak memory is its own, the two in turn;
+// the child times its work and its peak memory's growth itself, without its start.
+#include "bench_support.h"
 #include "diagnostics/baselib.h"
 #include "qv/widget/extent_index.h"
-#include "qv/widget/icon_cache.h"
 #include "qv/widget/lvi.h"
 #include "qv/widget/timestamps.h"
 #include "qv/widget/widget_impl.h"
@@ -13,14 +16,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTreeWidget>
 
 #include <cstdio>
 
 namespace {
 
-constexpr int row_count = 100000;
+constexpr int row_count = 1000000;
 
 // A folder of row_count files named so that the sort has work to do, all with the same icon.
 item_spec big_folder()
@@ -28,7 +30,7 @@ item_spec big_folder()
     QList<item_spec> files;
     files.reserve(row_count);
     for (int n = 0; n < row_count; ++n) {
-        const QByteArray name = "file_" + QByteArray::number((n * 7919) % row_count) + ".txt";
+        const QByteArray name = "file_" + QByteArray::number((n * 7919LL) % row_count) + ".txt";
         item_spec file = file_spec(name.constData(), static_cast<unsigned long long>(n) * 37,
                                    "2010-05-17T10:20:30Z");
         file.has_icon = true;
@@ -54,23 +56,25 @@ void run_rows(QTreeWidget& view, const item_spec& spec)
     auto* folder = new lvi(qv::destroyable_ptr<qv::item>(make_item(spec)), &index, nullptr);
     view.addTopLevelItem(folder);
     view.expandItem(folder); // as the user opens it: the view reads the children, then fits
-    std::fprintf(stderr, "icon file loads: %d\n", icon_file_loads());
 }
 
-void run_plain(QTreeWidget& view, const item_spec& spec)
+// With shared_time, every row holds one time text formatted once (all the rows have the same
+// time): the least a plain widget could do for these texts; without it, each row's own.
+void run_plain(QTreeWidget& view, const item_spec& spec, bool shared_time)
 {
+    const QString time = display_text(parse_rfc3339(spec.children->first().modified.constData()));
     qv::destroyable_ptr<qv::item> source(make_item(spec));
     qv::destroyable_ptr<qv::enumerator<qv::item>> children(source->children());
     auto* folder = new QTreeWidgetItem(&view, QStringList{QStringLiteral("folder")});
     QList<QTreeWidgetItem*> rows;
     rows.reserve(row_count);
-    const QString time = display_text(parse_rfc3339("2010-05-17T10:20:30Z"));
     for (int n = 0; n < row_count; ++n) {
         const qv::destroyable_ptr<qv::item> item(children->next());
-        const QString prefix = QString::asprintf("%06d. ", n + 1);
+        const QString prefix = QString::asprintf("%07d. ", n + 1);
         rows.append(new QTreeWidgetItem(QStringList{
             prefix + QString::fromUtf8(item->name()),
-            GetFormattedSize(item->size(), false, false), time}));
+            GetFormattedSize(item->size(), false, false),
+            shared_time ? time : display_text(parse_rfc3339(item->modified()))}));
     }
     folder->addChildren(rows);
     folder->sortChildren(0, Qt::AscendingOrder);
@@ -93,20 +97,19 @@ int run_side(const QString& side)
     if (rows)
         run_rows(view, folder);
     else
-        run_plain(view, folder);
-    const qint64 elapsed = timer.elapsed();
-    std::printf("%lld %ld\n", static_cast<long long>(elapsed), peak_rss_kib() - rss_before);
+        run_plain(view, folder, side == QLatin1String("plain-shared-time"));
+    std::printf("%.1f %ld\n", timer.nsecsElapsed() / 1e6, peak_rss_kib() - rss_before);
     return 0;
 }
 
-QList<double> measure(const QString& program, const QString& side)
+// One side in a child process: its milliseconds; its peak memory's growth goes to peaks.
+double side(const QString& name, std::vector<double>& peaks)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(program, {side});
-    child.waitForFinished(-1);
-    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-    return {fields.value(0).toDouble(), fields.value(1).toDouble()};
+    QByteArray output;
+    run_process({QCoreApplication::applicationFilePath(), name}, QString(), &output);
+    const QList<QByteArray> fields = output.trimmed().split(' ');
+    peaks.push_back(fields.value(1).toDouble() * 1024 / row_count);
+    return fields.value(0).toDouble();
 }
 
 } // namespace
@@ -118,12 +121,17 @@ int main(int argc, char** argv)
     if (argc > 1)
         return run_side(QString::fromLatin1(argv[1]));
 
-    const QString self = QCoreApplication::applicationFilePath();
-    const QList<double> plain = measure(self, QStringLiteral("plain"));
-    const QList<double> rows = measure(self, QStringLiteral("rows"));
-    std::printf("%d children   time ms   peak memory KiB\n", row_count);
-    std::printf("plain items   %7.0f   %15.0f\n", plain[0], plain[1]);
-    std::printf("set_children  %7.0f   %15.0f\n", rows[0], rows[1]);
-    std::printf("ratio         %7.2f   %15.2f\n", rows[0] / plain[0], rows[1] / plain[1]);
+    std::vector<double> rows_peaks, plain_peaks, ignored;
+    print_ratio("open a folder of 1,000,000 rows", "plain QTreeWidgetItems, texts made per row",
+                "1.1",
+                alternate([&] { return side("rows", rows_peaks); },
+                          [&] { return side("plain", plain_peaks); }));
+    print_ratio("open a folder of 1,000,000 rows", "plain QTreeWidgetItems, one shared time text",
+                "1.1",
+                alternate([&] { return side("rows", ignored); },
+                          [&] { return side("plain-shared-time", ignored); }));
+    print_note(QString::asprintf("a folder of 1,000,000 rows at peak: %.0f bytes per row, plain "
+                                 "items with their texts %.0f (aim: 800)",
+                                 spread_of(rows_peaks).median, spread_of(plain_peaks).median));
     return 0;
 }

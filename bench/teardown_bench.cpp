@@ -1,9 +1,11 @@
-// Tearing down an explorer that shows 500,000 rows (as the host's window closes: the rows, the
-// widget object, its engine and the plug-in) against deleting a QTreeWidget that shows 500,000
-// plain QTreeWidgetItems with the same texts, made in the same order and sorted by name, both in
-// this process. The explorer runs through
-// create_widget over a copy of the fixture plug-in in the plugins folder beside the benchmark.
+// Tearing down an explorer that shows 1,000,000 rows (as the host's window closes: the rows, the
+// widget object, its engine and the plug-in) against deleting a QTreeWidget that shows 1,000,000
+// plain QTreeWidgetItems with the same texts, made in the same order and sorted by name. Each
+// side runs in a child process of its own, the two in turn, and times its teardown itself. The
+// explorer runs through create_widget over a copy of the fixture plug-in in the plugins folder
+// beside the benchmark.
 #include "../tests/engine/common/plugin_folder.h"
+#include "bench_support.h"
 #include "qv/widget/widget_impl.h"
 
 #include <QApplication>
@@ -18,7 +20,7 @@ extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
 
 namespace {
 
-constexpr int row_count = 500000;
+constexpr int row_count = 1000000;
 
 QString file_name(int n)
 {
@@ -36,7 +38,7 @@ QString fixture_description()
         const int number = static_cast<int>((n * 7919LL) % row_count);
         text += "    item " + file_name(number)
                 + "\n      flags 4\n      size 4096\n      modified 2010-05-17T10:20:30Z\n"
-                + QString::asprintf("      extent 0 0 %d 4096\n", number * 4096);
+                + QString::asprintf("      extent 0 0 %lld 4096\n", number * 4096LL);
     }
     return text;
 }
@@ -83,20 +85,31 @@ double explorer_teardown()
     return milliseconds_since(timer);
 }
 
+double side(const char* name)
+{
+    QByteArray output;
+    run_process({QCoreApplication::applicationFilePath(), name}, QString(), &output);
+    return output.trimmed().toDouble();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1) {
+        std::printf("%.1f\n", QByteArray(argv[1]) == "plain" ? plain_teardown()
+                                                             : explorer_teardown());
+        return 0;
+    }
     plugin_folder plugins;
     plugins.add(QStringLiteral("disk.so"), fixture_description());
-
-    const double plain = plain_teardown();
-    const double explorer = explorer_teardown();
-    std::printf("%d rows     teardown ms\n", row_count);
-    std::printf("plain items  %11.0f\n", plain);
-    std::printf("explorer     %11.0f\n", explorer);
-    std::printf("ratio        %11.2f\n", explorer / plain);
+    const paired_runs runs =
+        alternate([] { return side("explorer"); }, [] { return side("plain"); });
+    print_ratio("quit with a folder of 1,000,000 rows open", "deleting plain QTreeWidgetItems", "-",
+                runs);
+    print_note(QString::asprintf("quitting with 1,000,000 rows open: %.0f ms (aim: under 1000)",
+                                 spread_of(runs.ours).median));
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "ui_description.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLayout>
@@ -57,6 +58,18 @@ void place_in_parent(QWidget* parent, QWidget* form)
     layout->addWidget(form);
 }
 
+// QUiLoader's constructor loads every Qt Designer widget plug-in in a "designer" folder under the
+// library paths (Qt Quick's brings QML, the network stack and TLS with it), and our forms use only
+// Qt's own widgets: the paths are empty while it is made, and only then.
+std::unique_ptr<QUiLoader> loader_without_plugins()
+{
+    const QStringList paths = QCoreApplication::libraryPaths();
+    QCoreApplication::setLibraryPaths({});
+    auto loader = std::make_unique<QUiLoader>();
+    QCoreApplication::setLibraryPaths(paths);
+    return loader;
+}
+
 } // namespace
 
 bool LoadWidgetFromUIFile(QWidget* parent, QObject* receiver, const QString& file, QWidget** out,
@@ -72,9 +85,9 @@ bool LoadWidgetFromUIFile(QWidget* parent, QObject* receiver, const QString& fil
     QBuffer source;
     source.setData(ui.form());
     source.open(QIODevice::ReadOnly);
-    QUiLoader loader;
-    loader.setWorkingDirectory(QFileInfo(path).absoluteDir()); // for the form's own file names
-    std::unique_ptr<QWidget> form(loader.load(&source, parent));
+    const std::unique_ptr<QUiLoader> loader = loader_without_plugins();
+    loader->setWorkingDirectory(QFileInfo(path).absoluteDir()); // for the form's own file names
+    std::unique_ptr<QWidget> form(loader->load(&source, parent));
     // Deleting the form also undoes the connections made before a failing one.
     if (!form || !connect_all(*form, receiver, ui))
         return false;

@@ -2,6 +2,7 @@
 #include "command_line.h"
 #include "main_window.h"
 #include "path_cleaning.h"
+#include "system_time_zone.h"
 #include "translations.h"
 #include "tree_report.h"
 
@@ -109,6 +110,7 @@ void apply(const command_line& options, main_window& window)
 
 int main(int argc, char* argv[])
 {
+    name_system_time_zone(); // before anything converts a time
     const std::optional<command_line> options = read_command_line(argc, argv);
     if (!options)
         return 2;

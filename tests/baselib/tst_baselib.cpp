@@ -26,6 +26,8 @@ private slots:
     void progress_form_reaches_receiver();
     void open_form_reaches_dialog();
     void form_keeps_its_inner_connections();
+    void forms_load_no_designer_plugins_data();
+    void forms_load_no_designer_plugins();
     void failed_load_leaves_nothing_data();
     void failed_load_leaves_nothing();
 
@@ -171,6 +173,33 @@ void tst_baselib::form_keeps_its_inner_connections()
     QVERIFY(!edit->isEnabled());
     check->setChecked(true);
     QVERIFY(edit->isEnabled());
+}
+
+void tst_baselib::forms_load_no_designer_plugins_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("progress") << "qv_progr.ui";
+    QTest::newRow("open") << "qv_open.ui";
+}
+
+// Qt Designer's widget plug-ins (Qt Quick's among them) stay unloaded, and the library paths that
+// other plug-ins are found by are as they were.
+void tst_baselib::forms_load_no_designer_plugins()
+{
+    QFETCH(QString, file);
+    const QStringList paths = QCoreApplication::libraryPaths();
+    QDialog dialog;
+    cancel_receiver canceller;
+    QObject* receiver = file == "qv_progr.ui" ? static_cast<QObject*>(&canceller) : &dialog;
+    QWidget* form = nullptr;
+    QVERIFY(LoadWidgetFromUIFile(&dialog, receiver, file, &form, QSizePolicy::Preferred,
+                                 QSizePolicy::Preferred));
+    QCOMPARE(QCoreApplication::libraryPaths(), paths);
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    QVERIFY(!mapped.contains("/designer/"));
+    QVERIFY(!mapped.contains("libQt6Quick"));
 }
 
 void tst_baselib::failed_load_leaves_nothing_data()

@@ -13,6 +13,7 @@
 #include "position.h"
 #include "position_dialog.h"
 #include "row_filter.h"
+#include "system_time_zone.h"
 #include "tree_columns.h"
 #include "tree_report.h"
 
@@ -36,6 +37,7 @@
 #include <thread>
 
 Q_DECLARE_METATYPE(std::optional<position>)
+Q_DECLARE_METATYPE(std::optional<QByteArray>)
 
 class tst_host_parts : public QObject {
     Q_OBJECT
@@ -72,6 +74,8 @@ private slots:
     void history_goes_back_and_forward();
     void escaped_fields_data();
     void escaped_fields();
+    void system_time_zone_data();
+    void system_time_zone();
     void columns_are_restored_data();
     void columns_are_restored();
     void column_widths_chosen_by_a_drag();
@@ -772,6 +776,63 @@ void tst_host_parts::escaped_fields()
     QFETCH(QString, text);
     QFETCH(QString, escaped);
     QCOMPARE(escape_field(text), escaped);
+}
+
+namespace {
+
+std::optional<QByteArray> tz_variable()
+{
+    if (!qEnvironmentVariableIsSet("TZ"))
+        return std::nullopt;
+    return qgetenv("TZ");
+}
+
+void set_tz_variable(const std::optional<QByteArray>& value)
+{
+    if (value)
+        qputenv("TZ", *value);
+    else
+        qunsetenv("TZ");
+}
+
+} // namespace
+
+void tst_host_parts::system_time_zone_data()
+{
+    QTest::addColumn<std::optional<QByteArray>>("tz");
+    QTest::addColumn<bool>("zone_file");
+    QTest::addColumn<std::optional<QByteArray>>("named");
+    // "@" stands for the zone file's path.
+    QTest::newRow("unset, with a zone file") << std::optional<QByteArray>() << true
+                                             << std::optional<QByteArray>(":@");
+    QTest::newRow("unset, no zone file") << std::optional<QByteArray>() << false
+                                         << std::optional<QByteArray>();
+    QTest::newRow("a zone named") << std::optional<QByteArray>("Europe/Berlin") << true
+                                  << std::optional<QByteArray>("Europe/Berlin");
+    QTest::newRow("empty (UTC)") << std::optional<QByteArray>("") << true
+                                 << std::optional<QByteArray>("");
+}
+
+void tst_host_parts::system_time_zone()
+{
+    QFETCH(std::optional<QByteArray>, tz);
+    QFETCH(bool, zone_file);
+    QFETCH(std::optional<QByteArray>, named);
+    QTemporaryDir folder;
+    const QByteArray path = QFile::encodeName(folder.filePath("localtime"));
+    QFile file(QFile::decodeName(path));
+    if (zone_file)
+        QVERIFY(file.open(QIODevice::WriteOnly));
+
+    const std::optional<QByteArray> saved = tz_variable();
+    set_tz_variable(tz);
+    name_system_time_zone(path.constData());
+    const std::optional<QByteArray> result = tz_variable();
+    set_tz_variable(saved);
+
+    if (named)
+        named->replace('@', path);
+    QCOMPARE(result, named);
 }
 
 void tst_host_parts::columns_are_restored_data()

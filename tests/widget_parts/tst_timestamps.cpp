@@ -17,6 +17,7 @@ private slots:
     void out_of_range_numbers_give_null();
     void display_uses_standard_time_data();
     void display_uses_standard_time();
+    void display_reads_the_zone_once();
     void display_has_a_four_digit_year_and_seconds_data();
     void display_has_a_four_digit_year_and_seconds();
     void display_of_invalid_time_is_empty();
@@ -38,6 +39,29 @@ QString rejection(const QByteArray& text)
         return QString::fromUtf8(e.what());
     }
     return QString();
+}
+
+// TZ as it was, and the C library's zone with it, once the test is done.
+class saved_zone {
+public:
+    saved_zone() : value_(qgetenv("TZ")), was_set_(qEnvironmentVariableIsSet("TZ")) {}
+    ~saved_zone()
+    {
+        if (was_set_)
+            qputenv("TZ", value_);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray value_;
+    bool was_set_;
+};
+
+QString cell_text(const QDateTime& shown)
+{
+    return QLocale::system().toString(shown, cell_format(QLocale::system()));
 }
 
 } // namespace
@@ -153,18 +177,23 @@ void tst_timestamps::display_uses_standard_time()
     QFETCH(QDateTime, time);
     QFETCH(QDateTime, shown);
 
-    const QByteArray saved = qgetenv("TZ");
-    const bool had_tz = qEnvironmentVariableIsSet("TZ");
+    const saved_zone saved;
     qputenv("TZ", "Europe/Berlin");
     tzset();
-    const QString text = display_text(time);
-    if (had_tz)
-        qputenv("TZ", saved);
-    else
-        qunsetenv("TZ");
-    tzset();
+    QCOMPARE(display_text(time), cell_text(shown));
+}
 
-    QCOMPARE(text, QLocale::system().toString(shown, cell_format(QLocale::system())));
+// Each shown row asks for its text: the zone is not looked up again for each, so a TZ changed
+// without tzset() is not seen yet.
+void tst_timestamps::display_reads_the_zone_once()
+{
+    const QDateTime time = utc(2010, 1, 15, 12, 0, 0);
+    const QString before = display_text(time);
+    const saved_zone saved;
+    qputenv("TZ", "Asia/Kathmandu");
+    QCOMPARE(display_text(time), before);
+    tzset();
+    QCOMPARE(display_text(time), cell_text(utc(2010, 1, 15, 17, 45, 0)));
 }
 
 void tst_timestamps::display_has_a_four_digit_year_and_seconds_data()

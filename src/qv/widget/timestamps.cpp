@@ -75,6 +75,16 @@ long long read_zone(const char* text, std::size_t zone)
     return designator == '-' ? offset : -offset;
 }
 
+// The local zone's standard-time offset, seconds west of UTC; daylight saving is left out.
+// tzset() fills it, and is called once: with TZ unset, each call would read the zone's file
+// again, and a cell's text is asked for far too often for that. Who changes TZ calls tzset().
+long standard_offset_west()
+{
+    static const bool zone_read = (tzset(), true);
+    (void)zone_read;
+    return timezone;
+}
+
 } // namespace
 
 QDateTime parse_rfc3339(const char* text)
@@ -107,9 +117,7 @@ QString display_text(const QDateTime& utc)
 {
     if (!utc.isValid())
         return QString();
-    // timezone is the standard-time offset, seconds west of UTC; daylight saving is left out.
-    tzset();
-    const QDateTime standard_time = utc.addSecs(-timezone);
+    const QDateTime standard_time = utc.addSecs(-standard_offset_west());
     static const QLocale locale = QLocale::system();
     static const QString format = cell_format(locale);
     return locale.toString(standard_time, format);

@@ -16,7 +16,8 @@ QDateTime parse_rfc3339(const char* text);
 
 // The cell text of a UTC time in the local standard time (the zone's offset without daylight
 // saving, in summer as in winter): the system locale's short date and time, always with a
-// four-digit year and with seconds. Empty for an invalid value.
+// four-digit year and with seconds. Empty for an invalid value. The zone is read once, at the
+// first call; a program that changes TZ afterwards calls tzset() for the new zone to show.
 QString display_text(const QDateTime& utc);
 
 // The format that display_text uses for locale: its short date and time formats, a two-digit
