@@ -145,6 +145,7 @@ bool widget_impl::refused_while_busy(const char* call) const
 
 void widget_impl::end_operations()
 {
+    end_preview();
     worker_.end_operations();
 }
 
@@ -163,6 +164,7 @@ bool widget_impl::jump_to_path(const char* path, bool enter)
 {
     if (!path || refused_while_busy("jump_to_path"))
         return false;
+    end_preview();
     scoped_sink sink(sink_);
     const QPointer<widget_impl> alive(this);
     try {
@@ -253,6 +255,7 @@ void widget_impl::reset()
 {
     if (refused_while_busy("reset"))
         return;
+    end_preview();
     scoped_sink sink(sink_);
     const list_view::fitting_hold held(*view_);
     try {
@@ -297,6 +300,11 @@ void widget_impl::done()
         jump_wait_->quit();
     if (!entered_path_.isEmpty())
         tell_host(&widget_impl::place_entered, std::exchange(entered_path_, QString()));
+    // Opened after the dialog has gone: the application may take a while to start.
+    if (!opening_file_.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this, file = std::exchange(opening_file_, QString())] { open_exported(file); },
+            Qt::QueuedConnection);
 }
 
 void widget_impl::tell_host(void (widget_impl::*signal)(const QString&), const QString& text)
@@ -333,6 +341,8 @@ widget_impl::list_view::list_view(QWidget* parent) : QTreeWidget(parent)
 
 void widget_impl::list_view::row_expanded(lvi& row)
 {
+    if (owner_)
+        owner_->end_preview();
     if (owner_)
         owner_->root_view_.row_opened(*this, row);
     // Opened by the user, the row is read once Qt has done with the event, before the list is
@@ -418,7 +428,14 @@ void widget_impl::list_view::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && owner_ && currentItem()) {
-        owner_->on_dblclick(currentItem());
+        if (event->modifiers() & Qt::ControlModifier)
+            owner_->open_current();
+        else
+            owner_->on_dblclick(currentItem());
+        return;
+    }
+    if (event->matches(QKeySequence::Copy) && owner_) {
+        owner_->copy_paths();
         return;
     }
     const QScopedValueRollback<bool> input(in_user_input_, true);
