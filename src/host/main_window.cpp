@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "details_pane.h"
 #include "log_pane.h"
 #include "path_cleaning.h"
 #include "path_dialog.h"
@@ -27,10 +28,12 @@ constexpr int message_ms = 10000;
 } // namespace
 
 main_window::main_window(bool verbose)
-    : log_(new log_pane(verbose, this)), place_label_(new QLabel(this))
+    : log_(new log_pane(verbose, this)), details_(new details_pane(this)),
+      place_label_(new QLabel(this))
 {
     setCentralWidget(new QWidget(this));
     addDockWidget(Qt::BottomDockWidgetArea, log_);
+    addDockWidget(Qt::RightDockWidgetArea, details_);
     place_label_->setTextFormat(Qt::PlainText); // a name may hold "<"
     // Without stretch, so that the messages about outcomes keep the room on its left.
     statusBar()->addPermanentWidget(place_label_);
@@ -68,9 +71,11 @@ void main_window::attach_explorer(qv::widget* explorer)
             restore_columns(*view, QSettings().value("tree_columns").toByteArray());
         columns_ = new column_choice(*view->header(), chosen);
     }
-    if (auto* rows = centralWidget()->findChild<QTreeWidget*>())
+    auto* rows = centralWidget()->findChild<QTreeWidget*>();
+    if (rows)
         connect(rows, &QTreeWidget::currentItemChanged, this,
                 [this](const QTreeWidgetItem* row) { follow_row(row); });
+    details_->attach(explorer, rows);
     // qv::widget has no meta-object of its own: the signal is known by its text, and an
     // explorer without it is followed through its current row alone.
     if (explorer->metaObject()->indexOfSignal("place_entered(QString)") >= 0)
@@ -264,6 +269,10 @@ void main_window::create_menus(bool verbose_log)
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     view->addAction(log_->toggleViewAction());
+    QAction* details = details_->toggleViewAction();
+    details->setText(tr("&Details"));
+    details->setShortcut(QKeySequence(Qt::Key_F3));
+    view->addAction(details);
     QAction* verbose = view->addAction(tr("&Verbose log"));
     verbose->setObjectName("verbose_log");
     verbose->setCheckable(true);
@@ -316,6 +325,8 @@ void main_window::restore_settings()
     if (!restoreGeometry(settings.value("geometry").toByteArray()))
         resize(960, 640);
     // The first time, the tree gets most of the height and the log a strip below it.
-    if (!restoreState(settings.value("state").toByteArray()))
+    if (!restoreState(settings.value("state").toByteArray())) {
         resizeDocks({log_}, {140}, Qt::Vertical);
+        resizeDocks({details_}, {320}, Qt::Horizontal);
+    }
 }

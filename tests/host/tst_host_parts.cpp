@@ -122,6 +122,10 @@ public:
     bool select_at(unsigned int, unsigned long long) override { return false; }
     void reset() override { calls << "reset"; }
     QList<qv::storage_space> storage_spaces() override { return {}; }
+    QList<qv::row_details> selected_details() override { return {}; }
+    bool start_preview(unsigned int) override { return false; }
+    void cancel_preview() override {}
+    bool open_current() override { return false; }
 
     QStringList calls;
 

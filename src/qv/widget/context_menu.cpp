@@ -59,21 +59,21 @@ void widget_impl::on_contextmenu(QTreeWidgetItem* row, const QPoint& position)
         exportable = exportable && (each->flags() & qv::flag_exportable);
         expandable = expandable && each->is_expandable();
     }
-    lvi* current = current_row();
-    const bool openable = current && !current->is_folder() && (current->flags() & qv::flag_exportable);
+    auto* clicked = static_cast<lvi*>(row);
+    const bool openable = clicked->isSelected() && !clicked->is_folder()
+        && (clicked->flags() & qv::flag_exportable);
     const QAction* open_entry = openable ? menu.addAction(tr("&Open")) : nullptr;
     const QAction* export_entry = exportable ? menu.addAction(tr("&Export")) : nullptr;
     const QAction* refresh_entry = expandable ? menu.addAction(tr("&Refresh")) : nullptr;
-    const QAction* copy_entry = menu.addAction(tr("&Copy Path"));
+    if (menu.isEmpty())
+        return;
     const QAction* chosen = menu.exec(position);
     if (chosen && chosen == refresh_entry)
         refresh_rows(selection);
     else if (chosen && chosen == export_entry)
         export_rows(selection);
     else if (chosen && chosen == open_entry)
-        open_row(*current);
-    else if (chosen && chosen == copy_entry)
-        copy_paths();
+        open_row(*clicked);
 }
 
 void widget_impl::refresh_rows(const QList<lvi*>& selection)

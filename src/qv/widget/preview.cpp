@@ -9,28 +9,32 @@
 #include "threading/ui_post.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace {
 
 // Read in pieces, so that a cancelled preview stops after the piece under way.
 constexpr unsigned int piece_bytes = 16 * 1024;
 
+// Why a preview has nothing to show, in words for the user (translated where it is shown).
+struct unreadable {
+    const char* reason;
+};
+
 // The first max_bytes of the item's first readable block (the file's content; further blocks
-// are streams beside it). Throws cancelled, or a failure that says why nothing was read.
+// are streams beside it). Throws cancelled, unreadable, or a failure of the plug-in.
 QByteArray read_start(qv::item& item, unsigned int max_bytes, const cancel_token& cancel)
 {
     qv::enumerator<qv::rwb>* raw_blocks = item.rwbs();
     if (!raw_blocks)
-        throw std::runtime_error("the item has no content to read");
+        throw unreadable{QT_TRANSLATE_NOOP("widget_impl", "The item has no content to read.")};
     const qv::destroyable_ptr<qv::enumerator<qv::rwb>> blocks(raw_blocks);
     qv::rwb* raw_block = blocks->next();
     if (!raw_block)
-        throw std::runtime_error("the item has no content to read");
+        throw unreadable{QT_TRANSLATE_NOOP("widget_impl", "The item has no content to read.")};
     const qv::destroyable_ptr<qv::rwb> block(raw_block);
     const unsigned long long size = block->size();
     if (size == qv::no_size)
-        throw std::runtime_error("the content has no known size");
+        throw unreadable{QT_TRANSLATE_NOOP("widget_impl", "The content has no known size.")};
     const auto wanted = static_cast<unsigned int>(std::min<unsigned long long>(size, max_bytes));
     block->prepare(1);
     QByteArray bytes(static_cast<qsizetype>(wanted), Qt::Uninitialized);
@@ -39,7 +43,8 @@ QByteArray read_start(qv::item& item, unsigned int max_bytes, const cancel_token
             throw cancelled();
         const unsigned int count = std::min(piece_bytes, wanted - done);
         if (!block->read(done, bytes.data() + done, count))
-            throw std::runtime_error("the plug-in could not read the content");
+            throw unreadable{
+                QT_TRANSLATE_NOOP("widget_impl", "The plug-in could not read the content.")};
         done += count;
     }
     return bytes;
@@ -58,7 +63,9 @@ bool widget_impl::start_preview(unsigned int max_bytes)
     scoped_sink sink(sink_);
     const quint64 ticket = ++preview_ticket_;
     try {
-        preview_worker_.launch(
+        if (!preview_worker_)
+            preview_worker_ = std::make_unique<bkg_thrd_use>();
+        preview_worker_->launch(
             [this, row, max_bytes, ticket, sink = &callbacks_](cancel_token& cancel) {
                 scoped_sink installed(sink);
                 read_preview(row, max_bytes, ticket, cancel);
@@ -80,8 +87,8 @@ void widget_impl::cancel_preview()
 void widget_impl::end_preview()
 {
     ++preview_ticket_;
-    if (preview_worker_.busy())
-        preview_worker_.end_operations();
+    if (preview_worker_ && preview_worker_->busy())
+        preview_worker_->end_operations();
 }
 
 void widget_impl::read_preview(lvi* row, unsigned int max_bytes, quint64 ticket,
@@ -93,9 +100,11 @@ void widget_impl::read_preview(lvi* row, unsigned int max_bytes, quint64 ticket,
         bytes = read_start(row->item(), max_bytes, cancel);
     } catch (const cancelled&) {
         return;
+    } catch (const unreadable& e) {
+        failure = tr(e.reason);
     } catch (const std::exception& e) {
         QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
-        failure = QString::fromUtf8(e.what());
+        failure = tr("The plug-in could not read the content.");
     }
     ui_post_for(this, [this, ticket, bytes, failure] {
         if (ticket == preview_ticket_)

@@ -71,13 +71,11 @@ QPixmap theme_picture(const QMimeType& type)
     return {};
 }
 
-void draw_corner(QPainter& painter, const QString& overlay, bool right)
+// The overlays are pictures of the full size, transparent but for their corner.
+void draw_overlay(QPainter& painter, const QString& overlay)
 {
-    const std::shared_ptr<QPixmap> image = app_icon(overlay);
-    if (!image)
-        return;
-    const int x = right ? icon_size - image->width() : 0;
-    painter.drawPixmap(x, icon_size - image->height(), *image);
+    if (const std::shared_ptr<QPixmap> image = app_icon(overlay))
+        painter.drawPixmap(0, 0, *image);
 }
 
 std::shared_ptr<QPixmap> make_type_icon(const QMimeType& type, bool encrypted)
@@ -93,9 +91,9 @@ std::shared_ptr<QPixmap> make_type_icon(const QMimeType& type, bool encrypted)
     if (container || encrypted) {
         QPainter painter(&picture);
         if (container)
-            draw_corner(painter, QStringLiteral("overlay_enter.xpm"), true);
+            draw_overlay(painter, QStringLiteral("overlay_enter.xpm"));
         if (encrypted)
-            draw_corner(painter, QStringLiteral("overlay_lock.xpm"), false);
+            draw_overlay(painter, QStringLiteral("overlay_lock.xpm"));
     }
     return std::make_shared<QPixmap>(std::move(picture));
 }

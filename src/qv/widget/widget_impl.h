@@ -227,7 +227,8 @@ private:
     bkg_thrd_use worker_;
     // Previews run on the same worker but are not operations of the explorer: no dialog, and the
     // host's calls are still taken (each ends the preview first).
-    bkg_thrd_use preview_worker_;
+    // Made with the first preview.
+    std::unique_ptr<bkg_thrd_use> preview_worker_;
     quint64 preview_ticket_ = 0; // of the latest preview asked for; a delivery of another is dropped
     QString opening_file_;       // what the export that Open started writes; empty for none
     // Installed for this widget; the application, its parent, may have freed it first.
