@@ -337,8 +337,8 @@
         <translation>Verweis</translation>
     </message>
     <message>
-        <source>space %1: offset %2 (0x%3), %4 bytes</source>
-        <translation>Raum %1: Versatz %2 (0x%3), %4 Bytes</translation>
+        <source>space %1: offset %2 (0x%3), %4</source>
+        <translation>Raum %1: Versatz %2 (0x%3), %4</translation>
     </message>
     <message numerus="yes">
         <source>and %n more</source>

@@ -7,7 +7,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QLocale>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -29,8 +29,8 @@ details_pane::details_pane(QWidget* parent) : QDockWidget(tr("Details"), parent)
     setObjectName(QStringLiteral("details_pane"));
     auto* contents = new QWidget(this);
     auto* layout = new QVBoxLayout(contents);
-    form_ = new QFormLayout;
-    form_->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form_ = new QGridLayout;
+    form_->setColumnStretch(1, 1);
     path_ = add_field(QStringLiteral("path"), tr("Path:"));
     size_ = add_field(QStringLiteral("size"), tr("Size:"));
     modified_ = add_field(QStringLiteral("modified"), tr("Modified:"));
@@ -77,7 +77,11 @@ QLabel* details_pane::add_field(const QString& name, const QString& label)
     field->setTextFormat(Qt::PlainText); // a name may hold "<"
     field->setWordWrap(true);
     field->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    form_->addRow(label, field);
+    auto* caption = new QLabel(label, this);
+    caption->setBuddy(field);
+    const int row = form_->rowCount();
+    form_->addWidget(caption, row, 0, Qt::AlignTop);
+    form_->addWidget(field, row, 1);
     return field;
 }
 
@@ -164,7 +168,10 @@ void details_pane::clear_fields()
 void details_pane::set_field(QLabel* label, const QString& text)
 {
     label->setText(text);
-    form_->setRowVisible(label, !text.isEmpty());
+    int row = 0, column = 0, rows = 0, columns = 0;
+    form_->getItemPosition(form_->indexOf(label), &row, &column, &rows, &columns);
+    label->setVisible(!text.isEmpty());
+    form_->itemAtPosition(row, 0)->widget()->setVisible(!text.isEmpty());
 }
 
 void details_pane::set_preview(const QString& note, const QString& text)

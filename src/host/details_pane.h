@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 
-class QFormLayout;
+class QGridLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -44,7 +44,7 @@ private:
 
     // Gone before the pane when the window is torn down.
     QPointer<qv::widget> explorer_;
-    QFormLayout* form_;
+    QGridLayout* form_;
     QLabel* path_;
     QLabel* size_;
     QLabel* modified_;

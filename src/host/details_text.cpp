@@ -84,11 +84,11 @@ QString extents(const QList<qv::storage_extent>& extents, int max_lines)
             lines << tr("and %n more", static_cast<int>(extents.size() - max_lines));
             break;
         }
-        lines << tr("space %1: offset %2 (0x%3), %4 bytes")
+        lines << tr("space %1: offset %2 (0x%3), %4")
                      .arg(extent.space)
                      .arg(locale.toString(static_cast<qulonglong>(extent.offset)))
                      .arg(extent.offset, 0, 16)
-                     .arg(locale.toString(static_cast<qulonglong>(extent.length)));
+                     .arg(size(extent.length));
     }
     return lines.join(QLatin1Char('\n'));
 }
