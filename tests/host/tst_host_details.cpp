@@ -159,7 +159,8 @@ void tst_host_details::the_pane_tells_what_a_file_is_data()
     const QString text_kind = comment_of("text/plain") + " (text/plain)";
     const QString png_kind = comment_of("image/png") + " (image/png)";
     const QString png_start = "00000000  89 50 4e 47 0d 0a 1a 0a";
-    QTest::newRow("a local text") << "notes.txt" << "23 bytes" << text_kind << "" << "Text:" << text;
+    QTest::newRow("a local text") << "notes.txt" << "23 bytes" << text_kind << "" << "Text:"
+                                  << text;
     QTest::newRow("a local picture") << "picture.png" << size << png_kind << "" << "Binary:"
                                      << png_start;
     QTest::newRow("a text in a zip") << "data.zip/notes.txt" << "23 bytes" << text_kind << ""
