@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QScrollBar>
 #include <QGridLayout>
 #include <QLocale>
 #include <QLabel>
@@ -45,8 +47,13 @@ details_pane::details_pane(QWidget* parent) : QDockWidget(tr("Details"), parent)
     preview_ = new QPlainTextEdit(contents);
     preview_->setObjectName(QStringLiteral("preview"));
     preview_->setReadOnly(true);
-    preview_->setLineWrapMode(QPlainTextEdit::NoWrap);
     preview_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // Wide enough for a line of the hex dump beside a scroll bar.
+    const QString dump_line = hex_dump(QByteArray(8, 'x'));
+    preview_->setMinimumWidth(QFontMetrics(preview_->font()).horizontalAdvance(dump_line)
+                              + preview_->verticalScrollBar()->sizeHint().width()
+                              + 2 * preview_->frameWidth()
+                              + 2 * static_cast<int>(preview_->document()->documentMargin()));
     layout->addWidget(preview_, 1);
     open_ = new QPushButton(tr("&Open"), contents);
     open_->setObjectName(QStringLiteral("open"));
@@ -174,12 +181,13 @@ void details_pane::set_field(QLabel* label, const QString& text)
     form_->itemAtPosition(row, 0)->widget()->setVisible(!text.isEmpty());
 }
 
-void details_pane::set_preview(const QString& note, const QString& text)
+void details_pane::set_preview(const QString& note, const QString& text,
+                               QPlainTextEdit::LineWrapMode wrap)
 {
+    preview_->setLineWrapMode(wrap);
     preview_note_->setText(note);
     preview_note_->setVisible(!note.isEmpty());
     preview_->setPlainText(text);
-    preview_->setVisible(!text.isEmpty());
 }
 
 void details_pane::show_preview(const QByteArray& data, const QString& failure)
@@ -195,8 +203,8 @@ void details_pane::show_preview(const QByteArray& data, const QString& failure)
         set_preview(tr("The file is empty."));
     else if (is_text(data, cut))
         set_preview(cut ? tr("Text, the first %1 KiB:").arg(limit) : tr("Text:"),
-                    QString::fromUtf8(data));
+                    QString::fromUtf8(data), QPlainTextEdit::WidgetWidth);
     else
         set_preview(cut ? tr("Binary, the first %1 KiB:").arg(limit) : tr("Binary:"),
-                    hex_dump(data));
+                    hex_dump(data), QPlainTextEdit::NoWrap);
 }

@@ -5,12 +5,12 @@
 #include <qv/widget.h>
 
 #include <QDockWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 
 class QGridLayout;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
 
@@ -40,7 +40,9 @@ private:
     void show_row(const qv::row_details& row);
     void clear_fields();
     void set_field(QLabel* label, const QString& text);
-    void set_preview(const QString& note, const QString& text = QString());
+    // A text wraps at the pane's edge; a hex dump keeps its lines.
+    void set_preview(const QString& note, const QString& text = QString(),
+                     QPlainTextEdit::LineWrapMode wrap = QPlainTextEdit::NoWrap);
 
     // Gone before the pane when the window is torn down.
     QPointer<qv::widget> explorer_;

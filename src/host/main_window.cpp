@@ -327,6 +327,6 @@ void main_window::restore_settings()
     // The first time, the tree gets most of the height and the log a strip below it.
     if (!restoreState(settings.value("state").toByteArray())) {
         resizeDocks({log_}, {140}, Qt::Vertical);
-        resizeDocks({details_}, {320}, Qt::Horizontal);
+        resizeDocks({details_}, {360}, Qt::Horizontal);
     }
 }

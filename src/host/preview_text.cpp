@@ -5,7 +5,8 @@
 
 namespace {
 
-constexpr int bytes_per_line = 16;
+// Eight, so that a line fits the pane beside the tree.
+constexpr int bytes_per_line = 8;
 
 bool is_utf8(QByteArrayView data)
 {

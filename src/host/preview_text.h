@@ -9,6 +9,6 @@
 // a character may have been cut in two; its first bytes then do not count against the text.
 bool is_text(const QByteArray& data, bool cut);
 
-// Sixteen bytes a line: the offset, the bytes in hexadecimal and as ASCII, "." for the rest.
-// "00000000  48 65 6c 6c 6f 0a                                |Hello.|"
+// Eight bytes a line: the offset, the bytes in hexadecimal and as ASCII, "." for the rest.
+// "00000000  48 65 6c 6c 6f 0a        |Hello.|"
 QString hex_dump(const QByteArray& data);

@@ -70,13 +70,12 @@ void tst_details_parts::hex_dumps_data()
 {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("dump");
-    QTest::newRow("a short line")
-        << QByteArray("Hello\n")
-        << "00000000  48 65 6c 6c 6f 0a                                |Hello.|";
-    QTest::newRow("two lines")
-        << QByteArray("0123456789abcdef\x00\xff", 18)
-        << "00000000  30 31 32 33 34 35 36 37 38 39 61 62 63 64 65 66  |0123456789abcdef|\n"
-           "00000010  00 ff                                            |..|";
+    QTest::newRow("a short line") << QByteArray("Hello\n")
+                                  << "00000000  48 65 6c 6c 6f 0a        |Hello.|";
+    QTest::newRow("three lines") << QByteArray("01234567abcdefgh\x00\xff", 18)
+                                 << "00000000  30 31 32 33 34 35 36 37  |01234567|\n"
+                                    "00000008  61 62 63 64 65 66 67 68  |abcdefgh|\n"
+                                    "00000010  00 ff                    |..|";
     QTest::newRow("nothing") << QByteArray() << "";
 }
 

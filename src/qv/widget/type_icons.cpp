@@ -61,9 +61,20 @@ QString own_picture(const QMimeType& type)
     return QStringLiteral("file.xpm");
 }
 
+// The theme's names to try: a disk image is drawn as a drive, not as the blank page that themes
+// have for its type.
+QStringList theme_names(const QMimeType& type)
+{
+    if (type.inherits(QStringLiteral("application/x-cd-image")))
+        return {QStringLiteral("media-optical")};
+    if (is_disk_type(type))
+        return {QStringLiteral("drive-harddisk")};
+    return {type.iconName(), type.genericIconName()};
+}
+
 QPixmap theme_picture(const QMimeType& type)
 {
-    for (const QString& name : {type.iconName(), type.genericIconName()}) {
+    for (const QString& name : theme_names(type)) {
         const QIcon icon = QIcon::fromTheme(name);
         if (!icon.isNull())
             return icon.pixmap(icon_size, icon_size);
