@@ -342,8 +342,6 @@ widget_impl::list_view::list_view(QWidget* parent) : QTreeWidget(parent)
 void widget_impl::list_view::row_expanded(lvi& row)
 {
     if (owner_)
-        owner_->end_preview();
-    if (owner_)
         owner_->root_view_.row_opened(*this, row);
     // Opened by the user, the row is read once Qt has done with the event, before the list is
     // painted: a plug-in that asks the user during the read runs an event loop, in which the host
@@ -365,6 +363,8 @@ void widget_impl::list_view::row_expanded(lvi& row)
 
 void widget_impl::list_view::read_opened_row(lvi& row)
 {
+    if (owner_)
+        owner_->end_preview();
     const bool reads = row.children_unread();
     QElapsedTimer timer;
     timer.start();
