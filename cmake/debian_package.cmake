@@ -26,7 +26,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # libqv_widget.so needs libbaselib.so, which no other package provides: dpkg-shlibdeps finds it
 # in the package's own application folder (relative to cpack's staging folder, where it runs).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS usr/${QV_INSTALL_APP_DIR})
-# Qt's German texts for the standard dialogs, used when they are there.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+# Qt's German texts for the standard dialogs, used when they are there; the MIME database and an
+# icon theme, by which files show the icon of their type (without them, the application's own).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, shared-mime-info, adwaita-icon-theme")
 
 include(CPack)

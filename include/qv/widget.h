@@ -33,6 +33,9 @@
 //                                that keeps it gives it back with set_export_folder next time.
 //   tree_refreshed()             the user refreshed the whole tree from the tree itself (its
 //                                context menu on empty space), which reset() does too.
+//   preview_ready(QByteArray data, QString failure)
+//                                the bytes that start_preview asked for; failure says why none
+//                                could be read (empty when data is all there was to read).
 //
 // A host that runs without a person to answer (a script) sets the object's dynamic property
 // "unattended" to true: the explorer then shows no dialog of its own. A password prompt and a
@@ -53,6 +56,7 @@
 
 #include <qv/item.h>
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -68,6 +72,36 @@ struct storage_space {
     // the disk image; where no entered file holds it, the best name at hand (the folder of its
     // rows).
     QString owner;
+};
+
+// One range of a row's data: length bytes at offset of the numbered storage space.
+struct storage_extent {
+    unsigned int space;
+    unsigned long long offset;
+    unsigned long long length;
+};
+
+// What the explorer knows about a row, for a host that shows it.
+struct row_details {
+    // The path (as jump_to_path reads paths) that leads to the row; empty where none does.
+    QString path;
+    // The item's name, without the ordinal prefix that the row may show.
+    QString name;
+    bool folder;
+    // Bytes, or qv::no_size.
+    unsigned long long size;
+    // In UTC; null for none.
+    QDateTime modified;
+    // The name of the MIME type that the name suggests (the content is not read for it); empty
+    // for a folder.
+    QString mime_type;
+    // As the item's plug-in marks it.
+    bool deleted;
+    bool encrypted;
+    bool link;
+    // Whether the row is the tree's current row (the one the keyboard is on).
+    bool current;
+    QList<storage_extent> extents;
 };
 
 // Slots are only ever appended, never reordered: a host built against an earlier copy of this
@@ -99,6 +133,20 @@ public:
     // The folder in which the export's folder chooser opens (an absolute local path); it then
     // follows the folder chosen last. Empty: the chooser's own default.
     virtual void set_export_folder(const QString& folder) = 0;
+    // The selected rows, in the tree's order; empty while an operation of the explorer runs.
+    virtual QList<row_details> selected_details() = 0;
+    // Reads the first max_bytes of the current row's file in the background, without a progress
+    // dialog, and delivers them with the preview_ready signal; the preview before it is
+    // cancelled. False, without a signal, when there is nothing to read (no current row, a
+    // folder, an encrypted file) or an operation of the explorer runs. Every other call cancels
+    // the preview under way before it uses the plug-ins.
+    virtual bool start_preview(unsigned int max_bytes) = 0;
+    // Cancels the preview under way, if any: its signal does not come.
+    virtual void cancel_preview() = 0;
+    // Exports the current row's file into a private temporary folder and opens it with the
+    // desktop's application for its type, as the context menu's "Open" does. False when
+    // there is no such row or an operation of the explorer runs.
+    virtual bool open_current() = 0;
 
 protected:
     widget() = default;

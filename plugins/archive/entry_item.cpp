@@ -58,7 +58,13 @@ qv::enumerator<qv::item>* entry_item::children()
 
 qv::icon* entry_item::icon()
 {
-    return new named_icon(is_folder() ? "folder.xpm" : "file.xpm");
+    const entry_node& entry = node();
+    if (entry.kind == node_kind::folder)
+        return new named_icon("folder.xpm");
+    if (entry.kind == node_kind::symlink)
+        return new named_icon("file_link.xpm");
+    // The padlock also tells the explorer that reading the entry needs the password.
+    return new named_icon(entry.encrypted ? "file_encrypted.xpm" : "file.xpm");
 }
 
 qv::enumerator<qv::rwb>* entry_item::rwbs()

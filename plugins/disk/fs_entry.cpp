@@ -1,6 +1,5 @@
 #include "fs_entry.h"
 
-#include "deleted_icon.h"
 #include "entry_time.h"
 #include "extent_list.h"
 #include "fat_oem_name.h"
@@ -58,9 +57,8 @@ qv::icon* fs_entry::icon()
 {
     if (is_folder())
         return new named_icon("folder.xpm");
-    if (deleted())
-        return new deleted_icon();
-    return new named_icon("file.xpm");
+    // The crossed-out file picture also tells the explorer that the entry is deleted.
+    return new named_icon(deleted() ? "file_deleted.xpm" : "file.xpm");
 }
 
 qv::enumerator<qv::rwb>* fs_entry::rwbs()

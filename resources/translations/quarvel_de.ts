@@ -200,6 +200,10 @@
         <source>Nothing to export: select rows that can be exported.</source>
         <translation>Nichts zu exportieren: Wählen Sie Zeilen aus, die exportiert werden können.</translation>
     </message>
+    <message>
+        <source>&amp;Details</source>
+        <translation>&amp;Detailansicht</translation>
+    </message>
 </context>
 <context>
     <name>path_dialog</name>
@@ -275,6 +279,127 @@
     <message>
         <source>&amp;Open</source>
         <translation>Ö&amp;ffnen</translation>
+    </message>
+</context>
+<context>
+    <name>details_pane</name>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Path:</source>
+        <translation>Pfad:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Größe:</translation>
+    </message>
+    <message>
+        <source>Modified:</source>
+        <translation>Geändert:</translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <translation>Art:</translation>
+    </message>
+    <message>
+        <source>State:</source>
+        <translation>Zustand:</translation>
+    </message>
+    <message>
+        <source>Stored at:</source>
+        <translation>Gespeichert in:</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>In &amp;Anwendung öffnen</translation>
+    </message>
+    <message>
+        <source>Opens a copy of the file with the application for its type (Ctrl+Return)</source>
+        <translation>Öffnet eine Kopie der Datei mit der Anwendung für ihren Typ (Strg+Eingabe)</translation>
+    </message>
+    <message>
+        <source>A folder has no preview.</source>
+        <translation>Ein Ordner hat keine Vorschau.</translation>
+    </message>
+    <message>
+        <source>The file is encrypted: Open it to read it with its password.</source>
+        <translation>Die Datei ist verschlüsselt: Öffnen Sie sie in einer Anwendung, um sie mit ihrem Passwort zu lesen.</translation>
+    </message>
+    <message>
+        <source>Reading...</source>
+        <translation>Wird gelesen...</translation>
+    </message>
+    <message>
+        <source>No preview.</source>
+        <translation>Keine Vorschau.</translation>
+    </message>
+    <message>
+        <source>Select a row to see its details.</source>
+        <translation>Wählen Sie eine Zeile, um ihre Details zu sehen.</translation>
+    </message>
+    <message>
+        <source>No preview: %1</source>
+        <translation>Keine Vorschau: %1</translation>
+    </message>
+    <message>
+        <source>The file is empty.</source>
+        <translation>Die Datei ist leer.</translation>
+    </message>
+    <message>
+        <source>Text, the first %1 KiB:</source>
+        <translation>Text, die ersten %1 KiB:</translation>
+    </message>
+    <message>
+        <source>Text:</source>
+        <translation>Text:</translation>
+    </message>
+    <message>
+        <source>Binary, the first %1 KiB:</source>
+        <translation>Binärdaten, die ersten %1 KiB:</translation>
+    </message>
+    <message>
+        <source>Binary:</source>
+        <translation>Binärdaten:</translation>
+    </message>
+</context>
+<context>
+    <name>details_text</name>
+    <message>
+        <source>1 byte</source>
+        <translation>1 Byte</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 Bytes</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>Gelöscht</translation>
+    </message>
+    <message>
+        <source>Encrypted</source>
+        <translation>Verschlüsselt</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>Verweis</translation>
+    </message>
+    <message>
+        <source>space %1: offset %2 (0x%3), %4</source>
+        <translation>Raum %1: Versatz %2 (0x%3), %4</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>und %n weiterer</numerusform>
+            <numerusform>und %n weitere</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -219,6 +219,30 @@
         <source>Offset %1 lies in a partition table or in another structure outside the partitions.</source>
         <translation>Offset %1 liegt in einer Partitionstabelle oder einer anderen Struktur außerhalb der Partitionen.</translation>
     </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>In &amp;Anwendung öffnen</translation>
+    </message>
+    <message>
+        <source>Open operation failed.</source>
+        <translation>Das Öffnen in einer Anwendung ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>No application opens %1</source>
+        <translation>Keine Anwendung öffnet %1</translation>
+    </message>
+    <message>
+        <source>The item has no content to read.</source>
+        <translation>Das Element hat keinen lesbaren Inhalt.</translation>
+    </message>
+    <message>
+        <source>The content has no known size.</source>
+        <translation>Die Größe des Inhalts ist unbekannt.</translation>
+    </message>
+    <message>
+        <source>The plug-in could not read the content.</source>
+        <translation>Das Plug-in konnte den Inhalt nicht lesen.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

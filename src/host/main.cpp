@@ -45,6 +45,10 @@ std::optional<command_line> read_command_line(int argc, char* argv[])
 // The desktop file name lets a Wayland compositor find the menu entry and its icon.
 void set_window_icon()
 {
+    // Outside a desktop that names its icon theme (a bare X server, say), Qt knows only hicolor,
+    // which draws no file types: the files' icons then come from GNOME's theme where it is
+    // installed (before quarvel's own pictures).
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     const QIcon own(QCoreApplication::applicationDirPath() + QStringLiteral("/icons/quarvel-48.png"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quarvel"), own));
     QGuiApplication::setDesktopFileName(QStringLiteral("quarvel"));

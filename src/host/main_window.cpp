@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "details_pane.h"
 #include "filter_bar.h"
 #include "log_pane.h"
 #include "open_dialog.h"
@@ -44,6 +45,7 @@ bool is_filtered_out(const QTreeWidgetItem& row)
 
 main_window::main_window(bool verbose)
     : log_(new log_pane(verbose, this)), filter_(nullptr), explorer_area_(nullptr),
+      details_(new details_pane(this)),
       place_label_(new QLabel(this))
 {
     setCentralWidget(new QWidget(this));
@@ -56,6 +58,7 @@ main_window::main_window(bool verbose)
     layout->addWidget(explorer_area_, 1);
     setAcceptDrops(true);
     addDockWidget(Qt::BottomDockWidgetArea, log_);
+    addDockWidget(Qt::RightDockWidgetArea, details_);
     place_label_->setTextFormat(Qt::PlainText); // a name may hold "<"
     // Without stretch, so that the messages about outcomes keep the room on its left.
     statusBar()->addPermanentWidget(place_label_);
@@ -93,13 +96,15 @@ void main_window::attach_explorer(qv::widget* explorer)
             restore_columns(*view, QSettings().value("tree_columns").toByteArray());
         columns_ = new column_choice(*view->header(), chosen);
     }
-    if (auto* rows = centralWidget()->findChild<QTreeWidget*>()) {
+    auto* rows = centralWidget()->findChild<QTreeWidget*>();
+    if (rows) {
         connect(rows, &QTreeWidget::currentItemChanged, this,
                 [this](const QTreeWidgetItem* row) { follow_row(row); });
         // Rows read when a folder opens come unfiltered.
         connect(rows, &QTreeWidget::itemExpanded, filter_, &filter_bar::refilter);
         filter_->set_tree(rows);
     }
+    details_->attach(explorer, rows);
     explorer->set_export_folder(QSettings().value("export_folder").toString());
     // qv::widget has no meta-object of its own: the signal is known by its text, and an
     // explorer without it is followed through its current row alone.
@@ -429,6 +434,10 @@ void main_window::create_menus(bool verbose_log)
     view->addAction(tr("&Filter..."), QKeySequence(Qt::CTRL | Qt::Key_F), filter_,
                     &filter_bar::open);
     view->addAction(log_->toggleViewAction());
+    QAction* details = details_->toggleViewAction();
+    details->setText(tr("&Details"));
+    details->setShortcut(QKeySequence(Qt::Key_F3));
+    view->addAction(details);
     QAction* verbose = view->addAction(tr("&Verbose log"));
     verbose->setObjectName("verbose_log");
     verbose->setCheckable(true);
@@ -534,6 +543,8 @@ void main_window::restore_settings()
     if (!restoreGeometry(settings.value("geometry").toByteArray()))
         resize(960, 640);
     // The first time, the tree gets most of the height and the log a strip below it.
-    if (!restoreState(settings.value("state").toByteArray()))
+    if (!restoreState(settings.value("state").toByteArray())) {
         resizeDocks({log_}, {140}, Qt::Vertical);
+        resizeDocks({details_}, {360}, Qt::Horizontal);
+    }
 }

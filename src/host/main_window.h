@@ -15,6 +15,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class column_choice;
 class filter_bar;
+class details_pane;
 class log_pane;
 namespace qv {
 class widget;
@@ -38,6 +39,7 @@ public:
     void attach_explorer(qv::widget* explorer);
     // Everything the log has received so far.
     QString log_text() const;
+    details_pane* details() const { return details_; }
 
     // The explorer's operations; each says in the status bar what came of it. jump takes an
     // absolute, clean path (see clean_path) and adds the place to the history when it is found.
@@ -106,6 +108,7 @@ private:
     log_pane* log_;
     filter_bar* filter_;
     QWidget* explorer_area_; // the explorer's parent, below the filter box
+    details_pane* details_;
     qv::widget* explorer_ = nullptr; // owned by its tree, which the central widget owns
     QLabel* place_label_;            // the place shown, kept in the status bar
     column_choice* columns_ = nullptr; // owned by the tree's header

@@ -445,7 +445,7 @@ void tst_host_explorer::shift_f10_opens_the_context_menu()
     });
     tree().setFocus();
     QTest::keyClick(&tree(), Qt::Key_F10, Qt::ShiftModifier);
-    QCOMPARE(offered, QStringList{"&Export"});
+    QCOMPARE(offered, (QStringList{"&Open", "&Export"}));
 }
 
 // A row the filter hides is deselected: an export of the selection takes the rows shown.

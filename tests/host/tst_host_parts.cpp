@@ -142,6 +142,10 @@ public:
     QList<qv::storage_space> storage_spaces() override { return {}; }
     bool export_selection() override { return false; }
     void set_export_folder(const QString&) override {}
+    QList<qv::row_details> selected_details() override { return {}; }
+    bool start_preview(unsigned int) override { return false; }
+    void cancel_preview() override {}
+    bool open_current() override { return false; }
 
     QStringList calls;
 

@@ -70,8 +70,10 @@ while IFS= read -r path; do
 done <<<"$opened"
 [ ${#from_tree[@]} -eq 0 ] || fail "the unpacked quarvel opened files of the build or source tree:
 ${from_tree[*]}"
+# A file row's picture is that of its type, made only when the row is painted: folder.xpm is the
+# icons folder's witness.
 for file in libqv_widget.so libbaselib.so plugins/localfs.so plugins/archive.so plugins/disk.so \
-  ui/qv_progr.ui icons/folder.xpm icons/file.xpm; do
+  ui/qv_progr.ui icons/folder.xpm; do
   grep -qxF "$app/$file" <<<"$opened" || fail "the unpacked quarvel did not open $app/$file"
 done
 # The plug-ins' traces name the library they come from.

@@ -67,6 +67,7 @@ void widget_impl::on_contextmenu(QTreeWidgetItem* row, const QPoint& position)
 {
     if (worker_.busy())
         return;
+    end_preview();
     QMenu menu(view_);
     if (!row) {
         const QAction* refresh = menu.addAction(tr("&Refresh"));
@@ -83,6 +84,10 @@ void widget_impl::on_contextmenu(QTreeWidgetItem* row, const QPoint& position)
     bool expandable = true;
     for (const lvi* each : selection)
         expandable = expandable && each->is_expandable();
+    auto* clicked = static_cast<lvi*>(row);
+    const bool openable = clicked->isSelected() && !clicked->is_folder()
+        && (clicked->flags() & qv::flag_exportable);
+    const QAction* open_entry = openable ? menu.addAction(tr("&Open")) : nullptr;
     const QAction* export_entry =
         all_exportable(selection) ? menu.addAction(tr("&Export")) : nullptr;
     const QAction* refresh_entry = expandable ? menu.addAction(tr("&Refresh")) : nullptr;
@@ -93,6 +98,8 @@ void widget_impl::on_contextmenu(QTreeWidgetItem* row, const QPoint& position)
         refresh_rows(selection);
     else if (chosen && chosen == export_entry)
         export_rows(selection);
+    else if (chosen && chosen == open_entry)
+        open_row(*clicked);
 }
 
 void widget_impl::refresh_rows(const QList<lvi*>& selection)

@@ -15,6 +15,7 @@ void widget_impl::on_dblclick(QTreeWidgetItem* clicked)
     // operation of the widget runs, and neither may a stray event.
     if (!row || row->is_expandable() || worker_.busy())
         return;
+    end_preview();
     scoped_sink sink(sink_);
     try {
         launch([this, row](cancel_token& cancel) { enter_item(row, cancel); });

@@ -21,7 +21,24 @@ icon_cache& cache()
     return instance;
 }
 
-std::shared_ptr<QPixmap> named_icon(const QString& name)
+icon_mark mark_of(const QString& name)
+{
+    if (name == QLatin1String("file.xpm"))
+        return icon_mark::any_file;
+    if (name == QLatin1String("file_encrypted.xpm"))
+        return icon_mark::encrypted_file;
+    if (name == QLatin1String("file_deleted.xpm"))
+        return icon_mark::deleted_file;
+    if (name == QLatin1String("file_link.xpm") || name == QLatin1String("folder_link.xpm")
+        || name == QLatin1String("folder_link_locked.xpm")
+        || name == QLatin1String("link_broken.xpm"))
+        return icon_mark::link;
+    return icon_mark::none;
+}
+
+} // namespace
+
+std::shared_ptr<QPixmap> app_icon(const QString& name)
 {
     icon_cache& icons = cache();
     if (auto found = icons.by_name.find(name); found != icons.by_name.end())
@@ -36,6 +53,8 @@ std::shared_ptr<QPixmap> named_icon(const QString& name)
     return image;
 }
 
+namespace {
+
 std::shared_ptr<QPixmap> data_icon(qv::icon& icon)
 {
     const unsigned int size = icon.size();
@@ -48,14 +67,21 @@ std::shared_ptr<QPixmap> data_icon(qv::icon& icon)
 
 } // namespace
 
-std::shared_ptr<QPixmap> lookup_icon(qv::item& item)
+item_icon lookup_icon(qv::item& item)
 {
     qv::icon* raw = item.icon();
     if (!raw)
         return {};
     const qv::destroyable_ptr<qv::icon> icon(raw);
-    const char* name = icon->name();
-    return name ? named_icon(QString::fromUtf8(name)) : data_icon(*icon);
+    const char* utf8 = icon->name();
+    if (!utf8)
+        return {data_icon(*icon)};
+    const QString name = QString::fromUtf8(utf8);
+    const icon_mark mark = mark_of(name);
+    // The picture of the file's type is made when the row is first shown.
+    if (mark == icon_mark::any_file || mark == icon_mark::encrypted_file)
+        return {nullptr, mark};
+    return {app_icon(name), mark};
 }
 
 int icon_file_loads()

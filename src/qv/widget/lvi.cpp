@@ -8,6 +8,7 @@
 #include "qv/widget/icon_cache.h"
 #include "qv/widget/row_deletion.h"
 #include "qv/widget/timestamps.h"
+#include "qv/widget/type_icons.h"
 #include "qv/widget/widget_impl.h"
 
 #include <QCoreApplication>
@@ -70,6 +71,11 @@ QString read_failure_reason(const std::string& reports, const QString& failure)
     return lines.join(QLatin1Char('\n'));
 }
 
+bool shows_type(icon_mark mark)
+{
+    return mark == icon_mark::any_file || mark == icon_mark::encrypted_file;
+}
+
 } // namespace
 
 lvi::lvi(qv::destroyable_ptr<qv::item> item, extent_index* index, qv::client_callbacks* sink)
@@ -87,7 +93,8 @@ lvi::lvi(qv::destroyable_ptr<qv::item> item, extent_index* index, qv::client_cal
 lvi::lvi(const lvi& parent, qv::destroyable_ptr<qv::item> item, std::uint32_t position,
          const QString& prefix)
     : QTreeWidgetItem(UserType), item_(std::move(item)), sink_(parent.sink_), position_(position),
-      extent_index_(parent.extent_index_), name_(prefix + QString::fromUtf8(item_->name()))
+      extent_index_(parent.extent_index_), name_(prefix + QString::fromUtf8(item_->name())),
+      prefix_length_(prefix.size())
 {
     icon_ = lookup_icon(*item_);
     size_ = item_->size();
@@ -291,11 +298,29 @@ QVariant lvi::data(int column, int role) const
             return modified_.isNull() ? QString() : display_text(modified_);
         }
     }
-    if (role == Qt::DecorationRole && column == name_column && icon_)
-        return *icon_;
+    if (role == Qt::DecorationRole && column == name_column) {
+        if (const QPixmap* shown = picture())
+            return *shown;
+    }
     if (role == Qt::TextAlignmentRole && column == size_column)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     return QTreeWidgetItem::data(column, role);
+}
+
+QString lvi::icon_type() const
+{
+    return shows_type(icon_.mark) ? mime_type_name(item_name()) : QString();
+}
+
+// The type's picture is looked up by name only when the row is painted: a folder of 100,000
+// files costs nothing for the rows out of sight.
+const QPixmap* lvi::picture() const
+{
+    if (shows_type(icon_.mark) && !type_looked_up_) {
+        type_looked_up_ = true;
+        icon_.image = type_icon(icon_type(), icon_.mark == icon_mark::encrypted_file);
+    }
+    return icon_.image.get();
 }
 
 int lvi::sort_column() const

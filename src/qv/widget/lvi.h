@@ -1,6 +1,8 @@
 // One row of the explorer's tree: one qv::item with its name, size, time and icon.
 #pragma once
 
+#include "qv/widget/icon_cache.h"
+
 #include <qv/item.h>
 
 #include <QDateTime>
@@ -69,6 +71,25 @@ public:
     // top-level row).
     std::uint32_t position() const { return position_; }
 
+    // The item's name as the plug-in gave it, without the ordinal prefix.
+    QString item_name() const { return name_.mid(prefix_length_); }
+    bool is_folder() const { return folder_; }
+    // No size: qv::no_size.
+    unsigned long long size() const { return size_; }
+    // UTC; null when the item has no time.
+    const QDateTime& modified() const { return modified_; }
+    // What the plug-in's icon says of the item (deleted, encrypted, a link).
+    icon_mark mark() const { return icon_.mark; }
+    // The MIME type whose picture the row shows in place of the plug-in's file picture; empty
+    // when it shows the plug-in's own.
+    QString icon_type() const;
+    // Where the item's data lies, as it was entered in the extent index.
+    struct extent {
+        std::uint32_t space;
+        std::uint64_t start, length;
+    };
+    const std::vector<extent>& extents() const { return extents_; }
+
     QVariant data(int column, int role) const override;
     bool operator<(const QTreeWidgetItem& other) const override;
 
@@ -94,10 +115,13 @@ private:
     void forget_read_failure();
     void announce_read_failure() const;
     QVariant read_failure_data(int role) const;
+    const QPixmap* picture() const;
 
     qv::destroyable_ptr<qv::item> item_;
     qv::client_callbacks* sink_;
-    std::shared_ptr<QPixmap> icon_;
+    // Completed with the type's picture when the row is first painted.
+    mutable item_icon icon_;
+    mutable bool type_looked_up_ = false;
     bool children_unread_ = true;
     bool open_ = false;
     bool keeps_selection_ = false;
@@ -106,13 +130,10 @@ private:
     extent_index* extent_index_;
     // What the row entered in the extent index, so that it removes exactly that whatever the
     // plug-in's extents would answer later.
-    struct extent {
-        std::uint32_t space;
-        std::uint64_t start, length;
-    };
     std::vector<extent> extents_;
     QDateTime modified_; // UTC; null when the item has no time
     unsigned long long size_ = 0; // qv::no_size: none (always so for top-level rows)
     QString name_; // ordinal prefix and name, the "Name" cell and its sort key
+    int prefix_length_ = 0;
     QString read_failure_;
 };

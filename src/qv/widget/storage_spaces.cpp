@@ -34,6 +34,7 @@ QList<qv::storage_space> widget_impl::storage_spaces()
 {
     if (refused_while_busy("storage_spaces"))
         return {};
+    end_preview();
     scoped_sink sink(sink_);
     QList<qv::storage_space> spaces;
     try {

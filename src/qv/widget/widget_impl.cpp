@@ -145,6 +145,7 @@ bool widget_impl::refused_while_busy(const char* call) const
 
 void widget_impl::end_operations()
 {
+    end_preview();
     worker_.end_operations();
 }
 
@@ -152,6 +153,7 @@ bool widget_impl::jump_to_path(const char* path, bool enter)
 {
     if (!path || refused_while_busy("jump_to_path"))
         return false;
+    end_preview();
     scoped_sink sink(sink_);
     const QPointer<widget_impl> alive(this);
     try {
@@ -247,6 +249,7 @@ void widget_impl::reset()
 {
     if (refused_while_busy("reset"))
         return;
+    end_preview();
     scoped_sink sink(sink_);
     const list_view::fitting_hold held(*view_);
     try {
@@ -296,6 +299,11 @@ void widget_impl::done()
         host_wait_->quit();
     if (!entered_path_.isEmpty())
         tell_host(&widget_impl::place_entered, std::exchange(entered_path_, QString()));
+    // Opened after the dialog has gone: the application may take a while to start.
+    if (!opening_file_.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this, file = std::exchange(opening_file_, QString())] { open_exported(file); },
+            Qt::QueuedConnection);
 }
 
 void widget_impl::tell_host(void (widget_impl::*signal)(const QString&), const QString& text)
@@ -354,6 +362,8 @@ void widget_impl::list_view::row_expanded(lvi& row)
 
 void widget_impl::list_view::read_opened_row(lvi& row)
 {
+    if (owner_)
+        owner_->end_preview();
     const bool reads = row.children_unread();
     QElapsedTimer timer;
     timer.start();
@@ -417,7 +427,14 @@ void widget_impl::list_view::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && owner_ && currentItem()) {
-        owner_->on_dblclick(currentItem());
+        if (event->modifiers() & Qt::ControlModifier)
+            owner_->open_current();
+        else
+            owner_->on_dblclick(currentItem());
+        return;
+    }
+    if (event->matches(QKeySequence::Copy) && owner_) {
+        owner_->copy_paths();
         return;
     }
     const QScopedValueRollback<bool> input(in_user_input_, true);

@@ -77,6 +77,10 @@ public:
     QList<qv::storage_space> storage_spaces() override;
     bool export_selection() override;
     void set_export_folder(const QString& folder) override;
+    QList<qv::row_details> selected_details() override;
+    bool start_preview(unsigned int max_bytes) override;
+    void cancel_preview() override;
+    bool open_current() override;
 
     // The item of the selected row (owned by the row), or null.
     qv::item* selected_item() const;
@@ -127,6 +131,15 @@ public:
     // The list view is being destroyed under such a read: keeps rows (taken out of the view)
     // until the read has returned, closes the open prompts, and deletes itself afterwards.
     void outlive_view(QList<QTreeWidgetItem*> rows);
+    // Ends the preview under way and waits for it: the plug-ins are used from one thread at a
+    // time, so whatever calls them on the UI thread while no operation runs does this first.
+    void end_preview();
+    // Puts the paths of the selected rows on the clipboard, one a line; a row that no path leads
+    // to gives its name.
+    void copy_paths();
+    // Exports the row's file into a folder of its own in a private temporary folder and, once
+    // that has ended, opens it with the desktop's application for it.
+    void open_row(lvi& row);
 
     // The background operations, run on the worker through launch(); each catches its own
     // failures and reports them in a warning box. rows stay valid while the operation runs: the
@@ -150,6 +163,9 @@ public:
     // place_unknown when the user cancels or the plug-in fails.
     void locate_item(lvi* row, unsigned int space, unsigned long long offset,
                      std::shared_ptr<located> answer, cancel_token& cancel);
+    // Reads the start of the row's first readable block for start_preview and hands it to the UI
+    // thread, where it is announced unless a later preview has been asked for meanwhile.
+    void read_preview(lvi* row, unsigned int max_bytes, quint64 ticket, cancel_token& cancel);
 
 signals:
     // The user entered a row and its contents are shown; path names the row as jump_to_path reads
@@ -164,6 +180,8 @@ signals:
     void export_folder_chosen(const QString& folder);
     // The user refreshed the whole tree from its context menu.
     void tree_refreshed();
+    // The bytes that start_preview asked for; failure says why none could be read.
+    void preview_ready(const QByteArray& data, const QString& failure);
 
 private slots:
     void on_contextmenu(QTreeWidgetItem* row, const QPoint& position);
@@ -202,6 +220,10 @@ private:
     void refresh_rows(const QList<lvi*>& selection);
     void export_rows(const QList<lvi*>& selection);
     void connect_view();
+    // The current row if it is selected, else null.
+    lvi* current_row() const;
+    // Opens the file that open_row exported.
+    void open_exported(const QString& expected);
 
     void done() override;
     // Opens row for a jump; a file row whose children are unread is entered first (enter_on_way)
@@ -251,6 +273,12 @@ private:
     handover_box<child_list> arriving_children_;
     std::shared_ptr<extent_index> extents_;
     bkg_thrd_use worker_;
+    // Previews run on the same worker but are not operations of the explorer: no dialog, and the
+    // host's calls are still taken (each ends the preview first).
+    // Made with the first preview.
+    std::unique_ptr<bkg_thrd_use> preview_worker_;
+    quint64 preview_ticket_ = 0; // of the latest preview asked for; a delivery of another is dropped
+    QString opening_file_;       // what the export that Open started writes; empty for none
     // Installed for this widget; the application, its parent, may have freed it first.
     QPointer<QTranslator> translator_;
     progr* progress_ = nullptr;

@@ -127,14 +127,6 @@ QByteArray content(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
-QByteArray generated(unsigned long long size)
-{
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    for (unsigned long long i = 0; i < size; ++i)
-        bytes[qsizetype(i)] = char(generated_byte(i));
-    return bytes;
-}
-
 void write_file(const QString& path, const QByteArray& bytes, const QDateTime& modified)
 {
     QFile file(path);

@@ -4,6 +4,7 @@
 #include "../../engine/common/plugin_folder.h"
 #include "../../recording_sink.h"
 #include "../common/explorer_helpers.h"
+#include "qv/widget/type_icons.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,9 +32,12 @@ void make_link(const QString& target, const QString& link)
              qPrintable(link));
 }
 
-// The image of the application's icons folder, loaded as a row loads it.
+// The image of the application's icons folder, loaded as a row loads it; for "type:" and a
+// MIME type's name, the picture of that type.
 QImage icon_image(const QString& name)
 {
+    if (name.startsWith("type:"))
+        return type_icon(name.mid(5), false)->toImage();
     return QPixmap(QApplication::applicationDirPath() + "/icons/" + name).toImage();
 }
 
@@ -122,7 +126,7 @@ void tst_local_files_rows::rows_show_what_entries_are_data()
     // After "Cannot be read: ", with %1 for the fixture's path; empty for a row read well.
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("file") << "file.txt" << "file.xpm" << false << QStringList() << "";
+    QTest::newRow("file") << "file.txt" << "type:text/plain" << false << QStringList() << "";
     QTest::newRow("link to a file") << "to_file" << "file_link.xpm" << false << QStringList()
                                     << "";
     QTest::newRow("link to a folder") << "to_sub" << "folder_link.xpm" << true

@@ -340,6 +340,11 @@ void tst_tree_operations::menu_entries_follow_the_selection_data()
     QTest::newRow("a folder") << QStringList{"f1"} << "f1" << QStringList{"&Export", "&Refresh"};
     QTest::newRow("a folder and a file") << QStringList{"f1", "plain.txt"} << "f1"
                                          << QStringList{"&Export"};
+    QTest::newRow("a file") << QStringList{"plain.txt"} << "plain.txt"
+                            << QStringList{"&Open", "&Export"};
+    QTest::newRow("a file among the selected, clicked") << QStringList{"f1", "plain.txt"}
+                                                        << "plain.txt"
+                                                        << QStringList{"&Open", "&Export"};
     QTest::newRow("a folder and a row that cannot be exported")
         << QStringList{"f1", "disk"} << "f1" << QStringList{"&Refresh"};
     QTest::newRow("neither") << QStringList{"odd"} << "odd" << QStringList{};

@@ -536,22 +536,26 @@ void tst_disk_explorer::picked_segment_is_read_after_its_dialog_has_gone()
                                     image(kind::gpt), folder + "/disk."}));
     const QString picked = elsewhere + "/disk.002";
     QVERIFY(QFile::rename(folder + "/disk.002", picked));
-    modal_answerer answerer;
-    answerer.then([&] {
-        auto* dialog = qobject_cast<browse_dlg*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return false;
-        lvi* row = local_row(dialog->findChild<QTreeWidget*>(), picked);
-        if (row)
-            row->setSelected(true);
-        dialog->findChild<QPushButton*>(row ? "ok_button" : "cancel_button")->click();
-        return true;
-    });
-    lvi* entered = enter(folder + "/disk.001");
-    QVERIFY(entered);
-    QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
-    lvi* part = partition_row(entered, "2");
-    QVERIFY(part);
+    lvi* part = nullptr;
+    {
+        // Gone before the export, whose own answerer takes its warning.
+        modal_answerer answerer;
+        answerer.then([&] {
+            auto* dialog = qobject_cast<browse_dlg*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return false;
+            lvi* row = local_row(dialog->findChild<QTreeWidget*>(), picked);
+            if (row)
+                row->setSelected(true);
+            dialog->findChild<QPushButton*>(row ? "ok_button" : "cancel_button")->click();
+            return true;
+        });
+        lvi* entered = enter(folder + "/disk.001");
+        QVERIFY(entered);
+        QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
+        part = partition_row(entered, "2");
+        QVERIFY(part);
+    }
 
     QVERIFY(QFile::resize(picked, 0));
     QVERIFY(export_rows({part}, "shrunk-exported").isEmpty());

@@ -1,0 +1,62 @@
+// The details pane: what the explorer knows about the selected row (its path, size, time, kind,
+// marks and where its data lies) and a preview of a file's start, read in the background.
+#pragma once
+
+#include <qv/widget.h>
+
+#include <QDockWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTimer>
+
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+class details_pane : public QDockWidget {
+    Q_OBJECT
+
+public:
+    // How much of a file the preview shows.
+    static constexpr unsigned int preview_bytes = 64 * 1024;
+
+    explicit details_pane(QWidget* parent);
+
+    // Follows the selection of rows, the tree of explorer.
+    void attach(qv::widget* explorer, QTreeWidget* rows);
+
+    // The texts shown, by field: "path", "size", "modified", "kind", "marks", "storage", and
+    // "preview" with "preview_note" (what the preview shows, or why there is none).
+    QString field(const QString& name) const;
+
+private slots:
+    void show_preview(const QByteArray& data, const QString& failure);
+
+private:
+    QLabel* add_field(const QString& name, const QString& label);
+    void schedule_update();
+    void update_now();
+    void show_row(const qv::row_details& row);
+    void clear_fields();
+    void set_field(QLabel* label, const QString& text);
+    // A text wraps at the pane's edge; a hex dump keeps its lines.
+    void set_preview(const QString& note, const QString& text = QString(),
+                     QPlainTextEdit::LineWrapMode wrap = QPlainTextEdit::NoWrap);
+
+    // Gone before the pane when the window is torn down.
+    QPointer<qv::widget> explorer_;
+    QGridLayout* form_;
+    QLabel* path_;
+    QLabel* size_;
+    QLabel* modified_;
+    QLabel* kind_;
+    QLabel* marks_;
+    QLabel* storage_;
+    QLabel* preview_note_;
+    QPlainTextEdit* preview_;
+    QPushButton* open_;
+    // Selections change in bursts (a jump, a drag over rows): the pane follows the last one.
+    QTimer update_timer_;
+    unsigned long long previewed_size_ = 0;
+};

@@ -1,0 +1,96 @@
+#include "details_text.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QStringList>
+#include <QTimeZone>
+
+namespace {
+
+QString tr(const char* text, int n = -1)
+{
+    return QCoreApplication::translate("details_text", text, nullptr, n);
+}
+
+// "+02:00"; the zone's abbreviation alone is ambiguous, and some zones have none.
+QString offset_text(int seconds)
+{
+    const QChar sign = seconds < 0 ? QLatin1Char('-') : QLatin1Char('+');
+    seconds = qAbs(seconds);
+    return QStringLiteral("%1%2:%3")
+        .arg(sign)
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 3600 / 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+namespace details_text {
+
+QString size(unsigned long long bytes)
+{
+    if (bytes == qv::no_size)
+        return QString();
+    if (bytes == 1)
+        return tr("1 byte");
+    return tr("%1 bytes").arg(QLocale().toString(static_cast<qulonglong>(bytes)));
+}
+
+QString time(const QDateTime& utc)
+{
+    if (!utc.isValid())
+        return QString();
+    const QDateTime local = utc.toLocalTime();
+    const QString format = local.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                               : QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    const QString zone = local.timeZoneAbbreviation();
+    const QString offset = QStringLiteral("UTC") + offset_text(local.offsetFromUtc());
+    // Where the zone has no name of its own the abbreviation is the offset again.
+    if (zone.isEmpty() || zone.startsWith(QLatin1String("UTC"))
+        || zone.startsWith(QLatin1String("GMT")))
+        return QStringLiteral("%1 %2").arg(local.toString(format), offset);
+    return QStringLiteral("%1 %2 (%3)").arg(local.toString(format), zone, offset);
+}
+
+QString kind(const qv::row_details& row)
+{
+    if (row.folder)
+        return tr("Folder");
+    const QMimeType type = QMimeDatabase().mimeTypeForName(row.mime_type);
+    if (!type.isValid())
+        return row.mime_type;
+    return QStringLiteral("%1 (%2)").arg(type.comment(), type.name());
+}
+
+QString marks(const qv::row_details& row)
+{
+    QStringList marks;
+    if (row.deleted)
+        marks << tr("Deleted");
+    if (row.encrypted)
+        marks << tr("Encrypted");
+    if (row.link)
+        marks << tr("Link");
+    return marks.join(QStringLiteral(", "));
+}
+
+QString extents(const QList<qv::storage_extent>& extents, int max_lines)
+{
+    const QLocale locale;
+    QStringList lines;
+    for (const qv::storage_extent& extent : extents) {
+        if (lines.size() == max_lines) {
+            lines << tr("and %n more", static_cast<int>(extents.size() - max_lines));
+            break;
+        }
+        lines << tr("space %1: offset %2 (0x%3), %4")
+                     .arg(extent.space)
+                     .arg(locale.toString(static_cast<qulonglong>(extent.offset)))
+                     .arg(extent.offset, 0, 16)
+                     .arg(size(extent.length));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace details_text

@@ -1,0 +1,24 @@
+// The texts of the details pane for one row, made from what the explorer says about it.
+#pragma once
+
+#include <qv/widget.h>
+
+#include <QString>
+
+namespace details_text {
+
+// "12,345 bytes" in the user's locale; empty for a row without a size.
+QString size(unsigned long long bytes);
+// The local time with its zone and offset, "2010-07-01 14:00:00 CEST (UTC+02:00)", with the
+// milliseconds where there are any; empty for none.
+QString time(const QDateTime& utc);
+// The type's description in the user's language and its name, "Zip archive
+// (application/zip)"; "Folder" for a folder.
+QString kind(const qv::row_details& row);
+// "Deleted", "Encrypted", "Link", as many as apply, separated by commas; empty for none.
+QString marks(const qv::row_details& row);
+// One line per extent: "space 2: offset 1,048,576 (0x100000), 4,096 bytes"; the first
+// max_lines, then how many more there are.
+QString extents(const QList<qv::storage_extent>& extents, int max_lines);
+
+} // namespace details_text

@@ -1,0 +1,273 @@
+// The details pane of the main window over the real explorer and its plug-ins, with files, a zip,
+// an encrypted zip and a FAT image with a deleted file made here by the standard tools: what the
+// pane says of the selected row, its preview as text or hex, View ▸ Details, and Ctrl+C.
+#include "details_pane.h"
+#include "main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int timeout_ms = 60000;
+
+bool run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    const bool ok = process.waitForFinished(timeout_ms)
+        && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (!ok)
+        qWarning().noquote() << program << arguments << process.readAllStandardError();
+    return ok;
+}
+
+bool write_file(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray png_bytes()
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QString comment_of(const QString& mime_type)
+{
+    return QMimeDatabase().mimeTypeForName(mime_type).comment();
+}
+
+} // namespace
+
+class tst_host_details : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void the_pane_tells_what_a_file_is_data();
+    void the_pane_tells_what_a_file_is();
+    void a_deleted_file_and_its_place_in_the_image();
+    void the_preview_follows_the_selection();
+    void details_are_toggled_and_remembered();
+    void ctrl_c_copies_the_selected_paths();
+
+private:
+    QTreeWidget& tree() const { return *window_->centralWidget()->findChild<QTreeWidget*>(); }
+    details_pane& pane() const { return *window_->details(); }
+    QAction* action(const QString& text) const;
+    // Waits until the pane shows what it shows of path.
+    bool pane_shows(const QString& path) const;
+    void make_window();
+
+    QTemporaryDir files_;
+    QString image_;
+    std::unique_ptr<main_window> window_;
+};
+
+void tst_host_details::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().clear();
+    const QString app = QCoreApplication::applicationDirPath();
+    QDir(app + "/plugins").removeRecursively();
+    QVERIFY(QDir().mkpath(app + "/plugins"));
+    for (const auto& [from, to] : {std::pair{QV_WIDGET_LIBRARY, "libqv_widget.so"},
+                                   std::pair{QV_BASELIB_LIBRARY, "libbaselib.so"},
+                                   std::pair{LOCALFS_PLUGIN, "plugins/localfs.so"},
+                                   std::pair{ARCHIVE_PLUGIN, "plugins/archive.so"},
+                                   std::pair{DISK_PLUGIN, "plugins/disk.so"}}) {
+        QFile::remove(app + '/' + to);
+        QVERIFY2(QFile::copy(from, app + '/' + to), to);
+    }
+
+    QVERIFY(files_.isValid());
+    const QDir files(files_.path());
+    QVERIFY(write_file(files.filePath("notes.txt"), "first line\nsecond line\n"));
+    QVERIFY(write_file(files.filePath("picture.png"), png_bytes()));
+    QVERIFY(run("zip", {"-q", "-j", "-X", files.filePath("data.zip"), files.filePath("notes.txt"),
+                        files.filePath("picture.png")}));
+    QVERIFY(run("zip", {"-q", "-j", "-X", "-P", "pw", files.filePath("secret.zip"),
+                        files.filePath("notes.txt")}));
+    image_ = files.filePath("floppy.img");
+    QVERIFY(run("mkfs.vfat", {"-C", image_, "1440"}));
+    QVERIFY(run("mcopy", {"-i", image_, files.filePath("notes.txt"), "::gone.txt"}));
+    QVERIFY(run("mdel", {"-i", image_, "::gone.txt"}));
+}
+
+void tst_host_details::make_window()
+{
+    window_ = std::make_unique<main_window>(false);
+    QString error;
+    QVERIFY2(window_->create_explorer(&error), qPrintable(error));
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void tst_host_details::init()
+{
+    make_window();
+}
+
+void tst_host_details::cleanup()
+{
+    if (QTest::currentTestFailed())
+        qInfo().noquote() << "log:" << window_->log_text();
+    window_.reset();
+}
+
+QAction* tst_host_details::action(const QString& text) const
+{
+    for (QAction* each : window_->findChildren<QAction*>()) {
+        if (each->text() == text)
+            return each;
+    }
+    return nullptr;
+}
+
+bool tst_host_details::pane_shows(const QString& path) const
+{
+    return QTest::qWaitFor([&] { return pane().field("path") == path; }, timeout_ms);
+}
+
+void tst_host_details::the_pane_tells_what_a_file_is_data()
+{
+    QTest::addColumn<QString>("path"); // below the fixture folder
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("marks");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("preview"); // its start
+    const QString text = "first line\nsecond line\n";
+    const QString size = QString("%1 bytes").arg(png_bytes().size());
+    const QString text_kind = comment_of("text/plain") + " (text/plain)";
+    const QString png_kind = comment_of("image/png") + " (image/png)";
+    const QString png_start = "00000000  89 50 4e 47 0d 0a 1a 0a";
+    QTest::newRow("a local text") << "notes.txt" << "23 bytes" << text_kind << "" << "Text:"
+                                  << text;
+    QTest::newRow("a local picture") << "picture.png" << size << png_kind << "" << "Binary:"
+                                     << png_start;
+    QTest::newRow("a text in a zip") << "data.zip/notes.txt" << "23 bytes" << text_kind << ""
+                                     << "Text:" << text;
+    QTest::newRow("a picture in a zip") << "data.zip/picture.png" << size << png_kind << ""
+                                        << "Binary:" << png_start;
+    QTest::newRow("an encrypted entry")
+        << "secret.zip/notes.txt" << "23 bytes" << text_kind << "Encrypted"
+        << "The file is encrypted: Open it to read it with its password." << "";
+}
+
+void tst_host_details::the_pane_tells_what_a_file_is()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, size);
+    QFETCH(QString, kind);
+    QFETCH(QString, marks);
+    QFETCH(QString, note);
+    QFETCH(QString, preview);
+    const QString full = files_.filePath(path);
+    QVERIFY(window_->jump(full, false));
+    QVERIFY(pane_shows(full));
+    QCOMPARE(pane().field("size"), size);
+    QCOMPARE(pane().field("kind"), kind);
+    QCOMPARE(pane().field("marks"), marks);
+    QVERIFY(!pane().field("modified").isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(pane().field("preview_note"), note, timeout_ms);
+    QVERIFY2(pane().field("preview").startsWith(preview), qPrintable(pane().field("preview")));
+    QCOMPARE(pane().field("preview").isEmpty(), preview.isEmpty());
+}
+
+// The storage line names the image's space and the offset where the file's data still lies.
+void tst_host_details::a_deleted_file_and_its_place_in_the_image()
+{
+    QVERIFY(window_->jump(image_, true));
+    QTreeWidgetItem* deleted = nullptr;
+    for (int i = 0; i < tree().topLevelItemCount(); ++i) {
+        if (tree().topLevelItem(i)->text(0).endsWith(".txt (deleted)"))
+            deleted = tree().topLevelItem(i);
+    }
+    QVERIFY(deleted);
+    tree().setCurrentItem(deleted, 0, QItemSelectionModel::ClearAndSelect);
+    QTRY_COMPARE_WITH_TIMEOUT(pane().field("marks"), QString("Deleted"), timeout_ms);
+    const QString storage = pane().field("storage");
+    const QRegularExpression line(
+        "^space (\\d+): offset [\\d,]+ \\(0x([0-9a-f]+)\\), [\\d,]+ bytes$");
+    const QRegularExpressionMatch match = line.match(storage);
+    QVERIFY2(match.hasMatch(), qPrintable(storage));
+    QFile image(image_);
+    QVERIFY(image.open(QIODevice::ReadOnly));
+    QVERIFY(image.seek(match.captured(2).toLongLong(nullptr, 16)));
+    QCOMPARE(image.read(11), QByteArray("first line\n"));
+}
+
+// Moving on before a preview has arrived shows the preview of the row moved to.
+void tst_host_details::the_preview_follows_the_selection()
+{
+    QVERIFY(window_->jump(files_.filePath("data.zip/notes.txt"), false));
+    QTreeWidgetItem* notes = tree().currentItem();
+    QVERIFY(notes && notes->parent());
+    QTreeWidgetItem* picture = nullptr;
+    for (int i = 0; i < notes->parent()->childCount(); ++i) {
+        if (notes->parent()->child(i)->text(0) == "picture.png")
+            picture = notes->parent()->child(i);
+    }
+    QVERIFY(picture);
+    tree().setCurrentItem(picture, 0, QItemSelectionModel::ClearAndSelect);
+    QVERIFY(pane_shows(files_.filePath("data.zip/picture.png")));
+    QTRY_COMPARE_WITH_TIMEOUT(pane().field("preview_note"), QString("Binary:"), timeout_ms);
+    QVERIFY(pane().field("preview").startsWith("00000000  89 50 4e 47"));
+}
+
+void tst_host_details::details_are_toggled_and_remembered()
+{
+    QAction* toggle = action("&Details");
+    QVERIFY(toggle);
+    QVERIFY(pane().isVisible());
+    toggle->trigger();
+    QVERIFY(!pane().isVisible());
+    window_->close();
+    make_window();
+    QVERIFY(!pane().isVisible());
+    action("&Details")->trigger();
+    QVERIFY(pane().isVisible());
+    QVERIFY(window_->jump(files_.filePath("notes.txt"), false));
+    QVERIFY(pane_shows(files_.filePath("notes.txt")));
+    window_->close();
+    make_window();
+    QVERIFY(pane().isVisible());
+}
+
+void tst_host_details::ctrl_c_copies_the_selected_paths()
+{
+    QVERIFY(window_->jump(files_.filePath("notes.txt"), false));
+    QTreeWidgetItem* notes = tree().currentItem();
+    QVERIFY(notes && notes->parent());
+    for (int i = 0; i < notes->parent()->childCount(); ++i) {
+        if (notes->parent()->child(i)->text(0) == "data.zip")
+            notes->parent()->child(i)->setSelected(true);
+    }
+    // Through the window's shortcuts, as a key press reaches the tree.
+    window_->activateWindow();
+    tree().setFocus();
+    QTest::keySequence(&tree(), QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             files_.filePath("data.zip") + '\n' + files_.filePath("notes.txt"));
+}
+
+QTEST_MAIN(tst_host_details)
+#include "tst_host_details.moc"
