@@ -1,5 +1,5 @@
 // A walk over an archive held in memory, through the plug-in's open as the engine calls it: every
-// entry listed, every file read to its end in order, and read once more out of order. Shared by the fuzz target and the regression cases of its findings.
+// entry listed, every file read to its end in order, and read once more out of order.
 #pragma once
 
 #include <map>
