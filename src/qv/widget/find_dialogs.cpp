@@ -24,6 +24,8 @@ QString summary(const search_request& request, const search_result& result)
             .arg(count, request.text);
     if (result.matches.empty())
         return widget_impl::tr("No name matches “%1”.").arg(request.text);
+    if (result.matches.size() == 1)
+        return widget_impl::tr("1 name matches “%1”.").arg(request.text);
     return widget_impl::tr("%1 names match “%2”.").arg(count, request.text);
 }
 
