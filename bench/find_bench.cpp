@@ -61,7 +61,8 @@ double enter(widget_impl& explorer, lvi& row)
         explorer.launch([&explorer, at = &row](cancel_token& cancel) {
             explorer.enter_item(at, cancel);
         });
-        wait_until([&] { return !explorer.progress_dialog()->isVisible() && row.childCount() > 0; });
+        wait_until(
+            [&] { return !explorer.progress_dialog()->isVisible() && row.childCount() > 0; });
     });
     row.clear_children();
     return ms;

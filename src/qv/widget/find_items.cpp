@@ -33,7 +33,8 @@ void widget_impl::find_in_row(lvi& row)
             return;
         auto* dialog = new find_results(view_, row.item_name(), *request, *result);
         QString chosen;
-        connect(dialog, &QDialog::accepted, dialog, [&chosen, dialog] { chosen = dialog->chosen_path(); });
+        connect(dialog, &QDialog::accepted, dialog,
+                [&chosen, dialog] { chosen = dialog->chosen_path(); });
         if (exec_and_delete(dialog) != QDialog::Accepted || !alive)
             return;
         if (!jump_to_path(chosen.toUtf8().constData(), false) && alive)
@@ -84,7 +85,8 @@ void widget_impl::find_items(lvi* row, const search_request& request,
             const QString text = tr("%1 items searched, %2 found")
                                      .arg(locale.toString(static_cast<qulonglong>(visited)),
                                           locale.toString(static_cast<qulonglong>(found)));
-            ui_post_for(progress_, [dialog = progress_, text] { dialog->show_progress(text, 0, 0); });
+            ui_post_for(progress_,
+                        [dialog = progress_, text] { dialog->show_progress(text, 0, 0); });
         };
         subtree_search search(*engine_, request, cancel, progress);
         *answer = search.run(row->item(), prefix);

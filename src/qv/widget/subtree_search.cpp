@@ -6,6 +6,8 @@
 #include "qv/widget/type_icons.h"
 #include "threading/cancel_token.h"
 
+#include <QScopedValueRollback>
+
 #include <exception>
 
 subtree_search::subtree_search(qv::engine& engine, const search_request& request,
@@ -60,11 +62,16 @@ bool subtree_search::visit(qv::item& item, const QString& prefix)
             {name, paths_known_ && item.path_pattern() ? path : QString()});
     }
     progress_(result_.visited, result_.matches.size());
+    if (depth_ == max_depth)
+        return true;
+    const QScopedValueRollback<int> deeper(depth_, depth_ + 1);
     try {
         if (item.is_folder())
             return walk(item.children(), path);
-        if (is_container_file(name))
+        if (is_container_file(name)) {
+            const QScopedValueRollback<int> inside(containers_, containers_ + 1);
             return walk(engine_.open(&item), path);
+        }
     } catch (const std::exception& e) {
         QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
     }
@@ -75,7 +82,8 @@ bool subtree_search::visit(qv::item& item, const QString& prefix)
 // would read the start of each.
 bool subtree_search::is_container_file(const QString& name) const
 {
-    return request_.enter_containers && is_container_type(mime_type_name(name));
+    return request_.enter_containers && containers_ < max_containers
+        && is_container_type(mime_type_name(name));
 }
 
 // As jump_path joins a row's levels: a plain pattern as it is, "/" and the name for an

@@ -37,9 +37,13 @@ struct search_request {
 // Walks depth-first below an item: a folder through its children, a file by opening it through
 // the engine, as entering does. The token is tested before each item; a set token throws
 // cancelled. progress hears the number of items looked at so far and of matches, after each item.
-// A listing or an opening that fails costs its own subtree only. Worker thread.
+// A listing or an opening that fails costs its own subtree only. Levels deeper than max_depth
+// are not searched, and containers not entered below max_containers others: an archive that
+// holds itself would be entered without end. Worker thread.
 class subtree_search {
 public:
+    static constexpr int max_depth = 256;
+    static constexpr int max_containers = 16;
     using progress_fn = std::function<void(std::uint64_t visited, std::size_t found)>;
 
     subtree_search(qv::engine& engine, const search_request& request, const cancel_token& cancel,
@@ -63,4 +67,6 @@ private:
     progress_fn progress_;
     search_result result_;
     bool paths_known_ = true;
+    int depth_ = 0;      // of the listing being walked
+    int containers_ = 0; // entered on the way to it
 };

@@ -26,13 +26,17 @@ namespace {
 
 constexpr int slow_entries = 100;
 
-// "slow" lists its entries some milliseconds apart.
-QString slow_description()
+// "slow" lists its entries some milliseconds apart; "loop.zip" holds itself.
+QString fixture_description()
 {
     QString text = QStringLiteral(R"(
 item disk
   folder
   flags 4
+  item loop.zip
+    flags 4
+    pattern /loop.zip
+    block data LOOP
   item slow
     folder
     flags 4
@@ -41,7 +45,13 @@ item disk
 )");
     for (int i = 0; i < slow_entries; ++i)
         text += QStringLiteral("    item e%1\n      flags 4\n      pattern /e%1\n").arg(i);
-    return text;
+    return text + QStringLiteral(R"(
+open LOOP
+  item loop.zip
+    flags 4
+    pattern /loop.zip
+    block data LOOP
+)");
 }
 
 bool run(const QString& program, const QStringList& arguments, const QString& folder)
@@ -86,6 +96,7 @@ private slots:
     void the_menu_offers_find();
     void choosing_a_match_jumps_there();
     void cancel_ends_the_search_within_an_entry();
+    void an_archive_that_holds_itself_is_entered_so_deep();
 
 private:
     // Jumps to the row at path below the tree and selects it; null when there is none.
@@ -93,6 +104,7 @@ private:
     std::optional<search_result> find(const QString& start, const QString& text,
                                       bool containers, std::size_t limit = 10000);
     void right_click(lvi& row);
+    lvi* fixture_row(const QString& name);
     fixture_probe probe() const { return plugins_->probe(QStringLiteral("slow.so")); }
 
     QTemporaryDir work_;
@@ -107,7 +119,7 @@ void tst_find::initTestCase()
 {
     QVERIFY(work_.isValid());
     plugins_ = std::make_unique<plugin_folder>();
-    plugins_->add(QStringLiteral("slow.so"), slow_description());
+    plugins_->add(QStringLiteral("slow.so"), fixture_description());
     QVERIFY(QFile::copy(QStringLiteral(QV_LOCALFS_PLUGIN), plugin_folder::path_of("localfs.so")));
     QVERIFY(QFile::copy(QStringLiteral(QV_ARCHIVE_PLUGIN), plugin_folder::path_of("archive.so")));
 
@@ -161,6 +173,18 @@ std::optional<search_result> tst_find::find(const QString& start, const QString&
     request.enter_containers = containers;
     request.limit = limit;
     return explorer_->find_below(*row, request);
+}
+
+lvi* tst_find::fixture_row(const QString& name)
+{
+    for (int i = 0; i < explorer_->view()->topLevelItemCount(); ++i) {
+        auto* disk = static_cast<lvi*>(explorer_->view()->topLevelItem(i));
+        if (disk->text(0) == QLatin1String("disk")) {
+            disk->setOpen(true);
+            return child_named(disk, name);
+        }
+    }
+    return nullptr;
 }
 
 void tst_find::right_click(lvi& row)
@@ -312,16 +336,7 @@ void tst_find::choosing_a_match_jumps_there()
 // nothing is said.
 void tst_find::cancel_ends_the_search_within_an_entry()
 {
-    auto* disk = [this]() -> lvi* {
-        for (int i = 0; i < explorer_->view()->topLevelItemCount(); ++i) {
-            if (explorer_->view()->topLevelItem(i)->text(0) == QLatin1String("disk"))
-                return static_cast<lvi*>(explorer_->view()->topLevelItem(i));
-        }
-        return nullptr;
-    }();
-    QVERIFY(disk);
-    disk->setOpen(true);
-    lvi* slow = child_named(disk, QStringLiteral("slow"));
+    lvi* slow = fixture_row(QStringLiteral("slow"));
     QVERIFY(slow);
     const long before = probe().entries_given();
     long given_when_cancelled = -1;
@@ -342,6 +357,21 @@ void tst_find::cancel_ends_the_search_within_an_entry()
              qPrintable(QString::number(probe().entries_given())));
     QVERIFY(!result);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// Each level's own copy matches; the search ends at the limit of nesting, not in a crash.
+void tst_find::an_archive_that_holds_itself_is_entered_so_deep()
+{
+    lvi* loop = fixture_row(QStringLiteral("loop.zip"));
+    QVERIFY(loop);
+    search_request request;
+    request.text = QStringLiteral("loop");
+    request.enter_containers = true;
+    const std::optional<search_result> result = explorer_->find_below(*loop, request);
+    QVERIFY(result);
+    QCOMPARE(result->matches.size(), std::size_t(subtree_search::max_containers + 1));
+    QCOMPARE(result->matches.back().path,
+             QString("/loop.zip").repeated(subtree_search::max_containers + 2));
 }
 
 QTEST_MAIN(tst_find)
