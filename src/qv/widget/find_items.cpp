@@ -23,10 +23,10 @@ bool widget_impl::findable(lvi& row) const
 
 void widget_impl::find_in_row(lvi& row)
 {
-    const std::optional<search_request> request = ask_search(view_, row.item_name());
-    if (!request)
-        return;
     const QPointer<widget_impl> alive(this);
+    const std::optional<search_request> request = ask_search(view_, row.item_name());
+    if (!request || !alive)
+        return;
     try {
         const std::optional<search_result> result = find_below(row, *request);
         if (!result)
