@@ -64,6 +64,70 @@
         <translation>Das Aktualisieren ist fehlgeschlagen.</translation>
     </message>
     <message>
+        <source>&amp;Find...</source>
+        <translation>&amp;Suchen...</translation>
+    </message>
+    <message>
+        <source>Find operation failed.</source>
+        <translation>Die Suche ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>“%1” was not found again.</source>
+        <translation>„%1“ wurde nicht wiedergefunden.</translation>
+    </message>
+    <message>
+        <source>Finding...</source>
+        <translation>Wird gesucht...</translation>
+    </message>
+    <message>
+        <source>%1 items searched, %2 found</source>
+        <translation>%1 Einträge durchsucht, %2 gefunden</translation>
+    </message>
+    <message>
+        <source>Stopped at the first %1 names that match “%2”.</source>
+        <translation>Nach den ersten %1 Namen, die zu „%2“ passen, angehalten.</translation>
+    </message>
+    <message>
+        <source>No name matches “%1”.</source>
+        <translation>Kein Name passt zu „%1“.</translation>
+    </message>
+    <message>
+        <source>1 name matches “%1”.</source>
+        <translation>1 Name passt zu „%1“.</translation>
+    </message>
+    <message>
+        <source>%1 names match “%2”.</source>
+        <translation>%1 Namen passen zu „%2“.</translation>
+    </message>
+    <message>
+        <source>Find in “%1”</source>
+        <translation>Suchen in „%1“</translation>
+    </message>
+    <message>
+        <source>Part of a name; * and ? as wildcards</source>
+        <translation>Teil eines Namens; * und ? als Platzhalter</translation>
+    </message>
+    <message>
+        <source>Search inside archives and disk images on the way</source>
+        <translation>Auch in Archiven und Datenträgerabbildern auf dem Weg suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Find</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>&amp;Name:</translation>
+    </message>
+    <message>
+        <source>Found in “%1”</source>
+        <translation>Gefunden in „%1“</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Pfad</translation>
+    </message>
+    <message>
         <source>Select a destination folder for the export operation</source>
         <translation>Zielordner für den Export auswählen</translation>
     </message>

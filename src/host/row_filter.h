@@ -1,7 +1,8 @@
 // The filter above the tree: which rows' names match what the user typed.
 #pragma once
 
-#include <QRegularExpression>
+#include "name_filter.h"
+
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -11,21 +12,6 @@
 class QModelIndex;
 class QTreeWidget;
 class QTreeWidgetItem;
-
-// A name matches when it contains the text, ignoring case; "*" stands for any run of characters
-// and "?" for one character.
-class name_filter {
-public:
-    explicit name_filter(const QString& text);
-
-    bool empty() const { return text_.isEmpty(); }
-    bool matches(const QString& name) const;
-
-private:
-    QString text_;
-    bool wildcards_;
-    QRegularExpression expression_; // only with wildcards
-};
 
 struct filter_count {
     int matching = 0;

@@ -91,6 +91,9 @@ void widget_impl::on_contextmenu(QTreeWidgetItem* row, const QPoint& position)
     const QAction* export_entry =
         all_exportable(selection) ? menu.addAction(tr("&Export")) : nullptr;
     const QAction* refresh_entry = expandable ? menu.addAction(tr("&Refresh")) : nullptr;
+    const QAction* find_entry = selection.size() == 1 && clicked->isSelected() && findable(*clicked)
+        ? menu.addAction(tr("&Find..."))
+        : nullptr;
     if (menu.isEmpty())
         return;
     const QAction* chosen = menu.exec(position);
@@ -100,6 +103,8 @@ void widget_impl::on_contextmenu(QTreeWidgetItem* row, const QPoint& position)
         export_rows(selection);
     else if (chosen && chosen == open_entry)
         open_row(*clicked);
+    else if (chosen && chosen == find_entry)
+        find_in_row(*clicked);
 }
 
 void widget_impl::refresh_rows(const QList<lvi*>& selection)

@@ -6,6 +6,7 @@
 #include "qv/widget/column_fitter.h"
 #include "qv/widget/progr.h"
 #include "qv/widget/root_view.h"
+#include "qv/widget/subtree_search.h"
 #include "threading/bkg_thrd_use.h"
 #include "threading/handover_box.h"
 
@@ -141,6 +142,15 @@ public:
     // that has ended, opens it with the desktop's application for it.
     void open_row(lvi& row);
 
+    // Whether Find is offered on row: a folder, an entered file or a file of a container type.
+    bool findable(lvi& row) const;
+    // Asks what to find below row, searches in the background and shows the matches; the one
+    // the user chooses is jumped to.
+    void find_in_row(lvi& row);
+    // The search behind the progress dialog; nothing when the user cancelled it or it failed.
+    // Throws cancelled when the widget was destroyed meanwhile.
+    std::optional<search_result> find_below(lvi& row, const search_request& request);
+
     // The background operations, run on the worker through launch(); each catches its own
     // failures and reports them in a warning box. rows stay valid while the operation runs: the
     // widget is busy meanwhile, and its destruction ends the operation first.
@@ -163,6 +173,10 @@ public:
     // place_unknown when the user cancels or the plug-in fails.
     void locate_item(lvi* row, unsigned int space, unsigned long long offset,
                      std::shared_ptr<located> answer, cancel_token& cancel);
+    // Walks row's subtree for find_below; the result goes to *answer, which stays empty when the
+    // user cancels or the walk fails.
+    void find_items(lvi* row, const search_request& request, const std::optional<QString>& prefix,
+                    std::shared_ptr<std::optional<search_result>> answer, cancel_token& cancel);
     // Reads the start of the row's first readable block for start_preview and hands it to the UI
     // thread, where it is announced unless a later preview has been asked for meanwhile.
     void read_preview(lvi* row, unsigned int max_bytes, quint64 ticket, cancel_token& cancel);

@@ -337,7 +337,8 @@ void tst_tree_operations::menu_entries_follow_the_selection_data()
     QTest::addColumn<QStringList>("entries"); // empty: no menu
 
     QTest::newRow("empty space") << QStringList{"f1"} << "" << QStringList{"&Refresh"};
-    QTest::newRow("a folder") << QStringList{"f1"} << "f1" << QStringList{"&Export", "&Refresh"};
+    QTest::newRow("a folder") << QStringList{"f1"} << "f1"
+                              << QStringList{"&Export", "&Refresh", "&Find..."};
     QTest::newRow("a folder and a file") << QStringList{"f1", "plain.txt"} << "f1"
                                          << QStringList{"&Export"};
     QTest::newRow("a file") << QStringList{"plain.txt"} << "plain.txt"
