@@ -182,15 +182,21 @@ void tst_tree_operations::enter_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("by_return");
+    // What the user answers: OK in the warning box, and the password typed (empty: none asked).
+    QTest::addColumn<bool>("warned");
+    QTest::addColumn<QString>("password");
     QTest::addColumn<int>("children"); // -1: not entered
     QTest::addColumn<QStringList>("answered");
 
-    QTest::newRow("accepted, double-click") << "zip.bin" << false << 2 << QStringList{};
-    QTest::newRow("accepted, Return") << "zip.bin" << true << 2 << QStringList{};
-    QTest::newRow("refused") << "plain.txt" << false << -1
+    QTest::newRow("accepted, double-click")
+        << "zip.bin" << false << false << QString() << 2 << QStringList{};
+    QTest::newRow("accepted, Return")
+        << "zip.bin" << true << false << QString() << 2 << QStringList{};
+    QTest::newRow("refused") << "plain.txt" << false << true << QString() << -1
                              << QStringList{"Quarvel: Unable to enter the item."};
-    QTest::newRow("empty container") << "empty.bin" << false << 0 << QStringList{};
-    QTest::newRow("password asked") << "locked.bin" << false << 1
+    QTest::newRow("empty container")
+        << "empty.bin" << false << false << QString() << 0 << QStringList{};
+    QTest::newRow("password asked") << "locked.bin" << false << false << "open sesame" << 1
                                     << QStringList{"Archive: Password:"};
 }
 
@@ -200,15 +206,17 @@ void tst_tree_operations::enter()
 {
     QFETCH(QString, name);
     QFETCH(bool, by_return);
+    QFETCH(bool, warned);
+    QFETCH(QString, password);
     QFETCH(int, children);
     QFETCH(QStringList, answered);
     lvi* target = row(name);
     QVERIFY(target);
     modal_answerer answerer;
-    if (name == QLatin1String("plain.txt"))
+    if (warned)
         answerer.press_in_message_box();
-    if (name == QLatin1String("locked.bin"))
-        answerer.type_in_input_dialog(QStringLiteral("open sesame"));
+    if (!password.isEmpty())
+        answerer.type_in_input_dialog(password);
 
     if (by_return) {
         explorer_->view()->setCurrentItem(target);
@@ -227,8 +235,8 @@ void tst_tree_operations::enter()
     if (children >= 0)
         QVERIFY(target->isExpanded());
     QVERIFY2(!sink_.text().contains("Exception in qv/widget/"), qPrintable(sink_.text()));
-    if (name == QLatin1String("locked.bin"))
-        QVERIFY(plugins_->probe("tree.so").log().join('\n').contains("open sesame"));
+    if (!password.isEmpty())
+        QVERIFY(plugins_->probe("tree.so").log().join('\n').contains(password));
 }
 
 void tst_tree_operations::folders_and_empty_space_start_no_enter()
