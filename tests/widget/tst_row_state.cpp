@@ -1,14 +1,11 @@
 // What rows keep while the root view has set them aside (their open state, a selection given
 // to them), and what a row leaves in the extent index when it goes: an explorer made through
 // create_widget over copies of the fixture plug-in.
-#include "../engine/common/plugin_folder.h"
+#include "../support/explorer_fixture.h"
 #include "qv/widget/lvi.h"
 #include "qv/widget/widget_impl.h"
 
 #include <QtTest>
-
-extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
-                                     qv::client_callbacks* sink);
 
 namespace {
 
@@ -48,7 +45,7 @@ QStringList selected_names(const QTreeWidget& view)
 
 } // namespace
 
-class tst_row_state : public QObject {
+class tst_row_state : public explorer_fixture {
     Q_OBJECT
 
 private slots:
@@ -59,24 +56,13 @@ private slots:
     void gone_row_leaves_the_extent_index();
 
 private:
-    widget_impl* make_explorer(bool multi_select = false);
     // Reads b_disk's rows down to deep and sets them aside behind target's children; deep's row.
     lvi* set_deep_aside(widget_impl& explorer);
-
-    std::unique_ptr<plugin_folder> plugins_;
-    std::unique_ptr<QWidget> window_;
 };
 
 void tst_row_state::init()
 {
-    window_.reset();
-    plugins_ = std::make_unique<plugin_folder>();
-}
-
-widget_impl* tst_row_state::make_explorer(bool multi_select)
-{
-    window_ = std::make_unique<QWidget>();
-    return static_cast<widget_impl*>(create_widget(window_.get(), multi_select, nullptr));
+    start();
 }
 
 lvi* tst_row_state::set_deep_aside(widget_impl& explorer)

@@ -1,6 +1,5 @@
 // The explorer made through create_widget, as a host makes it: the tree, its life and its end.
-#include "../engine/common/plugin_folder.h"
-#include "../recording_sink.h"
+#include "../support/explorer_fixture.h"
 #include "qv/widget/lvi.h"
 #include "qv/widget/progr.h"
 #include "qv/widget/widget_impl.h"
@@ -19,9 +18,6 @@
 #include <new>
 #include <stdexcept>
 #include <thread>
-
-extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
-                                     qv::client_callbacks* sink);
 
 namespace {
 
@@ -83,7 +79,7 @@ QStringList header_titles(const QTreeWidget& view)
 
 } // namespace
 
-class tst_widget : public QObject {
+class tst_widget : public explorer_fixture {
     Q_OBJECT
 
 private slots:
@@ -113,27 +109,11 @@ private slots:
     void questions_asked_while_a_folder_opens_data();
     void questions_asked_while_a_folder_opens();
     void plugins_unload_with_the_last_widget();
-
-private:
-    // An explorer in window_ over the plug-in copies now in plugins_.
-    widget_impl* make_explorer(bool multi_select = false);
-
-    recording_sink sink_;
-    std::unique_ptr<plugin_folder> plugins_;
-    std::unique_ptr<QWidget> window_;
 };
 
 void tst_widget::init()
 {
-    window_.reset();
-    plugins_ = std::make_unique<plugin_folder>();
-    sink_.calls.clear();
-}
-
-widget_impl* tst_widget::make_explorer(bool multi_select)
-{
-    window_ = std::make_unique<QWidget>();
-    return static_cast<widget_impl*>(create_widget(window_.get(), multi_select, &sink_));
+    start();
 }
 
 void tst_widget::without_plugins_the_tree_is_empty()

@@ -1,8 +1,7 @@
 // The places that the explorer tells its host about: the storage spaces that rows have data in,
 // each named by the entered file that holds it, and the row that the user entered, each as a path
 // that jump_to_path takes back to it.
-#include "../../engine/common/plugin_folder.h"
-#include "../../recording_sink.h"
+#include "../../support/explorer_fixture.h"
 #include "../common/explorer_helpers.h"
 #include "../common/modal_answerer.h"
 
@@ -68,7 +67,7 @@ using space_list = QList<QPair<unsigned int, QString>>;
 
 } // namespace
 
-class tst_places : public QObject {
+class tst_places : public explorer_fixture {
     Q_OBJECT
 
 private slots:
@@ -91,29 +90,20 @@ private:
     // for none.
     QString first_shown() const;
     QString first_selected() const;
-
-    recording_sink sink_;
-    std::unique_ptr<plugin_folder> plugins_;
-    std::unique_ptr<QWidget> window_;
-    widget_impl* explorer_ = nullptr;
 };
 
 void tst_places::init()
 {
-    plugins_ = std::make_unique<plugin_folder>();
+    start();
     plugins_->add(QStringLiteral("places.so"), QString::fromLatin1(places_description));
-    sink_.calls.clear();
-    window_ = std::make_unique<QWidget>();
-    explorer_ = static_cast<widget_impl*>(create_widget(window_.get(), false, &sink_));
-    QVERIFY(explorer_);
+    QVERIFY(make_explorer());
 }
 
 void tst_places::cleanup()
 {
     if (QTest::currentTestFailed())
         qInfo().noquote() << "log:" << sink_.text();
-    window_.reset();
-    plugins_.reset();
+    finish();
 }
 
 lvi* tst_places::row(const QStringList& names)

@@ -2,8 +2,7 @@
 // progress dialog or by deleting the explorer; a jump that enters a file on its way; a refresh of
 // several rows, which must use the plug-in from one thread at a time.
 #include "../../engine/common/fixture_probe.h"
-#include "../../engine/common/plugin_folder.h"
-#include "../../recording_sink.h"
+#include "../../support/explorer_fixture.h"
 #include "../common/explorer_helpers.h"
 #include "../common/modal_answerer.h"
 
@@ -61,7 +60,7 @@ open SLOW
 
 } // namespace
 
-class tst_long_listings : public QObject {
+class tst_long_listings : public explorer_fixture {
     Q_OBJECT
 
 private slots:
@@ -82,25 +81,16 @@ private:
     void when_entering(const std::function<void()>& act);
     void click_cancel();
 
-    recording_sink sink_;
-    std::unique_ptr<plugin_folder> plugins_;
-    std::unique_ptr<QWidget> window_;
-    QPointer<widget_impl> explorer_;
     QTimer watch_;
     long given_when_acted_ = -1;
 };
 
 void tst_long_listings::init()
 {
-    plugins_ = std::make_unique<plugin_folder>();
+    start();
     plugins_->add(QStringLiteral("slow.so"), slow_description());
-    sink_.calls.clear();
-    window_ = std::make_unique<QWidget>();
-    window_->resize(640, 480);
-    explorer_ = static_cast<widget_impl*>(create_widget(window_.get(), true, &sink_));
-    QVERIFY(explorer_);
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QVERIFY(make_explorer(true));
+    QVERIFY(show_window(640, 480));
     given_when_acted_ = -1;
 }
 
@@ -111,7 +101,7 @@ void tst_long_listings::cleanup()
     window_.reset();
     if (plugins_)
         QCOMPARE(plugins_->unreleased(), QString());
-    plugins_.reset();
+    finish();
 }
 
 lvi* tst_long_listings::row(const QString& name)

@@ -1,8 +1,7 @@
 // Entering a row, rereading rows and the context menu, as a user does them: double-click or
 // Return, a right-click and a menu entry, the progress dialog and the warning boxes.
 #include "../../engine/common/fixture_probe.h"
-#include "../../engine/common/plugin_folder.h"
-#include "../../recording_sink.h"
+#include "../../support/explorer_fixture.h"
 #include "../common/explorer_helpers.h"
 #include "../common/modal_answerer.h"
 
@@ -90,7 +89,7 @@ open LOCK
 
 } // namespace
 
-class tst_tree_operations : public QObject {
+class tst_tree_operations : public explorer_fixture {
     Q_OBJECT
 
 private slots:
@@ -118,30 +117,19 @@ private:
     void right_click(lvi* at);
     // Selects the rows of disk named names alone; false when one of them is missing.
     [[nodiscard]] bool select(const QStringList& names);
-
-    recording_sink sink_;
-    std::unique_ptr<plugin_folder> plugins_;
-    std::unique_ptr<QWidget> window_;
-    widget_impl* explorer_ = nullptr;
 };
 
 void tst_tree_operations::init()
 {
-    plugins_ = std::make_unique<plugin_folder>();
+    start();
     plugins_->add(QStringLiteral("tree.so"), QString::fromLatin1(tree_description));
-    sink_.calls.clear();
-    window_ = std::make_unique<QWidget>();
-    window_->resize(640, 480);
-    explorer_ = static_cast<widget_impl*>(create_widget(window_.get(), true, &sink_));
-    QVERIFY(explorer_);
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QVERIFY(make_explorer(true));
+    QVERIFY(show_window(640, 480));
 }
 
 void tst_tree_operations::cleanup()
 {
-    window_.reset();
-    plugins_.reset();
+    finish();
 }
 
 lvi* tst_tree_operations::disk() const
