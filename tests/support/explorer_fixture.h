@@ -8,6 +8,7 @@
 #include "../recording_sink.h"
 #include "qv/widget/create_widget.h"
 #include "qv/widget/widget_impl.h"
+#include "tree_invariants.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -142,12 +142,15 @@ void tst_columns::name_narrows_when_the_long_name_goes()
         break;
     case change::reset:
         explorer_->reset();
+        QCOMPARE(tree_faults(*explorer_), QString());
         break;
     case change::jump:
         QVERIFY(explorer_->jump_to_path("short/s.txt", false));
+        QCOMPARE(tree_faults(*explorer_), QString());
         break;
     case change::enter:
         QVERIFY(explorer_->jump_to_path("short/", true));
+        QCOMPARE(tree_faults(*explorer_), QString());
         break;
     }
     QVERIFY2(name_width() < wide / 2, qPrintable(QString::number(name_width())));
@@ -187,6 +190,7 @@ void tst_columns::width_set_by_the_user_holds_until_reset()
     QCOMPARE(name_width(), chosen);
 
     explorer_->reset();
+    QCOMPARE(tree_faults(*explorer_), QString());
     QVERIFY(name_width() < chosen);
 }
 

@@ -91,8 +91,10 @@ void tst_row_state::rows_opened_while_set_aside_return_open()
 
     QVERIFY(explorer->jump_to_path("target/", true));
     QVERIFY(deep->treeWidget() == nullptr);
+    QCOMPARE(tree_faults(*explorer), QString());
     deep->setOpen(true); // as an operation's posted call opens it
     QCOMPARE(deep->childCount(), 1);
+    QCOMPARE(tree_faults(*explorer), QString());
 
     // Back in the list (a_disk leads to the target, so b_disk stays as it was).
     QVERIFY(explorer->jump_to_path("target/x", false));
@@ -100,6 +102,7 @@ void tst_row_state::rows_opened_while_set_aside_return_open()
     QVERIFY(disk->isExpanded());
     QVERIFY(!sub->isExpanded());
     QVERIFY(deep->isExpanded());
+    QCOMPARE(tree_faults(*explorer), QString());
 }
 
 void tst_row_state::select_at_a_set_aside_row_data()
@@ -131,11 +134,13 @@ void tst_row_state::select_at_a_set_aside_row()
 
     QVERIFY(explorer->select_at(0, 1005));
     QCOMPARE(selected_names(view), shown_selected);
+    QCOMPARE(tree_faults(*explorer), QString());
     QVERIFY(deep->keeps_selection());
 
     view.clearSelection();
     QVERIFY(explorer->select_at(0, 5000));
     QCOMPARE(deep->keeps_selection(), kept_after_x);
+    QCOMPARE(tree_faults(*explorer), QString());
 }
 
 void tst_row_state::gone_row_leaves_the_extent_index()
@@ -155,8 +160,10 @@ item disk
     QVERIFY(explorer->jump_to_path("fickle", false));
     QVERIFY(explorer->select_at(0, 1000));
     QVERIFY(explorer->select_at(1, 5));
+    QCOMPARE(tree_faults(*explorer), QString());
 
     explorer->reset(); // the row goes
+    QCOMPARE(tree_faults(*explorer), QString());
     QVERIFY(!explorer->select_at(0, 1000));
     QVERIFY(!explorer->select_at(1, 5));
     window_.reset();

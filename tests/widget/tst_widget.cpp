@@ -130,8 +130,10 @@ void tst_widget::without_plugins_the_tree_is_empty()
     QCOMPARE(made->qt_metacast("bkg_op_cb"), static_cast<void*>(static_cast<bkg_op_cb*>(explorer)));
     QVERIFY(!explorer->select_at(0, 0));
     QVERIFY(!explorer->jump_to_path("/anything", false));
+    QCOMPARE(tree_faults(*explorer), QString());
     QCOMPARE(sink_.calls, QStringList{"widget_impl::jump_to_path: /anything\n"});
     explorer->reset();
+    QCOMPARE(tree_faults(*explorer), QString());
 }
 
 void tst_widget::selection_mode_data()
@@ -412,6 +414,7 @@ void tst_widget::a_launch_that_fails_leaves_the_explorer_usable()
     QVERIFY_THROWS_EXCEPTION(std::bad_alloc, explorer->launch(call_failing_at_handover{}));
 
     QVERIFY(explorer->jump_to_path("a", false));
+    QCOMPARE(tree_faults(*explorer), QString());
     QTRY_VERIFY(!explorer->progress_dialog()->isVisible());
     QList<QTreeWidgetItem*> selected = explorer->view()->selectedItems();
     QCOMPARE(selected.size(), 1);
@@ -433,6 +436,7 @@ item disk
     widget_impl* explorer = make_explorer();
     QVERIFY(explorer);
     QVERIFY(explorer->jump_to_path("notes.txt", true));
+    QCOMPARE(tree_faults(*explorer), QString());
     QCOMPARE(top_level_names(*explorer->view()), QStringList{"1. notes.txt"});
     QVERIFY2(!sink_.text().contains("Exception"), qPrintable(sink_.text()));
 }
@@ -458,6 +462,7 @@ open ZIP
     QVERIFY(explorer);
     QTreeWidget& view = *explorer->view();
     QVERIFY(explorer->jump_to_path("files/", true));
+    QCOMPARE(tree_faults(*explorer), QString());
     QCOMPARE(top_level_names(view), (QStringList{"1. a.zip", "2. b.txt"}));
     QVERIFY(!view.rootIsDecorated());
 
@@ -469,6 +474,7 @@ open ZIP
     QVERIFY(view.rootIsDecorated());
 
     explorer->reset();
+    QCOMPARE(tree_faults(*explorer), QString());
     QVERIFY(view.rootIsDecorated());
 }
 
@@ -500,21 +506,25 @@ void tst_widget::jump_and_enter_then_reset()
 
     // A target with exactly one child: both are opened, the target's children become the top.
     QVERIFY(explorer->jump_to_path("one/", true));
+    QCOMPARE(tree_faults(*explorer), QString());
     QCOMPARE(top_level_names(view), QStringList{"1. single"});
     QVERIFY(view.topLevelItem(0)->isExpanded());
     QVERIFY(view.rootIsDecorated()); // the open folder shows the arrow that closes it
 
     // A path that leads nowhere leaves an empty list.
     QVERIFY(!explorer->jump_to_path("nowhere", true));
+    QCOMPARE(tree_faults(*explorer), QString());
     QCOMPARE(view.topLevelItemCount(), 0);
 
     // A file as the target: it has no children, the list shows none, and the jump succeeds.
     QVERIFY(explorer->jump_to_path("vol1/b.txt", true));
+    QCOMPARE(tree_faults(*explorer), QString());
     QCOMPARE(view.topLevelItemCount(), 0);
 
     // reset brings the normal top level back, closed, emptied and refreshed.
     const int refreshes = probe.log().count("refresh disk");
     explorer->reset();
+    QCOMPARE(tree_faults(*explorer), QString());
     QCOMPARE(top_level_names(view), QStringList{"disk"});
     QVERIFY(view.rootIsDecorated());
     auto* disk = static_cast<lvi*>(view.topLevelItem(0));
@@ -533,6 +543,7 @@ void tst_widget::select_at_a_position()
     QVERIFY(explorer);
     QVERIFY(!explorer->select_at(0, 1000)); // rows that were never read register nothing
     QVERIFY(explorer->jump_to_path("vol1/docs/a.txt", false));
+    QCOMPARE(tree_faults(*explorer), QString());
     explorer->view()->clearSelection();
     QVERIFY(explorer->select_at(0, 1000));
     QVERIFY(explorer->select_at(0, 5009));

@@ -173,6 +173,7 @@ void tst_widget_use::select_at()
     widget_impl* explorer = make_explorer(multi);
     QVERIFY(explorer);
     QVERIFY(explorer->jump_to_path("vol/docs/a.txt", false));
+    QCOMPARE(tree_faults(*explorer), QString());
     QVERIFY(explorer->select_at(0, 5000));
     QCOMPARE(selected_names(*explorer->view()), selected);
 }
@@ -185,6 +186,7 @@ void tst_widget_use::jump_leaves_the_later_top_level_rows_alone()
     QVERIFY(explorer);
     QTreeWidget& view = *explorer->view();
     QVERIFY(explorer->jump_to_path("b/deep", false));
+    QCOMPARE(tree_faults(*explorer), QString());
 
     const QList<QTreeWidgetItem*> selected = view.selectedItems();
     QCOMPARE(selected.size(), 1);
@@ -211,8 +213,10 @@ void tst_widget_use::leaving_the_root_view_brings_back_every_top_level_row()
     const QStringList disks{"alpha", "beta", "gamma"};
 
     QVERIFY(explorer->jump_to_path("b/", true));
+    QCOMPARE(tree_faults(*explorer), QString());
     QCOMPARE(top_level_names(view), QStringList{"1. deep"});
     QVERIFY(explorer->jump_to_path("a/deep", false));
+    QCOMPARE(tree_faults(*explorer), QString());
     QCOMPARE(top_level_names(view), disks);
     QVERIFY(view.rootIsDecorated());
     QTreeWidgetItem* beta = view.topLevelItem(1);
@@ -225,7 +229,9 @@ void tst_widget_use::leaving_the_root_view_brings_back_every_top_level_row()
     QCOMPARE(child_names(*gamma->child(0)), QStringList{"1. deep"});
 
     QVERIFY(explorer->jump_to_path("b/", true));
+    QCOMPARE(tree_faults(*explorer), QString());
     explorer->reset();
+    QCOMPARE(tree_faults(*explorer), QString());
     QCOMPARE(top_level_names(view), disks);
     QVERIFY(view.rootIsDecorated());
     for (int i = 0; i < view.topLevelItemCount(); ++i) {

@@ -143,6 +143,7 @@ void tst_browse::answer_reaches_the_plugin()
     });
     enter(QStringLiteral("disk.001"));
     QVERIFY(operation_ended(*explorer_));
+    QCOMPARE(tree_faults(*explorer_), QString());
     QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
 
     QCOMPARE(caption, QString("Browse (disk.002)"));
@@ -178,6 +179,7 @@ void tst_browse::explorer_in_the_dialog_works_while_the_outer_operation_waits()
     });
     enter(QStringLiteral("disk.001"));
     QVERIFY(operation_ended(*explorer_));
+    QCOMPARE(tree_faults(*explorer_), QString());
     QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
 
     QCOMPARE(entered_children, 2);
@@ -221,6 +223,7 @@ void tst_browse::nested_browse_opens_over_the_first_dialog()
     });
     enter(QStringLiteral("disk.001"));
     QVERIFY(operation_ended(*explorer_));
+    QCOMPARE(tree_faults(*explorer_), QString());
     QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
 
     QVERIFY(second_parent == first);

@@ -175,6 +175,7 @@ void tst_places::spaces_are_named_by_what_holds_them()
 void tst_places::an_entered_view_keeps_the_owner()
 {
     QVERIFY(explorer_->jump_to_path("/images/outer.img", true));
+    QCOMPARE(tree_faults(*explorer_), QString());
     QCOMPARE(first_shown(), QString("part"));
     QCOMPARE(spaces(), (space_list{{1, "/images/outer.img"}}));
 
@@ -232,12 +233,14 @@ void tst_places::entering_announces_the_place()
             emit explorer_->view()->itemDoubleClicked(target, 0);
         }
         QVERIFY(operation_ended(*explorer_));
+        QCOMPARE(tree_faults(*explorer_), QString());
     }
     QCOMPARE(heard, announced);
     QVERIFY(calls_taken);
     // The first place lies in the plug-in's folders, where a jump leads back to it.
     if (!heard.isEmpty()) {
         QVERIFY(explorer_->jump_to_path(heard[0].toUtf8().constData(), true));
+        QCOMPARE(tree_faults(*explorer_), QString());
         QCOMPARE(first_shown(), QString("part"));
     }
 }
@@ -246,7 +249,9 @@ void tst_places::the_hosts_own_jump_is_not_announced()
 {
     QSignalSpy entered(explorer_, SIGNAL(place_entered(QString)));
     QVERIFY(explorer_->jump_to_path("/images/outer.img", true));
+    QCOMPARE(tree_faults(*explorer_), QString());
     QVERIFY(explorer_->jump_to_path("/images/raw", true));
+    QCOMPARE(tree_faults(*explorer_), QString());
     QVERIFY(entered.isEmpty());
 }
 
@@ -260,6 +265,7 @@ void tst_places::spaces_are_not_listed_while_an_operation_runs()
             explorer, [explorer] { return !explorer->storage_spaces().isEmpty(); });
     });
     QVERIFY(operation_ended(*explorer_));
+    QCOMPARE(tree_faults(*explorer_), QString());
     QVERIFY(!listed_while_busy);
     QVERIFY(sink_.text().contains("widget_impl::storage_spaces: refused while an operation"));
     QCOMPARE(spaces().size(), 1);

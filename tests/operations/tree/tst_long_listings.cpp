@@ -141,6 +141,7 @@ void tst_long_listings::entering_stops_at_the_next_entry_when_cancelled()
     when_entering([this] { click_cancel(); });
     emit explorer_->view()->itemDoubleClicked(slow, 0);
     QVERIFY(operation_ended(*explorer_));
+    QCOMPARE(tree_faults(*explorer_), QString());
     QVERIFY2(given_when_acted_ >= 0, "the entries were not read behind the progress dialog");
     // The entry under way when the cancel came may still be read, no more.
     QVERIFY2(probe().entries_given() <= given_when_acted_ + 1,
@@ -178,6 +179,7 @@ void tst_long_listings::a_jump_enters_a_file_on_its_way_behind_the_dialog()
     when_entering([&] { dialog_seen = true; });
 
     QVERIFY(explorer_->jump_to_path(path.toUtf8().constData(), enter));
+    QCOMPARE(tree_faults(*explorer_), QString());
     QVERIFY(dialog_seen);
     QTRY_VERIFY_WITH_TIMEOUT(!explorer_->progress_dialog()->isVisible(), timeout_ms);
     QStringList chosen;
@@ -221,6 +223,7 @@ void tst_long_listings::a_jump_ends_soon_when_cancelled_or_its_explorer_deleted(
     QVERIFY(slow->children_unread());
     // The explorer takes the host's calls again.
     QVERIFY(explorer_->jump_to_path("/slow.bin", false));
+    QCOMPARE(tree_faults(*explorer_), QString());
 }
 
 // f1's entries come slowly while the worker would already read f2; the plug-in sees one thread
@@ -240,6 +243,7 @@ void tst_long_listings::refresh_of_several_rows_uses_the_plugin_from_one_thread_
         explorer_->view()->visualItemRect(f1).center());
     QVERIFY(answerer.finished());
     QVERIFY(operation_ended(*explorer_));
+    QCOMPARE(tree_faults(*explorer_), QString());
 
     QCOMPARE(probe().overlapping_calls(), overlapping_before);
     QCOMPARE(f1->childCount(), 8);

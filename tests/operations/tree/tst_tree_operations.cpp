@@ -214,6 +214,7 @@ void tst_tree_operations::enter()
     }
     QVERIFY(explorer_->progress_dialog()->isVisible());
     QVERIFY(operation_ended(*explorer_));
+    QCOMPARE(tree_faults(*explorer_), QString());
 
     QCOMPARE(explorer_->progress_dialog()->windowTitle(), QString("Entering..."));
     QVERIFY(answerer.finished());
@@ -258,11 +259,13 @@ void tst_tree_operations::a_child_that_cannot_be_shown_costs_only_itself()
     } else if (how == QLatin1String("enter")) {
         emit explorer_->view()->itemDoubleClicked(target, 0);
         QVERIFY(operation_ended(*explorer_));
+        QCOMPARE(tree_faults(*explorer_), QString());
     } else {
         QVERIFY(select({name}));
         answerer.choose_in_menu(QStringLiteral("&Refresh"));
         right_click(target);
         QVERIFY(operation_ended(*explorer_));
+        QCOMPARE(tree_faults(*explorer_), QString());
     }
 
     QVERIFY(answerer.finished());
@@ -293,6 +296,7 @@ void tst_tree_operations::reread_stops_at_the_first_row_that_fails()
     answerer.press_in_message_box();
     right_click(f1);
     QVERIFY(operation_ended(*explorer_));
+    QCOMPARE(tree_faults(*explorer_), QString());
     QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
 
     QCOMPARE(explorer_->progress_dialog()->windowTitle(), QString("Rereading items..."));
@@ -317,6 +321,7 @@ void tst_tree_operations::reread_failure_reaches_the_log()
     answerer.press_in_message_box();
     right_click(row(QStringLiteral("broken")));
     QVERIFY(operation_ended(*explorer_));
+    QCOMPARE(tree_faults(*explorer_), QString());
     QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
 
     QCOMPARE(answerer.seen, QStringList{"Quarvel: The reread operation failed."});
@@ -386,6 +391,7 @@ void tst_tree_operations::refresh_of_a_folder_and_its_descendant_rereads_the_fol
     answerer.choose_in_menu(QStringLiteral("&Refresh"));
     right_click(f1);
     QVERIFY(operation_ended(*explorer_));
+    QCOMPARE(tree_faults(*explorer_), QString());
 
     QCOMPARE(answerer.menus, QList<QStringList>{QStringList{"&Refresh"}});
     QCOMPARE(listings(), listed_before + 1);
