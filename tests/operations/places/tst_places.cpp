@@ -162,7 +162,7 @@ void tst_places::spaces_are_named_by_what_holds_them()
                          {3, "/images/raw"}}; // no entered file holds it: the folder of its row
     QCOMPARE(spaces(), all);
 
-    // A jump opens folders, not files, on its way: the inner image is named but not reached.
+    // Each owner is a path that a jump takes back to the row of its file or folder.
     for (const QString owner : {"/images/outer.img", "/images/raw"}) {
         QVERIFY2(explorer_->jump_to_path(owner.toUtf8().constData(), false), qPrintable(owner));
         QCOMPARE(first_selected(), owner.section('/', -1));
