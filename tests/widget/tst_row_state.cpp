@@ -4,6 +4,7 @@
 #include "../support/explorer_fixture.h"
 #include "qv/widget/lvi.h"
 #include "qv/widget/widget_impl.h"
+#include "tree_text.h"
 
 #include <QtTest>
 
@@ -34,14 +35,6 @@ item b_disk
       extent 0 0 1000 10
       item leaf
 )";
-
-QStringList selected_names(const QTreeWidget& view)
-{
-    QStringList names;
-    for (const QTreeWidgetItem* row : view.selectedItems())
-        names << row->text(0);
-    return names;
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "qv/widget/progr.h"
 #include "qv/widget/widget_impl.h"
 #include "threading/bkg_thrd.h"
+#include "tree_text.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -24,22 +25,6 @@ namespace {
 QString app_path(const QString& relative)
 {
     return QCoreApplication::applicationDirPath() + "/" + relative;
-}
-
-QStringList top_level_names(const QTreeWidget& view)
-{
-    QStringList names;
-    for (int i = 0; i < view.topLevelItemCount(); ++i)
-        names << view.topLevelItem(i)->text(0);
-    return names;
-}
-
-QStringList selected_names(const QTreeWidget& view)
-{
-    QStringList names;
-    for (const QTreeWidgetItem* row : view.selectedItems())
-        names << row->text(0);
-    return names;
 }
 
 // A disk whose items take part in paths: vol1/docs/a.txt (at 1000..1099 of space 0), vol1/b.txt
