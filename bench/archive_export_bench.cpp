@@ -6,6 +6,7 @@
 // plugins folder beside it, enters the archive's row, and exports the rows inside as the context
 // menu launches it. What each side wrote is compared.
 #include "bench_support.h"
+#include "qv/widget/create_widget.h"
 #include "qv/widget/lvi.h"
 #include "qv/widget/progr.h"
 #include "qv/widget/widget_impl.h"
@@ -13,9 +14,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
-
-extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
-                                     qv::client_callbacks* sink);
 
 namespace {
 

@@ -6,6 +6,7 @@
 // right after) is taken off its time and printed.
 #include "../tests/plugins/disk/common/disk_kit.h"
 #include "bench_support.h"
+#include "qv/widget/create_widget.h"
 #include "qv/widget/lvi.h"
 #include "qv/widget/progr.h"
 #include "qv/widget/widget_impl.h"
@@ -17,9 +18,6 @@
 
 #include <unistd.h>
 
-
-extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
-                                     qv::client_callbacks* sink);
 
 namespace {
 

@@ -7,6 +7,7 @@
 // Everything is made in a temporary folder and deleted again.
 #include "../tests/engine/common/plugin_folder.h"
 #include "bench_support.h"
+#include "qv/widget/create_widget.h"
 #include "qv/widget/lvi.h"
 #include "qv/widget/progr.h"
 #include "qv/widget/widget_impl.h"
@@ -24,9 +25,6 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
-
-extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
-                                     qv::client_callbacks* sink);
 
 namespace {
 

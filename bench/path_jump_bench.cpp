@@ -7,14 +7,12 @@
 // temporary directory.
 #include "../tests/engine/common/plugin_folder.h"
 #include "bench_support.h"
+#include "qv/widget/create_widget.h"
 #include "qv/widget/widget_impl.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-
-extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
-                                     qv::client_callbacks* sink);
 
 namespace {
 

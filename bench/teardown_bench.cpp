@@ -6,6 +6,7 @@
 // beside the benchmark.
 #include "../tests/engine/common/plugin_folder.h"
 #include "bench_support.h"
+#include "qv/widget/create_widget.h"
 #include "qv/widget/widget_impl.h"
 
 #include <QApplication>
@@ -14,9 +15,6 @@
 
 #include <cstdio>
 #include <memory>
-
-extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
-                                     qv::client_callbacks* sink);
 
 namespace {
 

@@ -273,8 +273,9 @@ bool main_window::show_place_as_left(const place& where)
     return found;
 }
 
-// The jump reads each folder on its way on this thread, which can take a while for a large one:
-// the cursor and the status bar say that it runs, the message painted before the work starts.
+// The jump reads each folder on its way on this thread, which can take a while for a large one
+// (a file on its way is entered behind the explorer's progress dialog): the cursor and the status
+// bar say that it runs, the message painted before the work starts.
 bool main_window::open_along(const place& where)
 {
     statusBar()->showMessage(tr("Opening %1...").arg(where.path));

@@ -2,6 +2,7 @@
 #include "../engine/common/fixture_probe.h"
 #include "../engine/common/plugin_folder.h"
 #include "../recording_sink.h"
+#include "qv/widget/create_widget.h"
 #include "qv/widget/lvi.h"
 #include "qv/widget/progr.h"
 #include "qv/widget/widget_impl.h"
@@ -17,9 +18,6 @@
 #include <atomic>
 #include <future>
 #include <memory>
-
-extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
-                                     qv::client_callbacks* sink);
 
 namespace {
 

@@ -2,15 +2,12 @@
 // and Modified in view, the room follows the window, the Name column narrows again when the
 // long name is no longer shown, and a width the user sets holds until a reset. An explorer made
 // through create_widget over a copy of the fixture plug-in, in a window on the screen.
-#include "../engine/common/plugin_folder.h"
+#include "../support/explorer_fixture.h"
 #include "qv/widget/lvi.h"
 #include "qv/widget/widget_impl.h"
 
 #include <QHeaderView>
 #include <QtTest>
-
-extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
-                                     qv::client_callbacks* sink);
 
 namespace {
 
@@ -62,7 +59,7 @@ enum class change { collapse, reset, jump, enter };
 
 Q_DECLARE_METATYPE(change)
 
-class tst_columns : public QObject {
+class tst_columns : public explorer_fixture {
     Q_OBJECT
 
 private slots:
@@ -79,28 +76,19 @@ private:
     [[nodiscard]] bool open_long();
     QTreeWidget& view() const { return *explorer_->view(); }
     int name_width() const { return view().columnWidth(name_column); }
-
-    std::unique_ptr<plugin_folder> plugins_;
-    std::unique_ptr<QWidget> window_;
-    widget_impl* explorer_ = nullptr;
 };
 
 void tst_columns::init()
 {
-    plugins_ = std::make_unique<plugin_folder>();
+    start();
     plugins_->add(QStringLiteral("disk.so"), description());
-    window_ = std::make_unique<QWidget>();
-    explorer_ = static_cast<widget_impl*>(create_widget(window_.get(), false, nullptr));
-    QVERIFY(explorer_);
-    window_->resize(640, 400);
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QVERIFY(make_explorer());
+    QVERIFY(show_window(640, 400));
 }
 
 void tst_columns::cleanup()
 {
-    window_.reset();
-    plugins_.reset();
+    finish();
 }
 
 bool tst_columns::open_long()
@@ -154,12 +142,15 @@ void tst_columns::name_narrows_when_the_long_name_goes()
         break;
     case change::reset:
         explorer_->reset();
+        QCOMPARE(tree_faults(*explorer_), QString());
         break;
     case change::jump:
         QVERIFY(explorer_->jump_to_path("short/s.txt", false));
+        QCOMPARE(tree_faults(*explorer_), QString());
         break;
     case change::enter:
         QVERIFY(explorer_->jump_to_path("short/", true));
+        QCOMPARE(tree_faults(*explorer_), QString());
         break;
     }
     QVERIFY2(name_width() < wide / 2, qPrintable(QString::number(name_width())));
@@ -199,6 +190,7 @@ void tst_columns::width_set_by_the_user_holds_until_reset()
     QCOMPARE(name_width(), chosen);
 
     explorer_->reset();
+    QCOMPARE(tree_faults(*explorer_), QString());
     QVERIFY(name_width() < chosen);
 }
 

@@ -9,6 +9,7 @@
 #include "qv/engine/engine_impl.h"
 #include "qv/engine/enum_plugins.h"
 #include "qv/engine/plugin_list.h"
+#include "qv/widget/create_widget.h"
 #include "qv/widget/widget_impl.h"
 #include "threading/bkg_thrd.h"
 #include "tree_text.h"
@@ -17,9 +18,6 @@
 
 #include <cstdlib>
 #include <new>
-
-extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
-                                     qv::client_callbacks* sink);
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "qv/widget/extent_index.h"
 #include "qv/widget/lvi.h"
 #include "qv/widget/root_view.h"
+#include "tree_text.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -23,14 +24,6 @@ item_spec plain(item_spec spec)
 {
     spec.flags = qv::flag_plain_name;
     return spec;
-}
-
-QStringList child_names(const QTreeWidgetItem& row)
-{
-    QStringList names;
-    for (int i = 0; i < row.childCount(); ++i)
-        names << row.child(i)->text(0);
-    return names;
 }
 
 } // namespace

@@ -1,14 +1,12 @@
 // What rows keep while the root view has set them aside (their open state, a selection given
 // to them), and what a row leaves in the extent index when it goes: an explorer made through
 // create_widget over copies of the fixture plug-in.
-#include "../engine/common/plugin_folder.h"
+#include "../support/explorer_fixture.h"
 #include "qv/widget/lvi.h"
 #include "qv/widget/widget_impl.h"
+#include "tree_text.h"
 
 #include <QtTest>
-
-extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
-                                     qv::client_callbacks* sink);
 
 namespace {
 
@@ -38,17 +36,9 @@ item b_disk
       item leaf
 )";
 
-QStringList selected_names(const QTreeWidget& view)
-{
-    QStringList names;
-    for (const QTreeWidgetItem* row : view.selectedItems())
-        names << row->text(0);
-    return names;
-}
-
 } // namespace
 
-class tst_row_state : public QObject {
+class tst_row_state : public explorer_fixture {
     Q_OBJECT
 
 private slots:
@@ -59,24 +49,13 @@ private slots:
     void gone_row_leaves_the_extent_index();
 
 private:
-    widget_impl* make_explorer(bool multi_select = false);
     // Reads b_disk's rows down to deep and sets them aside behind target's children; deep's row.
     lvi* set_deep_aside(widget_impl& explorer);
-
-    std::unique_ptr<plugin_folder> plugins_;
-    std::unique_ptr<QWidget> window_;
 };
 
 void tst_row_state::init()
 {
-    window_.reset();
-    plugins_ = std::make_unique<plugin_folder>();
-}
-
-widget_impl* tst_row_state::make_explorer(bool multi_select)
-{
-    window_ = std::make_unique<QWidget>();
-    return static_cast<widget_impl*>(create_widget(window_.get(), multi_select, nullptr));
+    start();
 }
 
 lvi* tst_row_state::set_deep_aside(widget_impl& explorer)
@@ -105,8 +84,10 @@ void tst_row_state::rows_opened_while_set_aside_return_open()
 
     QVERIFY(explorer->jump_to_path("target/", true));
     QVERIFY(deep->treeWidget() == nullptr);
+    QCOMPARE(tree_faults(*explorer), QString());
     deep->setOpen(true); // as an operation's posted call opens it
     QCOMPARE(deep->childCount(), 1);
+    QCOMPARE(tree_faults(*explorer), QString());
 
     // Back in the list (a_disk leads to the target, so b_disk stays as it was).
     QVERIFY(explorer->jump_to_path("target/x", false));
@@ -114,6 +95,7 @@ void tst_row_state::rows_opened_while_set_aside_return_open()
     QVERIFY(disk->isExpanded());
     QVERIFY(!sub->isExpanded());
     QVERIFY(deep->isExpanded());
+    QCOMPARE(tree_faults(*explorer), QString());
 }
 
 void tst_row_state::select_at_a_set_aside_row_data()
@@ -145,11 +127,13 @@ void tst_row_state::select_at_a_set_aside_row()
 
     QVERIFY(explorer->select_at(0, 1005));
     QCOMPARE(selected_names(view), shown_selected);
+    QCOMPARE(tree_faults(*explorer), QString());
     QVERIFY(deep->keeps_selection());
 
     view.clearSelection();
     QVERIFY(explorer->select_at(0, 5000));
     QCOMPARE(deep->keeps_selection(), kept_after_x);
+    QCOMPARE(tree_faults(*explorer), QString());
 }
 
 void tst_row_state::gone_row_leaves_the_extent_index()
@@ -169,8 +153,10 @@ item disk
     QVERIFY(explorer->jump_to_path("fickle", false));
     QVERIFY(explorer->select_at(0, 1000));
     QVERIFY(explorer->select_at(1, 5));
+    QCOMPARE(tree_faults(*explorer), QString());
 
     explorer->reset(); // the row goes
+    QCOMPARE(tree_faults(*explorer), QString());
     QVERIFY(!explorer->select_at(0, 1000));
     QVERIFY(!explorer->select_at(1, 5));
     window_.reset();

@@ -6,20 +6,13 @@
 #include "qv/widget/icon_cache.h"
 #include "qv/widget/lvi.h"
 #include "qv/widget/path_matcher.h"
+#include "tree_text.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <QtTest>
 
 namespace {
-
-QStringList child_names(const QTreeWidgetItem& row)
-{
-    QStringList names;
-    for (int i = 0; i < row.childCount(); ++i)
-        names << row.child(i)->text(0);
-    return names;
-}
 
 QList<item_spec> numbered_files(int count)
 {

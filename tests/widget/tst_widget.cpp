@@ -1,10 +1,10 @@
 // The explorer made through create_widget, as a host makes it: the tree, its life and its end.
-#include "../engine/common/plugin_folder.h"
-#include "../recording_sink.h"
+#include "../support/explorer_fixture.h"
 #include "qv/widget/lvi.h"
 #include "qv/widget/progr.h"
 #include "qv/widget/widget_impl.h"
 #include "threading/bkg_thrd.h"
+#include "tree_text.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -20,30 +20,11 @@
 #include <stdexcept>
 #include <thread>
 
-extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
-                                     qv::client_callbacks* sink);
-
 namespace {
 
 QString app_path(const QString& relative)
 {
     return QCoreApplication::applicationDirPath() + "/" + relative;
-}
-
-QStringList top_level_names(const QTreeWidget& view)
-{
-    QStringList names;
-    for (int i = 0; i < view.topLevelItemCount(); ++i)
-        names << view.topLevelItem(i)->text(0);
-    return names;
-}
-
-QStringList selected_names(const QTreeWidget& view)
-{
-    QStringList names;
-    for (const QTreeWidgetItem* row : view.selectedItems())
-        names << row->text(0);
-    return names;
 }
 
 // A disk whose items take part in paths: vol1/docs/a.txt (at 1000..1099 of space 0), vol1/b.txt
@@ -83,7 +64,7 @@ QStringList header_titles(const QTreeWidget& view)
 
 } // namespace
 
-class tst_widget : public QObject {
+class tst_widget : public explorer_fixture {
     Q_OBJECT
 
 private slots:
@@ -113,27 +94,11 @@ private slots:
     void questions_asked_while_a_folder_opens_data();
     void questions_asked_while_a_folder_opens();
     void plugins_unload_with_the_last_widget();
-
-private:
-    // An explorer in window_ over the plug-in copies now in plugins_.
-    widget_impl* make_explorer(bool multi_select = false);
-
-    recording_sink sink_;
-    std::unique_ptr<plugin_folder> plugins_;
-    std::unique_ptr<QWidget> window_;
 };
 
 void tst_widget::init()
 {
-    window_.reset();
-    plugins_ = std::make_unique<plugin_folder>();
-    sink_.calls.clear();
-}
-
-widget_impl* tst_widget::make_explorer(bool multi_select)
-{
-    window_ = std::make_unique<QWidget>();
-    return static_cast<widget_impl*>(create_widget(window_.get(), multi_select, &sink_));
+    start();
 }
 
 void tst_widget::without_plugins_the_tree_is_empty()
@@ -150,8 +115,10 @@ void tst_widget::without_plugins_the_tree_is_empty()
     QCOMPARE(made->qt_metacast("bkg_op_cb"), static_cast<void*>(static_cast<bkg_op_cb*>(explorer)));
     QVERIFY(!explorer->select_at(0, 0));
     QVERIFY(!explorer->jump_to_path("/anything", false));
+    QCOMPARE(tree_faults(*explorer), QString());
     QCOMPARE(sink_.calls, QStringList{"widget_impl::jump_to_path: /anything\n"});
     explorer->reset();
+    QCOMPARE(tree_faults(*explorer), QString());
 }
 
 void tst_widget::selection_mode_data()
@@ -432,6 +399,7 @@ void tst_widget::a_launch_that_fails_leaves_the_explorer_usable()
     QVERIFY_THROWS_EXCEPTION(std::bad_alloc, explorer->launch(call_failing_at_handover{}));
 
     QVERIFY(explorer->jump_to_path("a", false));
+    QCOMPARE(tree_faults(*explorer), QString());
     QTRY_VERIFY(!explorer->progress_dialog()->isVisible());
     QList<QTreeWidgetItem*> selected = explorer->view()->selectedItems();
     QCOMPARE(selected.size(), 1);
@@ -453,6 +421,7 @@ item disk
     widget_impl* explorer = make_explorer();
     QVERIFY(explorer);
     QVERIFY(explorer->jump_to_path("notes.txt", true));
+    QCOMPARE(tree_faults(*explorer), QString());
     QCOMPARE(top_level_names(*explorer->view()), QStringList{"1. notes.txt"});
     QVERIFY2(!sink_.text().contains("Exception"), qPrintable(sink_.text()));
 }
@@ -478,6 +447,7 @@ open ZIP
     QVERIFY(explorer);
     QTreeWidget& view = *explorer->view();
     QVERIFY(explorer->jump_to_path("files/", true));
+    QCOMPARE(tree_faults(*explorer), QString());
     QCOMPARE(top_level_names(view), (QStringList{"1. a.zip", "2. b.txt"}));
     QVERIFY(!view.rootIsDecorated());
 
@@ -489,6 +459,7 @@ open ZIP
     QVERIFY(view.rootIsDecorated());
 
     explorer->reset();
+    QCOMPARE(tree_faults(*explorer), QString());
     QVERIFY(view.rootIsDecorated());
 }
 
@@ -520,21 +491,25 @@ void tst_widget::jump_and_enter_then_reset()
 
     // A target with exactly one child: both are opened, the target's children become the top.
     QVERIFY(explorer->jump_to_path("one/", true));
+    QCOMPARE(tree_faults(*explorer), QString());
     QCOMPARE(top_level_names(view), QStringList{"1. single"});
     QVERIFY(view.topLevelItem(0)->isExpanded());
     QVERIFY(view.rootIsDecorated()); // the open folder shows the arrow that closes it
 
     // A path that leads nowhere leaves an empty list.
     QVERIFY(!explorer->jump_to_path("nowhere", true));
+    QCOMPARE(tree_faults(*explorer), QString());
     QCOMPARE(view.topLevelItemCount(), 0);
 
     // A file as the target: it has no children, the list shows none, and the jump succeeds.
     QVERIFY(explorer->jump_to_path("vol1/b.txt", true));
+    QCOMPARE(tree_faults(*explorer), QString());
     QCOMPARE(view.topLevelItemCount(), 0);
 
     // reset brings the normal top level back, closed, emptied and refreshed.
     const int refreshes = probe.log().count("refresh disk");
     explorer->reset();
+    QCOMPARE(tree_faults(*explorer), QString());
     QCOMPARE(top_level_names(view), QStringList{"disk"});
     QVERIFY(view.rootIsDecorated());
     auto* disk = static_cast<lvi*>(view.topLevelItem(0));
@@ -553,6 +528,7 @@ void tst_widget::select_at_a_position()
     QVERIFY(explorer);
     QVERIFY(!explorer->select_at(0, 1000)); // rows that were never read register nothing
     QVERIFY(explorer->jump_to_path("vol1/docs/a.txt", false));
+    QCOMPARE(tree_faults(*explorer), QString());
     explorer->view()->clearSelection();
     QVERIFY(explorer->select_at(0, 1000));
     QVERIFY(explorer->select_at(0, 5009));

@@ -2,8 +2,7 @@
 // selecting the row at a position, jumps over several top-level rows and back from the root view,
 // and a question that a plug-in asks while it works on the worker thread. An explorer made through
 // create_widget over copies of the fixture plug-in.
-#include "../engine/common/plugin_folder.h"
-#include "../recording_sink.h"
+#include "../support/explorer_fixture.h"
 #include "qv/widget/lvi.h"
 #include "qv/widget/widget_impl.h"
 #include "tree_text.h"
@@ -14,9 +13,6 @@
 #include <QtTest>
 
 #include <atomic>
-
-extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
-                                     qv::client_callbacks* sink);
 
 namespace {
 
@@ -83,7 +79,7 @@ void click_header(QTreeWidget& view, int column)
 
 } // namespace
 
-class tst_widget_use : public QObject {
+class tst_widget_use : public explorer_fixture {
     Q_OBJECT
 
 private slots:
@@ -98,28 +94,14 @@ private slots:
     void ok_cancel_from_the_worker_is_asked_on_the_ui_thread();
 
 private:
-    // An explorer in window_ over the plug-in copies now in plugins_.
-    widget_impl* make_explorer(bool multi_select = false);
     // The explorer over alpha, beta and gamma, with gamma and its folder x open.
     widget_impl* make_three_disks();
     fixture_probe probe(const QString& disk) const { return plugins_->probe(disk + ".so"); }
-
-    recording_sink sink_;
-    std::unique_ptr<plugin_folder> plugins_;
-    std::unique_ptr<QWidget> window_;
 };
 
 void tst_widget_use::init()
 {
-    window_.reset();
-    plugins_ = std::make_unique<plugin_folder>();
-    sink_.calls.clear();
-}
-
-widget_impl* tst_widget_use::make_explorer(bool multi_select)
-{
-    window_ = std::make_unique<QWidget>();
-    return static_cast<widget_impl*>(create_widget(window_.get(), multi_select, &sink_));
+    start();
 }
 
 widget_impl* tst_widget_use::make_three_disks()
@@ -191,6 +173,7 @@ void tst_widget_use::select_at()
     widget_impl* explorer = make_explorer(multi);
     QVERIFY(explorer);
     QVERIFY(explorer->jump_to_path("vol/docs/a.txt", false));
+    QCOMPARE(tree_faults(*explorer), QString());
     QVERIFY(explorer->select_at(0, 5000));
     QCOMPARE(selected_names(*explorer->view()), selected);
 }
@@ -203,6 +186,7 @@ void tst_widget_use::jump_leaves_the_later_top_level_rows_alone()
     QVERIFY(explorer);
     QTreeWidget& view = *explorer->view();
     QVERIFY(explorer->jump_to_path("b/deep", false));
+    QCOMPARE(tree_faults(*explorer), QString());
 
     const QList<QTreeWidgetItem*> selected = view.selectedItems();
     QCOMPARE(selected.size(), 1);
@@ -229,8 +213,10 @@ void tst_widget_use::leaving_the_root_view_brings_back_every_top_level_row()
     const QStringList disks{"alpha", "beta", "gamma"};
 
     QVERIFY(explorer->jump_to_path("b/", true));
+    QCOMPARE(tree_faults(*explorer), QString());
     QCOMPARE(top_level_names(view), QStringList{"1. deep"});
     QVERIFY(explorer->jump_to_path("a/deep", false));
+    QCOMPARE(tree_faults(*explorer), QString());
     QCOMPARE(top_level_names(view), disks);
     QVERIFY(view.rootIsDecorated());
     QTreeWidgetItem* beta = view.topLevelItem(1);
@@ -243,7 +229,9 @@ void tst_widget_use::leaving_the_root_view_brings_back_every_top_level_row()
     QCOMPARE(child_names(*gamma->child(0)), QStringList{"1. deep"});
 
     QVERIFY(explorer->jump_to_path("b/", true));
+    QCOMPARE(tree_faults(*explorer), QString());
     explorer->reset();
+    QCOMPARE(tree_faults(*explorer), QString());
     QCOMPARE(top_level_names(view), disks);
     QVERIFY(view.rootIsDecorated());
     for (int i = 0; i < view.topLevelItemCount(); ++i) {

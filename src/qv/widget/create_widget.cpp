@@ -1,5 +1,6 @@
 // The one function that libqv_widget.so exports.
 #include "diagnostics/log_sink.h"
+#include "qv/widget/create_widget.h"
 #include "qv/widget/widget_impl.h"
 
 extern "C" __attribute__((visibility("default"))) qv::widget*

@@ -3,7 +3,7 @@
 
 #include "diagnostics/errors.h"
 #include "qv/widget/child_list.h"
-#include "qv/widget/jump_path.h"
+#include "qv/widget/row_path.h"
 #include "qv/widget/lvi.h"
 #include "threading/msgbox_warn.h"
 #include "threading/ui_post.h"
@@ -59,5 +59,5 @@ void widget_impl::enter_on_way(lvi* row, cancel_token& cancel)
 // Taken after the row has its children and is open, as the user sees it.
 void widget_impl::post_entered(lvi* row)
 {
-    ui_post_for(this, [this, row] { entered_path_ = jump_path(*row, root_view_); });
+    ui_post_for(this, [this, row] { entered_path_ = row_path(*row, root_view_); });
 }

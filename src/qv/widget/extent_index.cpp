@@ -56,3 +56,13 @@ std::vector<extent_index::space_entry> extent_index::spaces() const
         entries.push_back({number, ranges.begin()->second});
     return entries;
 }
+
+std::vector<extent_index::entry> extent_index::entries() const
+{
+    std::vector<entry> all;
+    for (const auto& [number, ranges] : spaces_) {
+        for (const auto& [key, row] : ranges)
+            all.push_back({number, key.first, key.second, row});
+    }
+    return all;
+}

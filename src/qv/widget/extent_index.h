@@ -31,6 +31,15 @@ public:
     // number of ranges in it.
     std::vector<space_entry> spaces() const;
 
+    // One range as it was entered, with its row.
+    struct entry {
+        std::uint32_t space;
+        std::uint64_t start, length;
+        lvi* row;
+    };
+    // Every range, by space, start and length; for checking what the rows entered.
+    std::vector<entry> entries() const;
+
 private:
     // Ordered by start, then by length.
     using range = std::pair<std::uint64_t, std::uint64_t>;

@@ -41,6 +41,8 @@ public:
     // The row above row in the tree as the plug-ins gave it: its parent, or for a row at the top
     // of the list while a row's children are shown there, that row; null for a top-level row.
     lvi* parent_of(const lvi& row) const;
+    // The normal top-level rows while they are set aside; empty while they are in the list.
+    const QList<QTreeWidgetItem*>& set_aside() const { return stash_; }
 
 private:
     lvi* shown_row_ = nullptr;

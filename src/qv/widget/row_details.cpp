@@ -1,7 +1,7 @@
 // What the host's details show of the selected rows, and their paths for the clipboard.
 #include "qv/widget/widget_impl.h"
 
-#include "qv/widget/jump_path.h"
+#include "qv/widget/row_path.h"
 #include "qv/widget/lvi.h"
 #include "qv/widget/type_icons.h"
 
@@ -22,7 +22,7 @@ QList<lvi*> selected_in_order(QTreeWidget& view)
 qv::row_details details_of(const lvi& row, const root_view& shown, bool current)
 {
     qv::row_details details{};
-    details.path = jump_path(row, shown);
+    details.path = row_path(row, shown);
     details.name = row.item_name();
     details.folder = row.is_folder();
     details.size = row.size();

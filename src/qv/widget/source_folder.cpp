@@ -1,6 +1,6 @@
 #include "qv/widget/source_folder.h"
 
-#include "qv/widget/jump_path.h"
+#include "qv/widget/row_path.h"
 #include "qv/widget/lvi.h"
 #include "qv/widget/root_view.h"
 
@@ -106,7 +106,7 @@ QString local_folder_of(const lvi& row, const root_view& shown)
     }
     if (!is_local_root(*at))
         return QString();
-    return at == &row ? QStringLiteral("/") : jump_path(row, shown);
+    return at == &row ? QStringLiteral("/") : row_path(row, shown);
 }
 
 bool is_within_folder(const QString& destination, const QString& folder)

@@ -3,7 +3,7 @@
 #include "qv/widget/widget_impl.h"
 
 #include "qv/widget/extent_index.h"
-#include "qv/widget/jump_path.h"
+#include "qv/widget/row_path.h"
 #include "qv/widget/lvi.h"
 
 namespace {
@@ -11,7 +11,7 @@ namespace {
 // The row's path, or its item's name where no path leads to it.
 QString place_name(const lvi& row, const root_view& shown)
 {
-    const QString path = jump_path(row, shown);
+    const QString path = row_path(row, shown);
     return path.isEmpty() ? QString::fromUtf8(row.item().name()) : path;
 }
 

@@ -87,6 +87,9 @@ public:
     qv::item* selected_item() const;
     list_view* view() const { return view_; }
     progr* progress_dialog() const { return progress_; }
+    // What the rows keep beside the list, for checking them.
+    const extent_index& extents() const { return *extents_; }
+    const root_view& roots() const { return root_view_; }
 
     // The UI-side answers to a plug-in's questions. Once the view has gone they answer at once
     // as if cancelled. With the host's "unattended" property set no dialog is shown: each

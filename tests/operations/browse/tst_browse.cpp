@@ -1,8 +1,7 @@
 // A plug-in asks the user for another item while it opens one: the browse dialog and the explorer
 // inside it, which works while the outer operation waits, nested browses included.
 #include "../../engine/common/fixture_probe.h"
-#include "../../engine/common/plugin_folder.h"
-#include "../../recording_sink.h"
+#include "../../support/explorer_fixture.h"
 #include "../common/explorer_helpers.h"
 #include "../common/modal_answerer.h"
 #include "qv/widget/browse_dlg.h"
@@ -67,7 +66,7 @@ void press(browse_dlg& dialog, const char* button)
 
 } // namespace
 
-class tst_browse : public QObject {
+class tst_browse : public explorer_fixture {
     Q_OBJECT
 
 private slots:
@@ -82,28 +81,19 @@ private slots:
 private:
     void enter(const QString& name);
     QString browse_answer() const;
-
-    recording_sink sink_;
-    std::unique_ptr<plugin_folder> plugins_;
-    std::unique_ptr<QWidget> window_;
-    widget_impl* explorer_ = nullptr;
 };
 
 void tst_browse::init()
 {
-    plugins_ = std::make_unique<plugin_folder>();
+    start();
     plugins_->add(QStringLiteral("split.so"), QString::fromLatin1(tree_description));
-    window_ = std::make_unique<QWidget>();
-    window_->resize(640, 480);
-    explorer_ = static_cast<widget_impl*>(create_widget(window_.get(), false, &sink_));
-    QVERIFY(explorer_);
-    window_->show();
+    QVERIFY(make_explorer());
+    QVERIFY(show_window(640, 480));
 }
 
 void tst_browse::cleanup()
 {
-    window_.reset();
-    plugins_.reset();
+    finish();
 }
 
 void tst_browse::enter(const QString& name)
@@ -153,6 +143,7 @@ void tst_browse::answer_reaches_the_plugin()
     });
     enter(QStringLiteral("disk.001"));
     QVERIFY(operation_ended(*explorer_));
+    QCOMPARE(tree_faults(*explorer_), QString());
     QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
 
     QCOMPARE(caption, QString("Browse (disk.002)"));
@@ -188,6 +179,7 @@ void tst_browse::explorer_in_the_dialog_works_while_the_outer_operation_waits()
     });
     enter(QStringLiteral("disk.001"));
     QVERIFY(operation_ended(*explorer_));
+    QCOMPARE(tree_faults(*explorer_), QString());
     QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
 
     QCOMPARE(entered_children, 2);
@@ -231,6 +223,7 @@ void tst_browse::nested_browse_opens_over_the_first_dialog()
     });
     enter(QStringLiteral("disk.001"));
     QVERIFY(operation_ended(*explorer_));
+    QCOMPARE(tree_faults(*explorer_), QString());
     QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
 
     QVERIFY(second_parent == first);

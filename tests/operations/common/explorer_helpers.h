@@ -1,14 +1,12 @@
 // What the operations suites share about the explorer they drive.
 #pragma once
 
+#include "qv/widget/create_widget.h"
 #include "qv/widget/lvi.h"
 #include "qv/widget/progr.h"
 #include "qv/widget/widget_impl.h"
 
 #include <QtTest>
-
-extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
-                                     qv::client_callbacks* sink);
 
 // Generous: a failing wait fails the test, a passing one returns as soon as its condition holds.
 constexpr int timeout_ms = 60000;

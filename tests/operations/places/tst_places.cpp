@@ -1,8 +1,7 @@
 // The places that the explorer tells its host about: the storage spaces that rows have data in,
 // each named by the entered file that holds it, and the row that the user entered, each as a path
 // that jump_to_path takes back to it.
-#include "../../engine/common/plugin_folder.h"
-#include "../../recording_sink.h"
+#include "../../support/explorer_fixture.h"
 #include "../common/explorer_helpers.h"
 #include "../common/modal_answerer.h"
 
@@ -68,7 +67,7 @@ using space_list = QList<QPair<unsigned int, QString>>;
 
 } // namespace
 
-class tst_places : public QObject {
+class tst_places : public explorer_fixture {
     Q_OBJECT
 
 private slots:
@@ -91,29 +90,20 @@ private:
     // for none.
     QString first_shown() const;
     QString first_selected() const;
-
-    recording_sink sink_;
-    std::unique_ptr<plugin_folder> plugins_;
-    std::unique_ptr<QWidget> window_;
-    widget_impl* explorer_ = nullptr;
 };
 
 void tst_places::init()
 {
-    plugins_ = std::make_unique<plugin_folder>();
+    start();
     plugins_->add(QStringLiteral("places.so"), QString::fromLatin1(places_description));
-    sink_.calls.clear();
-    window_ = std::make_unique<QWidget>();
-    explorer_ = static_cast<widget_impl*>(create_widget(window_.get(), false, &sink_));
-    QVERIFY(explorer_);
+    QVERIFY(make_explorer());
 }
 
 void tst_places::cleanup()
 {
     if (QTest::currentTestFailed())
         qInfo().noquote() << "log:" << sink_.text();
-    window_.reset();
-    plugins_.reset();
+    finish();
 }
 
 lvi* tst_places::row(const QStringList& names)
@@ -172,7 +162,7 @@ void tst_places::spaces_are_named_by_what_holds_them()
                          {3, "/images/raw"}}; // no entered file holds it: the folder of its row
     QCOMPARE(spaces(), all);
 
-    // A jump opens folders, not files, on its way: the inner image is named but not reached.
+    // Each owner is a path that a jump takes back to the row of its file or folder.
     for (const QString owner : {"/images/outer.img", "/images/raw"}) {
         QVERIFY2(explorer_->jump_to_path(owner.toUtf8().constData(), false), qPrintable(owner));
         QCOMPARE(first_selected(), owner.section('/', -1));
@@ -185,6 +175,7 @@ void tst_places::spaces_are_named_by_what_holds_them()
 void tst_places::an_entered_view_keeps_the_owner()
 {
     QVERIFY(explorer_->jump_to_path("/images/outer.img", true));
+    QCOMPARE(tree_faults(*explorer_), QString());
     QCOMPARE(first_shown(), QString("part"));
     QCOMPARE(spaces(), (space_list{{1, "/images/outer.img"}}));
 
@@ -242,12 +233,14 @@ void tst_places::entering_announces_the_place()
             emit explorer_->view()->itemDoubleClicked(target, 0);
         }
         QVERIFY(operation_ended(*explorer_));
+        QCOMPARE(tree_faults(*explorer_), QString());
     }
     QCOMPARE(heard, announced);
     QVERIFY(calls_taken);
     // The first place lies in the plug-in's folders, where a jump leads back to it.
     if (!heard.isEmpty()) {
         QVERIFY(explorer_->jump_to_path(heard[0].toUtf8().constData(), true));
+        QCOMPARE(tree_faults(*explorer_), QString());
         QCOMPARE(first_shown(), QString("part"));
     }
 }
@@ -256,7 +249,9 @@ void tst_places::the_hosts_own_jump_is_not_announced()
 {
     QSignalSpy entered(explorer_, SIGNAL(place_entered(QString)));
     QVERIFY(explorer_->jump_to_path("/images/outer.img", true));
+    QCOMPARE(tree_faults(*explorer_), QString());
     QVERIFY(explorer_->jump_to_path("/images/raw", true));
+    QCOMPARE(tree_faults(*explorer_), QString());
     QVERIFY(entered.isEmpty());
 }
 
@@ -270,6 +265,7 @@ void tst_places::spaces_are_not_listed_while_an_operation_runs()
             explorer, [explorer] { return !explorer->storage_spaces().isEmpty(); });
     });
     QVERIFY(operation_ended(*explorer_));
+    QCOMPARE(tree_faults(*explorer_), QString());
     QVERIFY(!listed_while_busy);
     QVERIFY(sink_.text().contains("widget_impl::storage_spaces: refused while an operation"));
     QCOMPARE(spaces().size(), 1);

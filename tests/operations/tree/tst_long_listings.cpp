@@ -2,8 +2,7 @@
 // progress dialog or by deleting the explorer; a jump that enters a file on its way; a refresh of
 // several rows, which must use the plug-in from one thread at a time.
 #include "../../engine/common/fixture_probe.h"
-#include "../../engine/common/plugin_folder.h"
-#include "../../recording_sink.h"
+#include "../../support/explorer_fixture.h"
 #include "../common/explorer_helpers.h"
 #include "../common/modal_answerer.h"
 
@@ -61,7 +60,7 @@ open SLOW
 
 } // namespace
 
-class tst_long_listings : public QObject {
+class tst_long_listings : public explorer_fixture {
     Q_OBJECT
 
 private slots:
@@ -82,25 +81,16 @@ private:
     void when_entering(const std::function<void()>& act);
     void click_cancel();
 
-    recording_sink sink_;
-    std::unique_ptr<plugin_folder> plugins_;
-    std::unique_ptr<QWidget> window_;
-    QPointer<widget_impl> explorer_;
     QTimer watch_;
     long given_when_acted_ = -1;
 };
 
 void tst_long_listings::init()
 {
-    plugins_ = std::make_unique<plugin_folder>();
+    start();
     plugins_->add(QStringLiteral("slow.so"), slow_description());
-    sink_.calls.clear();
-    window_ = std::make_unique<QWidget>();
-    window_->resize(640, 480);
-    explorer_ = static_cast<widget_impl*>(create_widget(window_.get(), true, &sink_));
-    QVERIFY(explorer_);
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QVERIFY(make_explorer(true));
+    QVERIFY(show_window(640, 480));
     given_when_acted_ = -1;
 }
 
@@ -111,7 +101,7 @@ void tst_long_listings::cleanup()
     window_.reset();
     if (plugins_)
         QCOMPARE(plugins_->unreleased(), QString());
-    plugins_.reset();
+    finish();
 }
 
 lvi* tst_long_listings::row(const QString& name)
@@ -151,6 +141,7 @@ void tst_long_listings::entering_stops_at_the_next_entry_when_cancelled()
     when_entering([this] { click_cancel(); });
     emit explorer_->view()->itemDoubleClicked(slow, 0);
     QVERIFY(operation_ended(*explorer_));
+    QCOMPARE(tree_faults(*explorer_), QString());
     QVERIFY2(given_when_acted_ >= 0, "the entries were not read behind the progress dialog");
     // The entry under way when the cancel came may still be read, no more.
     QVERIFY2(probe().entries_given() <= given_when_acted_ + 1,
@@ -188,6 +179,7 @@ void tst_long_listings::a_jump_enters_a_file_on_its_way_behind_the_dialog()
     when_entering([&] { dialog_seen = true; });
 
     QVERIFY(explorer_->jump_to_path(path.toUtf8().constData(), enter));
+    QCOMPARE(tree_faults(*explorer_), QString());
     QVERIFY(dialog_seen);
     QTRY_VERIFY_WITH_TIMEOUT(!explorer_->progress_dialog()->isVisible(), timeout_ms);
     QStringList chosen;
@@ -231,6 +223,7 @@ void tst_long_listings::a_jump_ends_soon_when_cancelled_or_its_explorer_deleted(
     QVERIFY(slow->children_unread());
     // The explorer takes the host's calls again.
     QVERIFY(explorer_->jump_to_path("/slow.bin", false));
+    QCOMPARE(tree_faults(*explorer_), QString());
 }
 
 // f1's entries come slowly while the worker would already read f2; the plug-in sees one thread
@@ -250,6 +243,7 @@ void tst_long_listings::refresh_of_several_rows_uses_the_plugin_from_one_thread_
         explorer_->view()->visualItemRect(f1).center());
     QVERIFY(answerer.finished());
     QVERIFY(operation_ended(*explorer_));
+    QCOMPARE(tree_faults(*explorer_), QString());
 
     QCOMPARE(probe().overlapping_calls(), overlapping_before);
     QCOMPARE(f1->childCount(), 8);

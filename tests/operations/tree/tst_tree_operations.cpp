@@ -1,8 +1,7 @@
 // Entering a row, rereading rows and the context menu, as a user does them: double-click or
 // Return, a right-click and a menu entry, the progress dialog and the warning boxes.
 #include "../../engine/common/fixture_probe.h"
-#include "../../engine/common/plugin_folder.h"
-#include "../../recording_sink.h"
+#include "../../support/explorer_fixture.h"
 #include "../common/explorer_helpers.h"
 #include "../common/modal_answerer.h"
 
@@ -90,7 +89,7 @@ open LOCK
 
 } // namespace
 
-class tst_tree_operations : public QObject {
+class tst_tree_operations : public explorer_fixture {
     Q_OBJECT
 
 private slots:
@@ -118,30 +117,19 @@ private:
     void right_click(lvi* at);
     // Selects the rows of disk named names alone; false when one of them is missing.
     [[nodiscard]] bool select(const QStringList& names);
-
-    recording_sink sink_;
-    std::unique_ptr<plugin_folder> plugins_;
-    std::unique_ptr<QWidget> window_;
-    widget_impl* explorer_ = nullptr;
 };
 
 void tst_tree_operations::init()
 {
-    plugins_ = std::make_unique<plugin_folder>();
+    start();
     plugins_->add(QStringLiteral("tree.so"), QString::fromLatin1(tree_description));
-    sink_.calls.clear();
-    window_ = std::make_unique<QWidget>();
-    window_->resize(640, 480);
-    explorer_ = static_cast<widget_impl*>(create_widget(window_.get(), true, &sink_));
-    QVERIFY(explorer_);
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QVERIFY(make_explorer(true));
+    QVERIFY(show_window(640, 480));
 }
 
 void tst_tree_operations::cleanup()
 {
-    window_.reset();
-    plugins_.reset();
+    finish();
 }
 
 lvi* tst_tree_operations::disk() const
@@ -182,15 +170,21 @@ void tst_tree_operations::enter_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("by_return");
+    // What the user answers: OK in the warning box, and the password typed (empty: none asked).
+    QTest::addColumn<bool>("warned");
+    QTest::addColumn<QString>("password");
     QTest::addColumn<int>("children"); // -1: not entered
     QTest::addColumn<QStringList>("answered");
 
-    QTest::newRow("accepted, double-click") << "zip.bin" << false << 2 << QStringList{};
-    QTest::newRow("accepted, Return") << "zip.bin" << true << 2 << QStringList{};
-    QTest::newRow("refused") << "plain.txt" << false << -1
+    QTest::newRow("accepted, double-click")
+        << "zip.bin" << false << false << QString() << 2 << QStringList{};
+    QTest::newRow("accepted, Return")
+        << "zip.bin" << true << false << QString() << 2 << QStringList{};
+    QTest::newRow("refused") << "plain.txt" << false << true << QString() << -1
                              << QStringList{"Quarvel: Unable to enter the item."};
-    QTest::newRow("empty container") << "empty.bin" << false << 0 << QStringList{};
-    QTest::newRow("password asked") << "locked.bin" << false << 1
+    QTest::newRow("empty container")
+        << "empty.bin" << false << false << QString() << 0 << QStringList{};
+    QTest::newRow("password asked") << "locked.bin" << false << false << "open sesame" << 1
                                     << QStringList{"Archive: Password:"};
 }
 
@@ -200,15 +194,17 @@ void tst_tree_operations::enter()
 {
     QFETCH(QString, name);
     QFETCH(bool, by_return);
+    QFETCH(bool, warned);
+    QFETCH(QString, password);
     QFETCH(int, children);
     QFETCH(QStringList, answered);
     lvi* target = row(name);
     QVERIFY(target);
     modal_answerer answerer;
-    if (name == QLatin1String("plain.txt"))
+    if (warned)
         answerer.press_in_message_box();
-    if (name == QLatin1String("locked.bin"))
-        answerer.type_in_input_dialog(QStringLiteral("open sesame"));
+    if (!password.isEmpty())
+        answerer.type_in_input_dialog(password);
 
     if (by_return) {
         explorer_->view()->setCurrentItem(target);
@@ -218,6 +214,7 @@ void tst_tree_operations::enter()
     }
     QVERIFY(explorer_->progress_dialog()->isVisible());
     QVERIFY(operation_ended(*explorer_));
+    QCOMPARE(tree_faults(*explorer_), QString());
 
     QCOMPARE(explorer_->progress_dialog()->windowTitle(), QString("Entering..."));
     QVERIFY(answerer.finished());
@@ -227,8 +224,8 @@ void tst_tree_operations::enter()
     if (children >= 0)
         QVERIFY(target->isExpanded());
     QVERIFY2(!sink_.text().contains("Exception in qv/widget/"), qPrintable(sink_.text()));
-    if (name == QLatin1String("locked.bin"))
-        QVERIFY(plugins_->probe("tree.so").log().join('\n').contains("open sesame"));
+    if (!password.isEmpty())
+        QVERIFY(plugins_->probe("tree.so").log().join('\n').contains(password));
 }
 
 void tst_tree_operations::folders_and_empty_space_start_no_enter()
@@ -262,11 +259,13 @@ void tst_tree_operations::a_child_that_cannot_be_shown_costs_only_itself()
     } else if (how == QLatin1String("enter")) {
         emit explorer_->view()->itemDoubleClicked(target, 0);
         QVERIFY(operation_ended(*explorer_));
+        QCOMPARE(tree_faults(*explorer_), QString());
     } else {
         QVERIFY(select({name}));
         answerer.choose_in_menu(QStringLiteral("&Refresh"));
         right_click(target);
         QVERIFY(operation_ended(*explorer_));
+        QCOMPARE(tree_faults(*explorer_), QString());
     }
 
     QVERIFY(answerer.finished());
@@ -297,6 +296,7 @@ void tst_tree_operations::reread_stops_at_the_first_row_that_fails()
     answerer.press_in_message_box();
     right_click(f1);
     QVERIFY(operation_ended(*explorer_));
+    QCOMPARE(tree_faults(*explorer_), QString());
     QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
 
     QCOMPARE(explorer_->progress_dialog()->windowTitle(), QString("Rereading items..."));
@@ -321,6 +321,7 @@ void tst_tree_operations::reread_failure_reaches_the_log()
     answerer.press_in_message_box();
     right_click(row(QStringLiteral("broken")));
     QVERIFY(operation_ended(*explorer_));
+    QCOMPARE(tree_faults(*explorer_), QString());
     QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
 
     QCOMPARE(answerer.seen, QStringList{"Quarvel: The reread operation failed."});
@@ -391,6 +392,7 @@ void tst_tree_operations::refresh_of_a_folder_and_its_descendant_rereads_the_fol
     answerer.choose_in_menu(QStringLiteral("&Refresh"));
     right_click(f1);
     QVERIFY(operation_ended(*explorer_));
+    QCOMPARE(tree_faults(*explorer_), QString());
 
     QCOMPARE(answerer.menus, QList<QStringList>{QStringList{"&Refresh"}});
     QCOMPARE(listings(), listed_before + 1);

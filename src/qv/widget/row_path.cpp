@@ -1,4 +1,4 @@
-#include "qv/widget/jump_path.h"
+#include "qv/widget/row_path.h"
 
 #include "qv/widget/lvi.h"
 #include "qv/widget/path_matcher.h"
@@ -37,7 +37,7 @@ bool levels_take_their_parts(const std::vector<level>& levels, const QString& pa
 
 } // namespace
 
-QString jump_path(const lvi& row, const root_view& shown)
+QString row_path(const lvi& row, const root_view& shown)
 {
     if (!row.item().path_pattern())
         return QString();

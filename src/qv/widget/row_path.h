@@ -11,7 +11,7 @@ class root_view;
 // item's name for a "?RE?" one, the way the plug-ins make their patterns. Levels without a pattern
 // add nothing, as in the match. Empty when no path leads to row: a top-level row, a row without a
 // pattern, or a level whose pattern would not take exactly its part (a plug-in whose expressions
-// read names otherwise). A jump opens folders on its way, not files: it reaches a row inside an
-// entered file only by entering that file first. Asks the items for their names and patterns; UI
+// read names otherwise). A jump enters the files on its way, so the path of a row inside an
+// entered file leads to it through that file. Asks the items for their names and patterns; UI
 // thread.
-QString jump_path(const lvi& row, const root_view& shown);
+QString row_path(const lvi& row, const root_view& shown);
