@@ -4,7 +4,7 @@
 
 #include "diagnostics/errors.h"
 #include "qv/widget/find_dialogs.h"
-#include "qv/widget/jump_path.h"
+#include "qv/widget/row_path.h"
 #include "qv/widget/lvi.h"
 #include "qv/widget/type_icons.h"
 #include "threading/modal_exec.h"
@@ -57,7 +57,7 @@ std::optional<search_result> widget_impl::find_below(lvi& row, const search_requ
     std::optional<QString> prefix;
     if (!root_view_.parent_of(row))
         prefix = QString();
-    else if (const QString path = jump_path(row, root_view_); !path.isEmpty())
+    else if (const QString path = row_path(row, root_view_); !path.isEmpty())
         prefix = path;
     auto answer = std::make_shared<std::optional<search_result>>();
     launch([this, at = &row, request, prefix, answer](cancel_token& cancel) {

@@ -86,7 +86,7 @@ bool subtree_search::is_container_file(const QString& name) const
         && is_container_type(mime_type_name(name));
 }
 
-// As jump_path joins a row's levels: a plain pattern as it is, "/" and the name for an
+// As row_path joins a row's levels: a plain pattern as it is, "/" and the name for an
 // expression; a level without a pattern adds nothing.
 QString subtree_search::path_below(const QString& prefix, qv::item& item, const QString& name) const
 {
