@@ -1,6 +1,7 @@
 #include "tree_report.h"
 
 #include <QTreeWidget>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -52,10 +53,18 @@ QString names_down_to(const QTreeWidgetItem* row)
 // so its own columnCount() is 0.
 QString row_line(const QTreeWidgetItem* row, int columns)
 {
-    QString line = QStringLiteral("row");
+    QVarLengthArray<QString, 8> texts;
+    qsizetype length = 3;
     for (int column = 0; column < columns; ++column) {
+        texts.append(row->text(column));
+        length += 1 + texts.back().size();
+    }
+    QString line;
+    line.reserve(length);
+    line += QLatin1String("row");
+    for (const QString& text : texts) {
         line += '\t';
-        append_escaped(line, row->text(column));
+        append_escaped(line, text);
     }
     return line;
 }
