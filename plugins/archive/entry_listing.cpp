@@ -127,8 +127,7 @@ bool decryptable(archive* reader)
 }
 
 // Adds entry and every header after it to the tree, up to the end, damage or the tree's most
-// nodes (a compressed tar of empty entries packs millions of headers into a few kilobytes). True
-// when an entry is encrypted in a format that cannot be decrypted here.
+// nodes. True when an entry is encrypted in a format that cannot be decrypted here.
 bool list_headers(archive_session& session, archive_reader& reader, archive_entry* entry)
 {
     archive* a = reader.get();

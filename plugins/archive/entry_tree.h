@@ -57,9 +57,9 @@ struct entry_node {
 class entry_tree {
 public:
     static constexpr std::size_t root = 0;
-    // The most nodes a tree holds, folders made from the paths included: some 60 bytes each
-    // once listed and about 110 while the listing runs, so that the most is about a gigabyte
-    // however few bytes the archive packs its headers into.
+    // The most nodes a tree holds, folders made from the paths included: a compressed tar of
+    // empty entries packs millions of headers into a few megabytes. At about 90 bytes a node at
+    // the listing's peak (names of a few characters) the most is about a gigabyte.
     static constexpr std::size_t max_nodes = 10000000;
 
     entry_tree();
