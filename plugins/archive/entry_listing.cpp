@@ -140,8 +140,8 @@ bool list_headers(archive_session& session, archive_reader& reader, archive_entr
         undecryptable = undecryptable || (fields.encrypted && !decryptable(a));
         if (!session.tree().add(std::move(fields))) {
             session.trace("the listing of " + session.name() + " stops after " +
-                          std::to_string(ordinal) + " entries: they make the most of " +
-                          std::to_string(entry_tree::max_nodes) + " names that are kept");
+                          std::to_string(ordinal) + " entries: it shows at most " +
+                          std::to_string(entry_tree::max_nodes) + " files and folders");
             return undecryptable;
         }
         status = archive_read_next_header(a, &entry);

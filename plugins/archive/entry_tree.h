@@ -59,8 +59,8 @@ public:
     static constexpr std::size_t root = 0;
     // The most nodes a tree holds, folders made from the paths included: a compressed tar of
     // empty entries packs millions of headers into a few megabytes. At about 90 bytes a node at
-    // the listing's peak (names of a few characters) the most is about a gigabyte.
-    static constexpr std::size_t max_nodes = 10000000;
+    // the listing's peak (names of a few characters) the most costs some 700 MB.
+    static constexpr std::size_t max_nodes = 8000000;
 
     entry_tree();
 
