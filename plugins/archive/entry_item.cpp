@@ -11,16 +11,17 @@ namespace {
 class children_enum final : public qv::enumerator<qv::item> {
 public:
     children_enum(std::shared_ptr<archive_session> session, std::size_t node)
-        : session_(std::move(session)), node_(node)
+        : session_(std::move(session)), next_(session_->tree().node(node).first_child)
     {
     }
 
     qv::item* next() override
     {
-        const auto& children = session_->tree().node(node_).children;
-        if (next_ >= children.size())
+        if (next_ == 0)
             return nullptr;
-        return new entry_item(session_, children[next_++]);
+        const std::size_t child = next_;
+        next_ = session_->tree().node(child).next_sibling;
+        return new entry_item(session_, child);
     }
 
     void destroy() override { delete this; }
@@ -29,8 +30,7 @@ private:
     ~children_enum() = default;
 
     std::shared_ptr<archive_session> session_;
-    std::size_t node_;
-    std::size_t next_ = 0;
+    std::size_t next_;  // 0 after the last child
 };
 
 } // namespace
@@ -48,7 +48,7 @@ qv::enumerator<qv::item>* entry_item::children_of(std::shared_ptr<archive_sessio
 
 const char* entry_item::name()
 {
-    return node().name.c_str();
+    return session_->tree().name(node_);
 }
 
 qv::enumerator<qv::item>* entry_item::children()
@@ -72,7 +72,7 @@ qv::enumerator<qv::rwb>* entry_item::rwbs()
     if (!has_data())
         return nullptr;
     const entry_node& entry = node();
-    return new single_enum<qv::rwb>(new entry_rwb(session_, entry.ordinal, entry.size, entry.name));
+    return new single_enum<qv::rwb>(new entry_rwb(session_, entry.ordinal, entry.size, name()));
 }
 
 const char* entry_item::open_with()
@@ -92,9 +92,10 @@ unsigned long long entry_item::size()
 
 const char* entry_item::modified()
 {
-    if (!node().modified)
+    const std::optional<timespec> time = node().modified();
+    if (!time)
         return nullptr;
-    text_ = rfc3339_utc(*node().modified);
+    text_ = rfc3339_utc(*time);
     return text_.empty() ? nullptr : text_.c_str();
 }
 
@@ -119,7 +120,7 @@ void entry_item::refresh()
 
 const char* entry_item::path_pattern()
 {
-    text_ = ::path_pattern(node().name);
+    text_ = ::path_pattern(name());
     return text_.c_str();
 }
 

@@ -9,10 +9,6 @@
 
 namespace {
 
-// The most entries listed: a compressed tar of empty entries packs millions of headers into a
-// few kilobytes, and each costs the tree some 140 bytes.
-constexpr long max_entries = 4000000;
-
 // A single compressed file is counted to its end to learn its size; past this bound its size is
 // left unknown rather than decompressing without end.
 constexpr unsigned long long max_counted_bytes = 64ull << 30;
@@ -130,8 +126,8 @@ bool decryptable(archive* reader)
     return (archive_format(reader) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP;
 }
 
-// Adds entry and every header after it to the tree, up to the end, damage or max_entries. True
-// when an entry is encrypted in a format that cannot be decrypted here.
+// Adds entry and every header after it to the tree, up to the end, damage or the tree's most
+// nodes. True when an entry is encrypted in a format that cannot be decrypted here.
 bool list_headers(archive_session& session, archive_reader& reader, archive_entry* entry)
 {
     archive* a = reader.get();
@@ -142,10 +138,10 @@ bool list_headers(archive_session& session, archive_reader& reader, archive_entr
     for (long ordinal = 0; status == ARCHIVE_OK || status == ARCHIVE_WARN; ++ordinal) {
         entry_fields fields = fields_of(entry, ordinal, charset);
         undecryptable = undecryptable || (fields.encrypted && !decryptable(a));
-        session.tree().add(std::move(fields));
-        if (ordinal + 1 == max_entries) {
+        if (!session.tree().add(std::move(fields))) {
             session.trace("the listing of " + session.name() + " stops after " +
-                          std::to_string(max_entries) + " entries");
+                          std::to_string(ordinal) + " entries: it shows at most " +
+                          std::to_string(entry_tree::max_nodes) + " files and folders");
             return undecryptable;
         }
         status = archive_read_next_header(a, &entry);
@@ -178,8 +174,7 @@ listing_result list_entries(archive_session& session, qv::callbacks* cb)
     if (archive_format(a) == ARCHIVE_FORMAT_RAW)
         return list_single_stream(session, a);
     const bool undecryptable = list_headers(session, *reader, entry);
-    session.tree().resolve_hard_links();
-    session.tree().name_files_beside_folders();
+    session.tree().complete();
     if (undecryptable)
         warn_undecryptable(session, cb, archive_format_name(a));
     return listing_result::listed;

@@ -53,6 +53,15 @@ std::string from_charset(const std::string& text, const char* charset)
     return result;
 }
 
+bool is_ascii(const char* text)
+{
+    for (; *text; ++text) {
+        if (static_cast<unsigned char>(*text) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool is_utf8(const std::string& text)
@@ -66,12 +75,16 @@ bool is_utf8(const std::string& text)
     return true;
 }
 
+// Stored bytes in plain ASCII read the same in UTF-8 and in every character set that names are
+// converted from here: only the names beyond it pay for a conversion.
 std::string entry_path(archive_entry* entry, const char* legacy_charset)
 {
+    const char* stored = archive_entry_pathname(entry);
+    if (stored && is_ascii(stored))
+        return stored;
     const char* converted = archive_entry_pathname_utf8(entry);
     if (converted && is_utf8(converted))
         return converted;
-    const char* stored = archive_entry_pathname(entry);
     const std::string bytes = stored ? stored : "";
     return is_utf8(bytes) ? bytes : from_charset(bytes, legacy_charset);
 }

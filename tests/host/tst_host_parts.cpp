@@ -773,6 +773,11 @@ void tst_host_parts::escaped_fields_data()
     QTest::newRow("backslash") << "a\\tb" << "a\\\\tb";
     QTest::newRow("other controls") << QString("a\x1b" "b\x7f") + QChar(0x85)
                                     << "a\\x1bb\\x7f\\x85";
+    QTest::newRow("edges of the controls") << QString("\x1f ") + QChar(0x9f) + QChar(0xa0)
+                                           << QString("\\x1f \\x9f") + QChar(0xa0);
+    QTest::newRow("beyond 16 bits") << QString::fromUtf8("\xf0\x9f\x93\x81 x")
+                                    << QString::fromUtf8("\xf0\x9f\x93\x81 x");
+    QTest::newRow("empty") << QString() << QString();
 }
 
 void tst_host_parts::escaped_fields()

@@ -155,6 +155,8 @@ void walk(qv::enumerator<qv::item>& items, const std::string& above, walk_state&
             if (const owned<qv::rwb> block(blocks->next()); block)
                 data = read_block(*block, state.out_of_order);
         }
+        if (state.result.items.count(path) != 0)
+            data += "(shown twice)";
         state.result.items[path] = {size == qv::no_size ? -1 : static_cast<long long>(size), data};
         if (const owned<qv::enumerator<qv::item>> children(item->children()); children)
             walk(*children, path, state);

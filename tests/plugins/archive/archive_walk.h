@@ -9,7 +9,8 @@ struct walk_result {
     bool opened = false;
     std::string traces;                          // concatenated
     // Every item by its path ("a/b.txt", folders with a final "/"): its size (-1 for none) and
-    // the first MiB of its data; "(no data)" for an item without a block.
+    // the first MiB of its data; "(no data)" for an item without a block, and "(shown twice)"
+    // after the data of a path that two items have.
     std::map<std::string, std::pair<long long, std::string>> items;
     unsigned long long bytes_read = 0;           // from the archive's own block
     int prompts = 0;                             // password questions asked

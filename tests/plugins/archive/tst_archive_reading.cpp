@@ -112,6 +112,16 @@ void tst_archive_reading::tree_data()
         << file_and_folder + "printf m >'same (file).txt' && "
            "bsdtar -cf ../x.tar -s ',^d,same.txt,' same.txt d/child.txt 'same (file).txt'"
         << "x.tar" << QStringList{"same (file 2).txt 1 f", "same (file).txt 1 m", "same.txt/", "same.txt/child.txt 1 c"};
+    // Beyond the first size of the index of names: each name is still found once it has grown.
+    QStringList many{"a/", "b/"};
+    for (int i = 1; i <= 1500; ++i)
+        many << QString("a/%1 0 ").arg(i) << QString("b/%1 0 ").arg(i);
+    many.replace(many.indexOf("a/7 0 "), "a/7 3 new");
+    many.sort();
+    QTest::newRow("many names, one listed again after them")
+        << "mkdir -p t/a t/b && cd t && for i in $(seq 1500); do : >a/$i; : >b/$i; done && "
+           "bsdtar -cf ../x.tar a b && printf new >a/7 && bsdtar -rf ../x.tar a/7"
+        << "x.tar" << many;
     QTest::newRow("zip names in CP437")
         << "printf u >\"$(printf '\\201ber.txt')\" && LC_ALL=C zip -q x.zip \"$(printf '\\201ber.txt')\" && rm ?ber.txt" << "x.zip"
         << QStringList{"über.txt 1 u"};
