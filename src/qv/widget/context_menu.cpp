@@ -11,15 +11,6 @@
 
 namespace {
 
-// The selected rows in tree order: depth-first, each row before its children.
-QList<lvi*> selected_rows(QTreeWidget& view)
-{
-    QList<lvi*> rows;
-    for (QTreeWidgetItemIterator it(&view, QTreeWidgetItemIterator::Selected); *it; ++it)
-        rows << static_cast<lvi*>(*it);
-    return rows;
-}
-
 // The rows none of whose ancestors is in rows: a subtree is reread once, through its highest
 // selected row, and no kept row goes when an ancestor's children are cleared.
 QList<lvi*> top_most(const QList<lvi*>& rows)
@@ -38,6 +29,14 @@ QList<lvi*> top_most(const QList<lvi*>& rows)
 
 } // namespace
 
+QList<lvi*> widget_impl::selected_rows() const
+{
+    QList<lvi*> rows;
+    for (QTreeWidgetItemIterator it(view_, QTreeWidgetItemIterator::Selected); *it; ++it)
+        rows << static_cast<lvi*>(*it);
+    return rows;
+}
+
 void widget_impl::on_contextmenu(QTreeWidgetItem* row, const QPoint& position)
 {
     if (worker_.busy())
@@ -49,7 +48,7 @@ void widget_impl::on_contextmenu(QTreeWidgetItem* row, const QPoint& position)
             reset();
         return;
     }
-    const QList<lvi*> selection = selected_rows(*view_);
+    const QList<lvi*> selection = selected_rows();
     if (selection.isEmpty())
         return;
     scoped_sink sink(sink_);

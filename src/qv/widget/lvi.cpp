@@ -7,6 +7,7 @@
 #include "qv/widget/extent_index.h"
 #include "qv/widget/icon_cache.h"
 #include "qv/widget/row_deletion.h"
+#include "qv/widget/plugin_texts.h"
 #include "qv/widget/timestamps.h"
 #include "qv/widget/widget_impl.h"
 
@@ -77,6 +78,7 @@ lvi::lvi(qv::destroyable_ptr<qv::item> item, extent_index* index, qv::client_cal
       icon_(lookup_icon(*item_)), extent_index_(index),
       name_(QString::fromUtf8(item_->name()))
 {
+    show_name();
     // A top-level row never asks for a size and shows none.
     size_ = qv::no_size;
     read_modified();
@@ -89,6 +91,7 @@ lvi::lvi(const lvi& parent, qv::destroyable_ptr<qv::item> item, std::uint32_t po
     : QTreeWidgetItem(UserType), item_(std::move(item)), sink_(parent.sink_), position_(position),
       extent_index_(parent.extent_index_), name_(prefix + QString::fromUtf8(item_->name()))
 {
+    show_name(prefix.size());
     icon_ = lookup_icon(*item_);
     size_ = item_->size();
     read_modified();
@@ -275,6 +278,14 @@ QVariant lvi::read_failure_data(int role) const
     return palette.brush(QPalette::Disabled, QPalette::Text);
 }
 
+void lvi::show_name(int prefix_length)
+{
+    const QString plugin_name = name_.mid(prefix_length);
+    const QString shown = shown_item_name(plugin_name);
+    if (shown != plugin_name)
+        shown_name_ = name_.left(prefix_length) + shown;
+}
+
 QVariant lvi::data(int column, int role) const
 {
     if (!read_failure_.isEmpty() && (role == Qt::ToolTipRole || role == Qt::ForegroundRole))
@@ -282,7 +293,7 @@ QVariant lvi::data(int column, int role) const
     if (role == Qt::DisplayRole) {
         switch (column) {
         case name_column:
-            return name_;
+            return shown_name_.isNull() ? name_ : shown_name_;
         case size_column:
             if (size_ == qv::no_size)
                 return QString();
@@ -291,6 +302,8 @@ QVariant lvi::data(int column, int role) const
             return modified_.isNull() ? QString() : display_text(modified_);
         }
     }
+    if (role == path_name_role && column == name_column)
+        return name_;
     if (role == Qt::DecorationRole && column == name_column && icon_)
         return *icon_;
     if (role == Qt::TextAlignmentRole && column == size_column)

@@ -85,6 +85,8 @@ void widget_impl::build_view(QWidget* parent, bool multi_select)
     view_->setSelectionMode(multi_select ? QAbstractItemView::ExtendedSelection
                                          : QAbstractItemView::SingleSelection);
     view_->setRootIsDecorated(true);
+    view_->setDragEnabled(true);
+    view_->setDragDropMode(QAbstractItemView::DragOnly);
     if (parent) {
         if (!parent->layout()) {
             auto* layout = new QVBoxLayout(parent);
@@ -235,11 +237,11 @@ void widget_impl::open_on_jump(lvi& row)
         QEventLoop loop;
         connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
         launch([this, at = &row](cancel_token& cancel) { enter_on_way(at, cancel); });
-        jump_wait_ = &loop;
+        operation_wait_ = &loop;
         loop.exec();
         if (!alive)
             throw cancelled();
-        jump_wait_ = nullptr;
+        operation_wait_ = nullptr;
         // The dialog closes now, before the jump goes on: a close request still on its way
         // would close the next operation's.
         QCoreApplication::sendPostedEvents(progress_, QEvent::User);
@@ -293,8 +295,8 @@ void widget_impl::done()
     if (!progress_)
         return;
     progress_->post_close_request();
-    if (jump_wait_)
-        jump_wait_->quit();
+    if (operation_wait_)
+        operation_wait_->quit();
     if (!entered_path_.isEmpty())
         tell_host(&widget_impl::place_entered, std::exchange(entered_path_, QString()));
 }
@@ -429,6 +431,12 @@ void widget_impl::list_view::mousePressEvent(QMouseEvent* event)
 {
     const QScopedValueRollback<bool> input(in_user_input_, true);
     QTreeWidget::mousePressEvent(event);
+}
+
+void widget_impl::list_view::startDrag(Qt::DropActions /*supported*/)
+{
+    if (owner_)
+        owner_->drag_out();
 }
 
 void widget_impl::list_view::mouseDoubleClickEvent(QMouseEvent* event)

@@ -23,11 +23,11 @@ public:
     }
 
     // Notes the next message box's text and presses the button whose text is button ("" for its
-    // default button).
+    // default button). The box after an export, which does not block the window, counts too.
     void press_in_message_box(const QString& button = QString())
     {
         steps_.push_back([this, button](QWidget*) {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QMessageBox* box = shown_message_box();
             if (!box)
                 return false;
             seen << box->windowTitle() + ": " + box->text();
@@ -90,6 +90,19 @@ public:
 
     QStringList seen;              // "<caption>: <text>" of each box and prompt answered
     QList<QStringList> menus;      // the entries of each menu shown
+
+    // The modal message box, or else the export's summary where one is up.
+    static QMessageBox* shown_message_box()
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            return box;
+        for (QWidget* each : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(each);
+            if (box && box->isVisible() && box->objectName() == QLatin1String("export_summary"))
+                return box;
+        }
+        return nullptr;
+    }
 
 private:
     void answer()
