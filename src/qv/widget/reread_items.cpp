@@ -23,26 +23,35 @@ qv::enumerator<qv::item>* read_again(qv::engine& engine, qv::item& item)
 // or to its first failure: it does not look at the cancel token.
 void widget_impl::reread_items(const QList<lvi*>& rows, cancel_token& /*cancel*/)
 {
-    const trace_capture reports;
-    QString name;
-    bool folder = false;
     try {
         post_caption(tr("Rereading items..."));
         for (lvi* row : rows) {
-            name = QString::fromUtf8(row->item().name());
-            folder = row->item().is_folder();
-            hand_over_children(row, read_child_list(qv::destroyable_ptr<qv::enumerator<qv::item>>(
-                                        read_again(*engine_, row->item()))));
+            if (!reread_row(*row))
+                return;
         }
+    } catch (const cancelled&) {
+        // Nothing in a reread throws it; a plug-in that does stops the reread without a message.
+    }
+}
+
+// The warning says why the row failed, with what the plug-ins traced while it was read.
+bool widget_impl::reread_row(lvi& row)
+{
+    const trace_capture reports;
+    const QString name = QString::fromUtf8(row.item().name());
+    try {
+        hand_over_children(&row, read_child_list(qv::destroyable_ptr<qv::enumerator<qv::item>>(
+                                     read_again(*engine_, row.item()))));
+        return true;
     } catch (const qv::destroyable_ptr_null&) {
         post_warning(tr("Unable to get item's children.") + QLatin1String("\n\n")
-                     + (folder ? not_listed_reason(name, reports.text())
-                               : not_opened_reason(name, reports.text(), plugins::openers())));
+                     + (row.item().is_folder()
+                            ? not_listed_reason(name, reports.text())
+                            : not_opened_reason(name, reports.text(), plugins::openers())));
     } catch (const std::exception& e) {
         QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
         post_warning(tr("The reread operation failed.") + QLatin1String("\n\n")
                      + read_failure_reason(name, e, reports.text()));
-    } catch (const cancelled&) {
-        // Nothing in a reread throws it; a plug-in that does stops the reread without a message.
     }
+    return false;
 }

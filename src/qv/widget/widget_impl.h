@@ -136,6 +136,8 @@ public:
     // opening does, without a warning.
     void enter_on_way(lvi* row, cancel_token& cancel);
     void reread_items(const QList<lvi*>& rows, cancel_token& cancel);
+    // One row of a reread; false, after the warning, when it failed.
+    bool reread_row(lvi& row);
     // What the user hears after an export that went to its end: the summary of what it wrote,
     // or only its warnings (an export that the explorer makes for itself, such as a drag's).
     enum class export_word { summary, warnings_only };
