@@ -37,8 +37,11 @@ void progr::show_progress(const QString& text, const QString& counts, std::uint6
     }
     changed_ = true;
     if (label) {
-        // A long name would widen the dialog with every file: the label keeps its width.
-        label->setText(label->fontMetrics().elidedText(text, Qt::ElideMiddle, label->width()));
+        // A long name would widen the dialog with every file: the label keeps its width once
+        // the dialog is up and laid out.
+        label->setText(label->isVisible()
+                           ? label->fontMetrics().elidedText(text, Qt::ElideMiddle, label->width())
+                           : text);
         label->setToolTip(text);
     }
     if (counts_label)
