@@ -251,6 +251,14 @@
         <source>Show &amp;Folder</source>
         <translation>&amp;Ordner anzeigen</translation>
     </message>
+    <message>
+        <source>The rows cannot be dragged: no private folder could be made in %1 to export them into first.</source>
+        <translation>Die Zeilen können nicht gezogen werden: In %1 ließ sich kein privater Ordner anlegen, in den sie zuerst exportiert würden.</translation>
+    </message>
+    <message>
+        <source>The drag ended before its files were ready; nothing was dropped.</source>
+        <translation>Das Ziehen endete, bevor seine Dateien bereit waren; es wurde nichts abgelegt.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
