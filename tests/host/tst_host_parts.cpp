@@ -11,6 +11,7 @@
 #include "position.h"
 #include "position_dialog.h"
 #include "tree_columns.h"
+#include "row_path.h"
 #include "tree_report.h"
 
 #include <qv/widget.h>
@@ -69,6 +70,7 @@ private slots:
     void an_entered_row_is_a_place();
     void texts_are_german_data();
     void texts_are_german();
+    void row_paths_use_the_names_of_paths();
 };
 
 namespace {
@@ -782,6 +784,18 @@ void tst_host_parts::texts_are_german()
         if (english[i] != "Quarvel")
             QVERIFY2(translated[i] != english[i], qPrintable("not translated: " + english[i]));
     }
+}
+
+// A row that shows a translation of its name gives the name that paths use under Qt::UserRole;
+// rows without one are read by their text.
+void tst_host_parts::row_paths_use_the_names_of_paths()
+{
+    QTreeWidgetItem root(QStringList{"/"});
+    auto* disk = new QTreeWidgetItem(&root, QStringList{"disk.img"});
+    auto* free_space = new QTreeWidgetItem(disk, QStringList{"Nicht zugeordnet 0-2047 (1 MiB)"});
+    free_space->setData(0, Qt::UserRole, QStringLiteral("Unallocated 0-2047 (1 MiB)"));
+    QCOMPARE(row_path(free_space), QString("/disk.img/Unallocated 0-2047 (1 MiB)"));
+    QCOMPARE(row_path(disk), QString("/disk.img"));
 }
 
 QTEST_MAIN(tst_host_parts)

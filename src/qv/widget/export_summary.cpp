@@ -48,6 +48,10 @@ QString export_summary::text() const
 
 QMessageBox* show_export_summary(QWidget* parent, const export_summary& summary)
 {
+    // One at a time: the summary of an earlier export has been read by now.
+    for (QMessageBox* earlier : parent->findChildren<QMessageBox*>(
+             QStringLiteral("export_summary"), Qt::FindDirectChildrenOnly))
+        earlier->close();
     auto* box = new QMessageBox(summary.warnings.isEmpty() ? QMessageBox::Information
                                                            : QMessageBox::Warning,
                                 QCoreApplication::translate("QObject", "Quarvel"), summary.text(),
@@ -62,6 +66,8 @@ QMessageBox* show_export_summary(QWidget* parent, const export_summary& summary)
         QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
     });
     box->setDefaultButton(QMessageBox::Ok);
+    // Without it, a box with two buttons would refuse the window's close and Escape.
+    box->setEscapeButton(QMessageBox::Ok);
     box->show();
     return box;
 }

@@ -23,5 +23,5 @@ struct export_summary {
 // Shows summary in a box over parent that does not block the window (the export has ended; the
 // user reads it when they like), named "export_summary", with "Show &Folder" (which opens the
 // folder with the desktop's file manager and leaves the box up) and "OK". It deletes itself when
-// closed, or with parent. UI thread.
+// closed, or with parent; it closes the summary of an earlier export over parent. UI thread.
 QMessageBox* show_export_summary(QWidget* parent, const export_summary& summary);

@@ -23,11 +23,12 @@ public:
     }
 
     // Notes the next message box's text and presses the button whose text is button ("" for its
-    // default button). The box after an export, which does not block the window, counts too.
+    // default button). The summary after an export, which does not block the window, counts too
+    // where it has such a button.
     void press_in_message_box(const QString& button = QString())
     {
         steps_.push_back([this, button](QWidget*) {
-            QMessageBox* box = shown_message_box();
+            QMessageBox* box = shown_message_box(button);
             if (!box)
                 return false;
             seen << box->windowTitle() + ": " + box->text();
@@ -91,15 +92,20 @@ public:
     QStringList seen;              // "<caption>: <text>" of each box and prompt answered
     QList<QStringList> menus;      // the entries of each menu shown
 
-    // The modal message box, or else the export's summary where one is up.
-    static QMessageBox* shown_message_box()
+    // The modal message box, or else the export's summary where one is up with button ("" for
+    // its default button).
+    static QMessageBox* shown_message_box(const QString& button)
     {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
             return box;
         for (QWidget* each : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(each);
-            if (box && box->isVisible() && box->objectName() == QLatin1String("export_summary"))
-                return box;
+            if (!box || !box->isVisible() || box->objectName() != QLatin1String("export_summary"))
+                continue;
+            for (QAbstractButton* offered : box->buttons()) {
+                if (button.isEmpty() || offered->text() == button)
+                    return box;
+            }
         }
         return nullptr;
     }

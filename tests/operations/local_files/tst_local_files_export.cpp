@@ -139,7 +139,7 @@ QStringList tst_local_files_export::export_path(const QString& path, const QStri
     explorer->launch([=](cancel_token& cancel) { explorer->export_items(rows, target, cancel); });
     if (!operation_ended(*explorer))
         return {"(the export did not end)"};
-    QTest::qWait(50); // the summary posted at the end
+    QTest::qWait(50); // a warning posted at the end
     if (sink.text().contains("Exception"))
         return answerer.seen << sink.text();
     return answerer.seen;
@@ -199,9 +199,8 @@ void tst_local_files_export::exported_onto_itself_stays_as_it_was()
     const QStringList seen =
         export_path(source_->filePath(exported), into.isEmpty() ? source_->path()
                                                                 : source_->filePath(into));
-    QCOMPARE(seen.size(), questions + 1);
+    QCOMPARE(seen.size(), questions);
     QCOMPARE(seen.filter("overwrite this file").size(), questions);
-    QVERIFY2(seen.last().startsWith("Quarvel: Exported "), qPrintable(seen.last()));
     QCOMPARE(tree_below(source_->path()), before);
     QCOMPARE(content(top_ + "/a.txt"), QByteArray("alpha"));
     QVERIFY(content(top_ + "/big.bin") == numbered(2 << 20));

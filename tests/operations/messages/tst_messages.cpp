@@ -197,7 +197,7 @@ void tst_messages::summary_after_an_export()
     QVERIFY(!summary_box());
 }
 
-// The button leaves the box up and asks the desktop to show the folder.
+// The button leaves the box up and asks the desktop to show the folder; Escape closes the box.
 void tst_messages::show_folder_opens_the_folder()
 {
     write_file(dir_->filePath("one.txt"), "1");
@@ -217,7 +217,8 @@ void tst_messages::show_folder_opens_the_folder()
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(out_)});
     QVERIFY(box->isVisible());
-    box->button(QMessageBox::Ok)->click();
+    // Escape closes it, as the window's close does.
+    QTest::keyClick(box, Qt::Key_Escape);
     QTRY_VERIFY(!summary_box());
 }
 

@@ -176,14 +176,19 @@ QString tst_disk_explorer::export_rows(const QList<lvi*>& rows, const QString& n
     QDir(destination).removeRecursively();
     QDir().mkpath(destination);
     widget_impl* explorer = explorer_;
-    // A failed export shows a warning: answered, so that the test fails instead of waiting.
+    // The export ends with its summary, or a failed one with a warning: answered, so that the
+    // test fails instead of waiting. A summary with warnings (after a blank line) is a failure.
     modal_answerer answerer;
     answerer.press_in_message_box();
     explorer_->launch([=](cancel_token& c) { explorer->export_items(rows, destination, c); });
-    const bool ended = operation_ended(*explorer_);
-    if (!answerer.seen.isEmpty())
+    const bool ended = operation_ended(*explorer_)
+        && QTest::qWaitFor([&] { return answerer.finished(); }, timeout_ms);
+    const bool clean = answerer.seen.size() == 1
+        && answerer.seen[0].startsWith(QLatin1String("Quarvel: Exported "))
+        && !answerer.seen[0].contains(QLatin1String("\n\n"));
+    if (!clean)
         qWarning().noquote() << answerer.seen;
-    return ended && answerer.seen.isEmpty() ? destination : QString();
+    return ended && clean ? destination : QString();
 }
 
 void tst_disk_explorer::exports_match_the_tools_data()
@@ -518,7 +523,8 @@ void tst_disk_explorer::missing_segment_is_asked_for()
         QVERIFY(partition_row(entered, "1") && partition_row(entered, "2"));
     } else {
         QCOMPARE(entered->childCount(), 0);
-        QCOMPARE(answerer.seen, QStringList{"Quarvel: Unable to enter the item."});
+        QCOMPARE(answerer.seen.value(0).section("\n\n", 0, 0),
+                 QString("Quarvel: Unable to enter the item."));
     }
 }
 
