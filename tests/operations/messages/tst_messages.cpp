@@ -80,6 +80,7 @@ private slots:
     void show_folder_opens_the_folder();
     void progress_counts_data();
     void progress_counts();
+    void long_names_keep_the_dialog_width();
     void count_of_a_folder_tree();
     void plugin_texts_data();
     void plugin_texts();
@@ -253,6 +254,23 @@ void tst_messages::progress_counts()
              QString("Extracting c.txt..."));
     auto* progress_bar = dialog->findChild<QProgressBar*>();
     QCOMPARE(progress_bar->maximum() == 0 ? -1 : progress_bar->value(), bar);
+}
+
+// A long name is cut short in the middle: the dialog keeps its width for every file.
+void tst_messages::long_names_keep_the_dialog_width()
+{
+    progr* dialog = explorer_->progress_dialog();
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const int width = dialog->width();
+    const QString name = QString(300, QLatin1Char('n')) + QStringLiteral(".txt");
+    dialog->show_progress("Extracting " + name + "...", QStringLiteral("1 of 2 files"), 1, 2);
+    QCoreApplication::processEvents();
+    const QString shown = dialog->findChild<QLabel*>(QStringLiteral("activity"))->text();
+    QVERIFY2(shown.contains(QChar(0x2026)) && shown.endsWith(".txt..."), qPrintable(shown));
+    QCOMPARE(dialog->width(), width);
+    dialog->post_close_request();
+    QTRY_VERIFY(!dialog->isVisible());
 }
 
 // What the export will write, counted from the listings alone, agrees with what is there.
