@@ -7,10 +7,12 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QDrag>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <utime.h>
@@ -141,23 +143,29 @@ void tst_drag_out::rows_dragged_to_another_window_arrive_as_files()
     const QPoint from = view.viewport()->mapToGlobal(view.visualItemRect(file).center());
     const QPoint to = target.mapToGlobal(target.rect().center());
 
-    // Steps with pauses, as a hand moves: the drag begins past the drag distance, its export
-    // runs while the button is held, and the drop comes over the target.
-    QProcess pointer;
-    pointer.start("xdotool", {"mousemove", QString::number(from.x()), QString::number(from.y()),
-                              "sleep", "0.3", "mousedown", "1", "sleep", "0.3",
-                              "mousemove", QString::number(from.x() + 30), QString::number(from.y() + 5),
-                              "sleep", "0.3",
-                              "mousemove", QString::number(from.x() + 60), QString::number(from.y() + 10),
-                              "sleep", "1.5",
-                              "mousemove", QString::number(to.x()), QString::number(to.y()),
-                              "sleep", "0.5",
-                              "mousemove", QString::number(to.x() + 10), QString::number(to.y() + 10),
-                              "sleep", "0.5", "mouseup", "1"});
-    QVERIFY(pointer.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(pointer.state() == QProcess::NotRunning, 30000);
-    QCOMPARE(pointer.exitCode(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!target.urls.isEmpty(), 10000);
+    // The hand presses on the row and moves past the drag distance; the drag's export runs
+    // while the button is held. Once the drag is under way (its QDrag exists, seen from a timer,
+    // which runs inside the drag's own loop), the hand moves over the target and lets go.
+    const auto at = [](const QPoint& point, int dx, int dy) {
+        return QStringList{"mousemove", QString::number(point.x() + dx),
+                           QString::number(point.y() + dy), "sleep", "0.2"};
+    };
+    QProcess press;
+    press.start("xdotool", at(from, 0, 0) + QStringList{"mousedown", "1", "sleep", "0.2"}
+                               + at(from, 30, 5) + at(from, 60, 10));
+    QProcess release;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+        if (release.program().isEmpty() && view.findChild<QDrag*>())
+            release.start("xdotool", at(to, 0, 0) + at(to, 10, 10) + QStringList{"mouseup", "1"});
+    });
+    watch.start(20);
+    QTRY_VERIFY_WITH_TIMEOUT(!target.urls.isEmpty(), 20000);
+    watch.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(press.state() == QProcess::NotRunning
+                                 && release.state() == QProcess::NotRunning, 10000);
+    QCOMPARE(press.exitCode(), 0);
+    QCOMPARE(release.exitCode(), 0);
 
     QVERIFY(target.formats.contains("text/uri-list"));
     QCOMPARE(target.urls.size(), 2);
