@@ -4,6 +4,7 @@
 #include "threading/cancel_token.h"
 
 #include <chrono>
+#include <exception>
 #include <memory>
 
 namespace {
@@ -68,9 +69,14 @@ private:
 std::optional<export_tally> count_export(const QList<qv::item*>& items, const cancel_token& cancel)
 {
     counter counting(cancel);
-    for (qv::item* item : items) {
-        if (!counting.count(*item))
-            return std::nullopt;
+    try {
+        for (qv::item* item : items) {
+            if (!counting.count(*item))
+                return std::nullopt;
+        }
+    } catch (const std::exception&) {
+        // The export itself meets the failure and reports it.
+        return std::nullopt;
     }
     return counting.total();
 }
