@@ -307,6 +307,82 @@
         <source>The plug-in could not read the content.</source>
         <translation>Das Plug-in konnte den Inhalt nicht lesen.</translation>
     </message>
+    <message>
+        <source>The plug-ins said:</source>
+        <translation>Die Plug-ins meldeten:</translation>
+    </message>
+    <message>
+        <source>%1 could not be opened.</source>
+        <translation>%1 konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>No plug-in that opens files is loaded, so %1 cannot be opened.</source>
+        <translation>Es ist kein Plug-in geladen, das Dateien öffnet; %1 kann daher nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>No plug-in recognises %1 as something it can open (asked: %2).</source>
+        <translation>Kein Plug-in erkennt %1 als etwas, das es öffnen kann (gefragt: %2).</translation>
+    </message>
+    <message>
+        <source>The contents of %1 could not be listed.</source>
+        <translation>Der Inhalt von %1 konnte nicht aufgelistet werden.</translation>
+    </message>
+    <message>
+        <source>%1: %2.</source>
+        <translation>%1: %2.</translation>
+    </message>
+    <message>
+        <source>Written so far: %1 files, %2</source>
+        <translation>Bisher geschrieben: %1 Dateien, %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 files, %3 of %4</source>
+        <translation>%1 von %2 Dateien, %3 von %4</translation>
+    </message>
+    <message>
+        <source>1 file</source>
+        <translation>1 Datei</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 Dateien</translation>
+    </message>
+    <message>
+        <source>1 folder</source>
+        <translation>1 Ordner</translation>
+    </message>
+    <message>
+        <source>%1 folders</source>
+        <translation>%1 Ordner</translation>
+    </message>
+    <message>
+        <source>1 file was there already and was kept as it was.</source>
+        <translation>1 Datei war schon vorhanden und blieb, wie sie war.</translation>
+    </message>
+    <message>
+        <source>%1 files were there already and were kept as they were.</source>
+        <translation>%1 Dateien waren schon vorhanden und blieben, wie sie waren.</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 und %2</translation>
+    </message>
+    <message>
+        <source>Exported %1 (%2) to %3.</source>
+        <translation>%1 (%2) nach %3 exportiert.</translation>
+    </message>
+    <message>
+        <source>Show &amp;Folder</source>
+        <translation>&amp;Ordner anzeigen</translation>
+    </message>
+    <message>
+        <source>The rows cannot be dragged: no private folder could be made in %1 to export them into first.</source>
+        <translation>Die Zeilen können nicht gezogen werden: In %1 ließ sich kein privater Ordner anlegen, in den sie zuerst exportiert würden.</translation>
+    </message>
+    <message>
+        <source>The drag ended before its files were ready; nothing was dropped.</source>
+        <translation>Das Ziehen endete, bevor seine Dateien bereit waren; es wurde nichts abgelegt.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -315,7 +391,7 @@
         <translation>Quarvel</translation>
     </message>
     <message>
-        <source>Are you shure you want to overwrite this file?</source>
+        <source>Are you sure you want to overwrite this file?</source>
         <translation>Soll diese Datei wirklich überschrieben werden?</translation>
     </message>
     <message>
@@ -329,6 +405,22 @@
     <message>
         <source>&amp;Cancel</source>
         <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>modified %1</source>
+        <translation>geändert %1</translation>
+    </message>
+    <message>
+        <source>no time of its own</source>
+        <translation>ohne eigene Zeit</translation>
+    </message>
+    <message>
+        <source>There now: %1</source>
+        <translation>Vorhanden: %1</translation>
+    </message>
+    <message>
+        <source>Replaced by: %1</source>
+        <translation>Ersetzt durch: %1</translation>
     </message>
 </context>
 <context>
@@ -377,6 +469,33 @@
     <message>
         <source>%1 bytes</source>
         <translation>%1 Bytes</translation>
+    </message>
+</context>
+<context>
+    <name>plugin_texts</name>
+    <message>
+        <source>Unallocated %1-%2 (%3)</source>
+        <translation>Nicht zugeordnet %1-%2 (%3)</translation>
+    </message>
+    <message>
+        <source>%1 partition (%2)</source>
+        <translation>%1 Partition (%2)</translation>
+    </message>
+    <message>
+        <source>Encrypted archive</source>
+        <translation>Verschlüsseltes Archiv</translation>
+    </message>
+    <message>
+        <source>Wrong password. Password for %1:</source>
+        <translation>Falsches Passwort. Passwort für %1:</translation>
+    </message>
+    <message>
+        <source>Password for %1:</source>
+        <translation>Passwort für %1:</translation>
+    </message>
+    <message>
+        <source>%1 is an encrypted %2 archive. This format cannot be decrypted here: its encrypted entries cannot be read.</source>
+        <translation>%1 ist ein verschlüsseltes %2-Archiv. Dieses Format kann hier nicht entschlüsselt werden: Seine verschlüsselten Einträge können nicht gelesen werden.</translation>
     </message>
 </context>
 </TS>

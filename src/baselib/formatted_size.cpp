@@ -11,7 +11,9 @@ QString GetFormattedSize(unsigned long long size, bool, bool)
     if (size < 1024)
         return QCoreApplication::translate("baselib", "%1 bytes").arg(locale.toString(size));
 
-    static const char* const units[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
+    // Binary units with their binary names, as partitions are sized and as the disk plug-in
+    // names them: "4 MiB" in a partition's name and its size cell read alike.
+    static const char* const units[] = {"KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
     constexpr int last_unit = sizeof units / sizeof units[0] - 1;
     double value = static_cast<double>(size) / 1024;
     int unit = 0;

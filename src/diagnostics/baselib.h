@@ -93,7 +93,7 @@ BASELIB_API int GetFolderName(QWidget* parent, folder_request* request);
 
 // The "Size" text of a byte count in the current locale: "0 bytes", "1 byte" and "1023 bytes"
 // below 1024; above, one decimal in the largest unit of 1024 that keeps the number below 1024:
-// "1.5 KB", "1.0 MB", up to "16.0 EB". The flags have no meaning here. Cheap enough for a
+// "1.5 KiB", "1.0 MiB", up to "16.0 EiB". The flags have no meaning here. Cheap enough for a
 // column of 100,000 rows: a few arithmetic and string operations.
 BASELIB_API QString GetFormattedSize(unsigned long long size, bool unused1, bool unused2);
 

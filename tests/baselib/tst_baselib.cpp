@@ -298,14 +298,14 @@ void tst_baselib::formatted_size_data()
     QTest::newRow("zero") << "C" << quint64(0) << "0 bytes";
     QTest::newRow("one") << "C" << quint64(1) << "1 byte";
     QTest::newRow("ten") << "C" << quint64(10) << "10 bytes";
-    QTest::newRow("below 1 KB") << "C" << quint64(1023) << "1023 bytes";
-    QTest::newRow("1 KB") << "C" << quint64(1024) << "1.0 KB";
-    QTest::newRow("1.5 KB") << "C" << quint64(1536) << "1.5 KB";
-    QTest::newRow("rounds up to the next unit") << "C" << quint64(1048575) << "1.0 MB";
-    QTest::newRow("1.5 MB") << "C" << quint64(1572864) << "1.5 MB";
-    QTest::newRow("10 GB") << "C" << (quint64(10) << 30) << "10.0 GB";
-    QTest::newRow("largest") << "C" << quint64(0xfffffffffffffffeULL) << "16.0 EB";
-    QTest::newRow("German decimal comma") << "de_DE" << quint64(1572864) << "1,5 MB";
+    QTest::newRow("below 1 KiB") << "C" << quint64(1023) << "1023 bytes";
+    QTest::newRow("1 KiB") << "C" << quint64(1024) << "1.0 KiB";
+    QTest::newRow("1.5 KiB") << "C" << quint64(1536) << "1.5 KiB";
+    QTest::newRow("rounds up to the next unit") << "C" << quint64(1048575) << "1.0 MiB";
+    QTest::newRow("1.5 MiB") << "C" << quint64(1572864) << "1.5 MiB";
+    QTest::newRow("10 GiB") << "C" << (quint64(10) << 30) << "10.0 GiB";
+    QTest::newRow("largest") << "C" << quint64(0xfffffffffffffffeULL) << "16.0 EiB";
+    QTest::newRow("German decimal comma") << "de_DE" << quint64(1572864) << "1,5 MiB";
 }
 
 void tst_baselib::formatted_size()

@@ -323,7 +323,10 @@ void tst_host_explorer::unattended_shows_no_warning_box()
     QTRY_COMPARE(notes.size() + boxes.size(), 1);
     QCOMPARE(boxes, QStringList());
     const QString note = notes.at(0).at(0).toString();
-    QVERIFY2(note.contains("“Unable to enter the item.”") && note.endsWith(": OK"), qPrintable(note));
+    // The warning gives its reason after a blank line.
+    QVERIFY2(note.contains("“Unable to enter the item.\n\nNo plug-in recognises a.txt")
+                 && note.endsWith("”: OK"),
+             qPrintable(note));
 }
 
 void tst_host_explorer::file_open_opens_a_file_or_folder_data()

@@ -15,6 +15,7 @@
 #include "row_filter.h"
 #include "system_time_zone.h"
 #include "tree_columns.h"
+#include "row_path.h"
 #include "tree_report.h"
 
 #include <qv/widget.h>
@@ -87,6 +88,7 @@ private slots:
     void texts_are_german_data();
     void texts_are_german();
     void open_dialog_is_german();
+    void row_paths_use_the_names_of_paths();
 };
 
 namespace {
@@ -1083,6 +1085,18 @@ void tst_host_parts::open_dialog_is_german()
     QCoreApplication::removeTranslator(&german);
     QCOMPARE(dialog.windowTitle(), QString("Datei oder Ordner öffnen"));
     QCOMPARE(dialog.labelText(QFileDialog::Accept), QString("Ö&ffnen"));
+}
+
+// A row that shows a translation of its name gives the name that paths use under Qt::UserRole;
+// rows without one are read by their text.
+void tst_host_parts::row_paths_use_the_names_of_paths()
+{
+    QTreeWidgetItem root(QStringList{"/"});
+    auto* disk = new QTreeWidgetItem(&root, QStringList{"disk.img"});
+    auto* free_space = new QTreeWidgetItem(disk, QStringList{"Nicht zugeordnet 0-2047 (1 MiB)"});
+    free_space->setData(0, Qt::UserRole, QStringLiteral("Unallocated 0-2047 (1 MiB)"));
+    QCOMPARE(row_path(free_space), QString("/disk.img/Unallocated 0-2047 (1 MiB)"));
+    QCOMPARE(row_path(disk), QString("/disk.img"));
 }
 
 QTEST_MAIN(tst_host_parts)

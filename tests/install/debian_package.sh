@@ -52,12 +52,12 @@ run_logged "$work/make-samples.log" "$source/scripts/make-samples" "$samples"
 # Every file that quarvel opens, one trace file per thread (-ff) so that no call is cut in two.
 rows=$(quarvel_rows "$work/nested" strace -ff -qq -e trace=open,openat -e status=successful \
   -o "$work/nested.strace" "$root/usr/bin/quarvel" --jump "$samples/nested.zip" --enter)
-expect_same "the rows of nested.zip" $'floppy.img\t1.4 MB' "$rows"
+expect_same "the rows of nested.zip" $'floppy.img\t1.4 MiB' "$rows"
 rows=$(quarvel_rows "$work/gpt" "$root/usr/bin/quarvel" --jump "$samples/gpt-disk.img" --enter)
-expect_same "the rows of gpt-disk.img" $'1 data (4 MiB)\t4.0 MB\n2 linux (4 MiB)\t4.0 MB
-Unallocated 0-2047 (1 MiB)\t1.0 MB\nUnallocated 18432-20479 (1 MiB)\t1.0 MB' "$rows"
+expect_same "the rows of gpt-disk.img" $'1 data (4 MiB)\t4.0 MiB\n2 linux (4 MiB)\t4.0 MiB
+Unallocated 0-2047 (1 MiB)\t1.0 MiB\nUnallocated 18432-20479 (1 MiB)\t1.0 MiB' "$rows"
 rows=$(quarvel_rows "$work/split" "$root/usr/bin/quarvel" --jump "$samples/split.img.001" --enter)
-expect_same "the rows of split.img.001" $'lines.txt\t2.1 MB\nparts.txt\t112 bytes' "$rows"
+expect_same "the rows of split.img.001" $'lines.txt\t2.1 MiB\nparts.txt\t112 bytes' "$rows"
 
 opened=$(cat "$work"/nested.strace.* | sed -n 's/^open[a-z]*([^"]*"\([^"]*\)".*/\1/p' | sort -u)
 # The work folder may lie in the build folder: what quarvel opens there is the package's or the

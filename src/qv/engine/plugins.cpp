@@ -184,6 +184,16 @@ std::size_t plugins::count() const
     return process_plugins().loaded.size();
 }
 
+QStringList plugins::openers()
+{
+    QStringList names;
+    for (const plugin& each : process_plugins().loaded) {
+        if (each.open)
+            names << QFileInfo(each.path).fileName();
+    }
+    return names;
+}
+
 qv::item* plugins::root(std::size_t index) const
 {
     const plugin& source = process_plugins().loaded.at(index);

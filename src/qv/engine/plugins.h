@@ -6,6 +6,7 @@
 #include <qv/item.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <memory>
@@ -32,6 +33,9 @@ public:
     // to every plug-in; the first enumerator returned, wrapped, or null. Owned by the caller.
     // Exceptions from a plug-in's "open" leave the call.
     qv::enumerator<qv::item>* open(open_info_impl* info, const QString& hint) const;
+    // The file names of the loaded plug-ins that open items ("archive.so"), in the order open
+    // asks them: what a user is told was tried when nothing opened a file.
+    static QStringList openers();
 
 private:
     qv::engine* engine_;

@@ -13,15 +13,6 @@
 
 namespace {
 
-// The selected rows in tree order: depth-first, each row before its children.
-QList<lvi*> selected_rows(QTreeWidget& view)
-{
-    QList<lvi*> rows;
-    for (QTreeWidgetItemIterator it(&view, QTreeWidgetItemIterator::Selected); *it; ++it)
-        rows << static_cast<lvi*>(*it);
-    return rows;
-}
-
 // The rows none of whose ancestors is in rows: a subtree is reread once, through its highest
 // selected row, and no kept row goes when an ancestor's children are cleared.
 QList<lvi*> top_most(const QList<lvi*>& rows)
@@ -50,7 +41,7 @@ bool widget_impl::export_selection()
 {
     if (refused_while_busy("export_selection"))
         return false;
-    const QList<lvi*> selection = selected_rows(*view_);
+    const QList<lvi*> selection = selected_rows();
     scoped_sink sink(sink_);
     if (selection.isEmpty() || !all_exportable(selection))
         return false;
@@ -61,6 +52,14 @@ bool widget_impl::export_selection()
 void widget_impl::set_export_folder(const QString& folder)
 {
     export_folder_ = folder;
+}
+
+QList<lvi*> widget_impl::selected_rows() const
+{
+    QList<lvi*> rows;
+    for (QTreeWidgetItemIterator it(view_, QTreeWidgetItemIterator::Selected); *it; ++it)
+        rows << static_cast<lvi*>(*it);
+    return rows;
 }
 
 void widget_impl::on_contextmenu(QTreeWidgetItem* row, const QPoint& position)
@@ -77,7 +76,7 @@ void widget_impl::on_contextmenu(QTreeWidgetItem* row, const QPoint& position)
         }
         return;
     }
-    const QList<lvi*> selection = selected_rows(*view_);
+    const QList<lvi*> selection = selected_rows();
     if (selection.isEmpty())
         return;
     scoped_sink sink(sink_);

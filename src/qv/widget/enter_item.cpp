@@ -2,7 +2,10 @@
 #include "qv/widget/widget_impl.h"
 
 #include "diagnostics/errors.h"
+#include "diagnostics/trace_capture.h"
+#include "qv/engine/plugins.h"
 #include "qv/widget/child_list.h"
+#include "qv/widget/enter_failure.h"
 #include "qv/widget/row_path.h"
 #include "qv/widget/lvi.h"
 #include "threading/msgbox_warn.h"
@@ -27,18 +30,24 @@ void widget_impl::on_dblclick(QTreeWidgetItem* clicked)
 
 // The plug-in's open is one call; its listing (a large archive is read while it is listed) is
 // cancelled between entries.
+// The warning says why in words: what the plug-ins traced while they tried, or which of them were
+// asked.
 void widget_impl::enter_item(lvi* row, cancel_token& cancel)
 {
+    const trace_capture reports;
+    const QString name = QString::fromUtf8(row->item().name());
     try {
         post_caption(tr("Entering..."));
         const qv::destroyable_ptr<qv::enumerator<qv::item>> opened(engine_->open(&row->item()));
         hand_over_children(row, read_child_list(opened, &cancel));
         post_entered(row);
     } catch (const qv::destroyable_ptr_null&) {
-        post_warning(tr("Unable to enter the item."));
+        post_warning(tr("Unable to enter the item.") + QLatin1String("\n\n")
+                     + not_opened_reason(name, reports.text(), plugins::openers()));
     } catch (const std::exception& e) {
         QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
-        post_warning(tr("Enter operation failed."));
+        post_warning(tr("Enter operation failed.") + QLatin1String("\n\n")
+                     + read_failure_reason(name, e, reports.text()));
     } catch (const cancelled&) {
         // The user's own stop needs no message.
     }

@@ -5,13 +5,17 @@
 #include "diagnostics/errors.h"
 #include "diagnostics/log_sink.h"
 #include "diagnostics/trace_capture.h"
+#include "qv/widget/export_count.h"
 #include "qv/widget/export_failure.h"
 #include "qv/widget/export_progress.h"
+#include "qv/widget/export_summary.h"
 #include "qv/widget/local_file_writer.h"
 #include "qv/widget/lvi.h"
 #include "qv/widget/overwrite_prompt.h"
 #include "qv/widget/partial_file.h"
+#include "qv/widget/plugin_reports.h"
 #include "qv/widget/source_folder.h"
+#include "qv/widget/timestamps.h"
 #include "threading/ui_call.h"
 
 #include <QDir>
@@ -35,8 +39,10 @@ struct export_run {
     cancel_token& cancel;
     export_progress& progress;
     const QString chosen; // the folder the user chose
-    // The file or folder being written, for the message when it fails.
+    // The file or folder being written, for the message when it fails, and what the plug-ins
+    // said while that file was read.
     QString target = {};
+    std::string reports = {};
     // The folders written empty because their listing gave nothing and said why.
     QStringList unread = {};
     // The items left out for their names, as paths below the chosen folder.
@@ -93,6 +99,20 @@ void make_folder(const QString& path)
 
 void export_item(qv::item& item, QString destination, export_run& run);
 
+// The time the item's file would get, for the overwrite question; invalid when it has none or
+// a malformed one (which the writing itself reports).
+QDateTime time_of(qv::item* item)
+{
+    const char* text = item ? item->modified() : nullptr;
+    if (!text)
+        return QDateTime();
+    try {
+        return parse_rfc3339(text);
+    } catch (const std::invalid_argument&) {
+        return QDateTime();
+    }
+}
+
 // Each block becomes destination/<block name>. Only a file named after the item that this export
 // writes gets the item's time: not one the user kept, nor one that was there before.
 void export_blocks(qv::item& item, const QString& name, qv::enumerator<qv::rwb>& blocks,
@@ -104,14 +124,24 @@ void export_blocks(qv::item& item, const QString& name, qv::enumerator<qv::rwb>&
         if (!block_name)
             continue;
         const QString path = destination + QLatin1Char('/') + *block_name;
-        if (QFile::exists(path) && !run.handler(path))
+        qv::item* timed = *block_name == name ? &item : nullptr;
+        if (QFile::exists(path) && !run.handler(conflict{path, block->size(), time_of(timed)})) {
+            run.progress.file_skipped();
             continue;
+        }
         sweep_once(destination, run);
         run.target = path;
-        export_file_win32(
-            block.get(), path,
-            [&run](std::uint64_t done, std::uint64_t size) { run.progress.written(done, size); },
-            *block_name == name ? &item : nullptr, &run.cancel);
+        const trace_capture reports;
+        try {
+            export_file_win32(
+                block.get(), path,
+                [&run](std::uint64_t done, std::uint64_t size) { run.progress.written(done, size); },
+                timed, &run.cancel);
+        } catch (...) {
+            run.reports = reports.text();
+            throw;
+        }
+        run.progress.file_done(block->size());
     }
 }
 
@@ -141,6 +171,7 @@ void export_folder(qv::item& item, const QString& folder, export_run& run)
         child = first_child(*children, folder, reports, run);
     }
     make_folder(folder);
+    run.progress.folder_done();
     for (; child; child.reset(children->next()))
         export_item(*child, folder, run);
     set_modified_time(folder, item);
@@ -168,41 +199,57 @@ void export_item(qv::item& item, QString destination, export_run& run)
 // At most this many names in one message; the log has every one.
 constexpr int named_at_most = 20;
 
+QString translate(const char* text)
+{
+    return QCoreApplication::translate("widget_impl", text);
+}
+
 QString listed(const QStringList& names)
 {
     QStringList shown = names.mid(0, named_at_most);
     if (names.size() > named_at_most)
-        shown << QCoreApplication::translate("widget_impl", "and %1 more")
+        shown << translate("and %1 more")
                      .arg(names.size() - named_at_most);
     return shown.join(QLatin1String(", "));
 }
 
-} // namespace
-
-QString widget_impl::unread_folders_text(const QStringList& folders)
+QString unread_folders_text(const QStringList& folders)
 {
     if (folders.size() == 1)
-        return tr("The folder %1 could not be read and was written empty. The log says why.")
+        return translate("The folder %1 could not be read and was written empty. The log says why.")
             .arg(folders.first());
-    return tr("%1 folders could not be read and were written empty, %2 among them. The log says "
+    return translate("%1 folders could not be read and were written empty, %2 among them. The log says "
               "why.")
         .arg(folders.size())
         .arg(folders.first());
 }
 
-QString widget_impl::left_out_text(const QStringList& refused, const QStringList& leftovers)
+QString left_out_text(const QStringList& refused, const QStringList& leftovers)
 {
     QStringList texts;
     if (!refused.isEmpty())
-        texts << tr("Left out, because their names would lead outside the folder they belong in: "
+        texts << translate("Left out, because their names would lead outside the folder they belong in: "
                     "%1")
                      .arg(listed(refused));
     if (!leftovers.isEmpty())
-        texts << tr("These files were left by an export that did not end and could not be "
+        texts << translate("These files were left by an export that did not end and could not be "
                     "removed: %1")
                      .arg(listed(leftovers));
     return texts.join(QLatin1String("\n\n"));
 }
+
+// The warnings that close an export that went to its end.
+QStringList closing_warnings(const export_run& run)
+{
+    QStringList texts;
+    if (!run.unread.isEmpty())
+        texts << unread_folders_text(run.unread);
+    if (const QString left_out = left_out_text(run.refused, run.leftovers); !left_out.isEmpty())
+        texts << left_out;
+    return texts;
+}
+
+} // namespace
 
 QString widget_impl::exported_into_itself(const QList<lvi*>& rows, const QString& destination)
 {
@@ -222,36 +269,51 @@ QString widget_impl::exported_into_itself(const QList<lvi*>& rows, const QString
     return QString();
 }
 
-void widget_impl::export_items(const QList<lvi*>& rows, const QString& destination,
-                               cancel_token& cancel)
+// The total is counted before the export begins, so that the progress dialog can show a bar of
+// the whole export (see count_export for what that costs).
+bool widget_impl::export_items(const QList<lvi*>& rows, const QString& destination,
+                               cancel_token& cancel, export_word word)
 {
     post_caption(tr("Exporting..."));
     if (const QString refusal = exported_into_itself(rows, destination); !refusal.isEmpty()) {
         post_warning(refusal);
-        return;
+        return false;
     }
     overwrite prompt(view_);
     const conflict_handler handler = prompt.handler();
-    export_progress progress(progress_);
-    export_run run{handler, cancel, progress, destination};
     try {
+        QList<qv::item*> items;
         for (lvi* row : rows)
-            export_item(row->item(), destination, run);
-        QStringList texts;
-        if (!run.unread.isEmpty())
-            texts << unread_folders_text(run.unread);
-        if (const QString left_out = left_out_text(run.refused, run.leftovers); !left_out.isEmpty())
-            texts << left_out;
-        if (!texts.isEmpty())
-            post_warning(texts.join(QLatin1String("\n\n")));
+            items << &row->item();
+        export_progress progress(progress_, count_export(items, cancel));
+        export_run run{handler, cancel, progress, destination};
+        try {
+            for (qv::item* item : items)
+                export_item(*item, destination, run);
+        } catch (const std::exception& e) {
+            QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
+            // A read that fails because the user cancelled a plug-in's question (a password) is
+            // the cancel, not a failure.
+            if (!cancel.is_cancelled())
+                post_warning(tr("Export operation failed.") + QLatin1String("\n\n")
+                             + with_plugin_reports(export_failure_text(run.target, e),
+                                                   run.reports));
+            return false;
+        }
+        post_summary(export_summary{destination, progress.done(), closing_warnings(run)}, word);
+        return true;
     } catch (const cancelled&) {
         // What was written so far stays; the user asked for the stop.
-    } catch (const std::exception& e) {
-        QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
-        // A read that fails because the user cancelled a plug-in's question (a password) is the
-        // cancel, not a failure.
-        if (!cancel.is_cancelled())
-            post_warning(tr("Export operation failed.") + QLatin1String("\n\n")
-                         + export_failure_text(run.target, e));
+        return false;
     }
+}
+
+void widget_impl::post_summary(const export_summary& summary, export_word word)
+{
+    if (word == export_word::warnings_only) {
+        if (!summary.warnings.isEmpty())
+            post_warning(summary.warnings.join(QLatin1String("\n\n")));
+        return;
+    }
+    ui_post_for(view_, [view = view_, summary] { show_export_summary(view, summary); });
 }

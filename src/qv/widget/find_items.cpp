@@ -86,7 +86,7 @@ void widget_impl::find_items(lvi* row, const search_request& request,
                                      .arg(locale.toString(static_cast<qulonglong>(visited)),
                                           locale.toString(static_cast<qulonglong>(found)));
             ui_post_for(progress_,
-                        [dialog = progress_, text] { dialog->show_progress(text, 0, 0); });
+                        [dialog = progress_, text] { dialog->show_progress(text, QString(), 0, 0); });
         };
         subtree_search search(*engine_, request, cancel, progress);
         *answer = search.run(row->item(), prefix);

@@ -19,7 +19,7 @@ bool locate_progress::step(unsigned long long done, unsigned long long total)
         // A step past the total (entries the plug-in could not count beforehand) shows a busy bar.
         const std::uint64_t shown_total = done <= total ? total : 0;
         ui_post_for(dialog_, [dialog = dialog_, text = text_, done, shown_total] {
-            dialog->show_progress(text, done, shown_total);
+            dialog->show_progress(text, QString(), done, shown_total);
         });
     }
     return true;

@@ -7,6 +7,7 @@
 #include "qv/widget/extent_index.h"
 #include "qv/widget/icon_cache.h"
 #include "qv/widget/row_deletion.h"
+#include "qv/widget/plugin_texts.h"
 #include "qv/widget/timestamps.h"
 #include "qv/widget/type_icons.h"
 #include "qv/widget/widget_impl.h"
@@ -83,6 +84,7 @@ lvi::lvi(qv::destroyable_ptr<qv::item> item, extent_index* index, qv::client_cal
       icon_(lookup_icon(*item_)), extent_index_(index),
       name_(QString::fromUtf8(item_->name()))
 {
+    show_name();
     // A top-level row never asks for a size and shows none.
     size_ = qv::no_size;
     read_modified();
@@ -96,6 +98,7 @@ lvi::lvi(const lvi& parent, qv::destroyable_ptr<qv::item> item, std::uint32_t po
       extent_index_(parent.extent_index_), name_(prefix + QString::fromUtf8(item_->name())),
       prefix_length_(prefix.size())
 {
+    show_name(prefix.size());
     icon_ = lookup_icon(*item_);
     size_ = item_->size();
     read_modified();
@@ -282,6 +285,14 @@ QVariant lvi::read_failure_data(int role) const
     return palette.brush(QPalette::Disabled, QPalette::Text);
 }
 
+void lvi::show_name(int prefix_length)
+{
+    const QString plugin_name = name_.mid(prefix_length);
+    const QString shown = shown_item_name(plugin_name);
+    if (shown != plugin_name)
+        shown_name_ = name_.left(prefix_length) + shown;
+}
+
 QVariant lvi::data(int column, int role) const
 {
     if (!read_failure_.isEmpty() && (role == Qt::ToolTipRole || role == Qt::ForegroundRole))
@@ -289,7 +300,7 @@ QVariant lvi::data(int column, int role) const
     if (role == Qt::DisplayRole) {
         switch (column) {
         case name_column:
-            return name_;
+            return shown_name_.isNull() ? name_ : shown_name_;
         case size_column:
             if (size_ == qv::no_size)
                 return QString();
@@ -298,6 +309,8 @@ QVariant lvi::data(int column, int role) const
             return modified_.isNull() ? QString() : display_text(modified_);
         }
     }
+    if (role == path_name_role && column == name_column)
+        return name_;
     if (role == Qt::DecorationRole && column == name_column) {
         if (const QPixmap* shown = picture())
             return *shown;

@@ -22,6 +22,10 @@ class QTreeWidget;
 // The columns of the explorer's tree.
 enum tree_column : int { name_column = 0, size_column = 1, modified_column = 2 };
 
+// The role of the "Name" cell under which a row gives its name as the plug-in wrote it, as paths
+// name the row; the cell's text may be its translation. Qt::UserRole, which a host can ask for.
+constexpr int path_name_role = Qt::UserRole;
+
 // A row reads its children from its item only when it is first opened (or when an operation hands
 // them over with take_children); closed folders cost nothing. Child rows are numbered in the order
 // the plug-in delivered them. The cell texts of "Size" and "Modified" are made when they are
@@ -94,6 +98,8 @@ public:
     bool operator<(const QTreeWidgetItem& other) const override;
 
 private:
+    // Translates the plug-in's part of the name, after the ordinal prefix, for the cell.
+    void show_name(int prefix_length = 0);
     // A child row of parent, delivered at position, with prefix before its name.
     lvi(const lvi& parent, qv::destroyable_ptr<qv::item> item, std::uint32_t position,
         const QString& prefix);
@@ -133,7 +139,8 @@ private:
     std::vector<extent> extents_;
     QDateTime modified_; // UTC; null when the item has no time
     unsigned long long size_ = 0; // qv::no_size: none (always so for top-level rows)
-    QString name_; // ordinal prefix and name, the "Name" cell and its sort key
+    QString name_; // ordinal prefix and name, the sort key and what paths name the row by
+    QString shown_name_; // the "Name" cell where it is a translation of name_; null otherwise
     int prefix_length_ = 0;
     QString read_failure_;
 };

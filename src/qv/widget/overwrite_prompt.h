@@ -1,15 +1,24 @@
 // The question whether an export overwrites a file that is already there.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 class QWidget;
 
-// Takes the full path of a target that exists; true writes it, false skips it. May throw
-// `cancelled`.
-using conflict_handler = std::function<bool(const QString& path)>;
+// A target that exists, and what the export would write there: its size, and its modification
+// time (invalid when the file would get the time of its writing).
+struct conflict {
+    QString path;
+    std::uint64_t size = 0;
+    QDateTime modified;
+};
+
+// Takes a conflict; true writes the file, false skips it. May throw `cancelled`.
+using conflict_handler = std::function<bool(const conflict& target)>;
 
 // The prompt's state for one export: once the user has ticked "Do not ask again", every later
 // conflict of the same export gets the last answer without a question. Worker thread; the
@@ -22,11 +31,11 @@ public:
     // The handler's body. Throws `cancelled` for "&Cancel", and also when nobody can answer
     // (the widget is being destroyed); std::logic_error "CorvaneMsgBoxEx unexpected return
     // value" for a box that closed without one of its three buttons.
-    bool ask(const QString& path);
+    bool ask(const conflict& target);
 
     conflict_handler handler()
     {
-        return [this](const QString& path) { return ask(path); };
+        return [this](const conflict& target) { return ask(target); };
     }
 
 private:
@@ -34,3 +43,7 @@ private:
     bool ask_ = true;
     bool answer_ = false;
 };
+
+// The question's detail: the path, then the size and time of the file there and of the one that
+// would replace it. UI thread (it reads the file there as it is when asked).
+QString conflict_detail(const conflict& target);

@@ -25,16 +25,27 @@ void progr::post_close_request()
     QCoreApplication::postEvent(this, new QEvent(QEvent::User));
 }
 
-void progr::show_progress(const QString& text, std::uint64_t done, std::uint64_t total)
+void progr::show_progress(const QString& text, const QString& counts, std::uint64_t done,
+                          std::uint64_t total)
 {
     auto* label = findChild<QLabel*>(QStringLiteral("activity"));
+    auto* counts_label = findChild<QLabel*>(QStringLiteral("counts"));
     auto* bar = findChild<QProgressBar*>(QStringLiteral("progress_bar"));
-    if (label) {
-        if (!changed_)
-            idle_text_ = label->text();
-        changed_ = true;
-        label->setText(text);
+    if (!changed_) {
+        idle_text_ = label ? label->text() : QString();
+        idle_counts_ = counts_label ? counts_label->text() : QString();
     }
+    changed_ = true;
+    if (label) {
+        // A long name would widen the dialog with every file: the label keeps its width once
+        // the dialog is up and laid out.
+        label->setText(label->isVisible()
+                           ? label->fontMetrics().elidedText(text, Qt::ElideMiddle, label->width())
+                           : text);
+        label->setToolTip(text);
+    }
+    if (counts_label)
+        counts_label->setText(counts);
     if (!bar)
         return;
     if (total == 0) {
@@ -49,7 +60,7 @@ void progr::show_idle()
 {
     if (!changed_)
         return;
-    show_progress(idle_text_, 0, 0);
+    show_progress(idle_text_, idle_counts_, 0, 0);
 }
 
 bool progr::event(QEvent* e)

@@ -8,7 +8,8 @@
 
 // The user cannot close it (Escape and the window's close do nothing); it closes when the close
 // request, a posted QEvent of type QEvent::User, arrives after the operation has ended. Its form
-// (qv_progr.ui) holds the label "activity", the bar "progress_bar" and the cancel button.
+// (qv_progr.ui) holds the labels "activity" and "counts", the bar "progress_bar" and the cancel
+// button.
 class progr : public QDialog {
     Q_OBJECT
 
@@ -18,10 +19,12 @@ public:
     // Posts the close request; safe to call twice (a hidden dialog stays hidden).
     void post_close_request();
 
-    // Shows what the operation is doing: text, and a bar of done out of total (a busy bar when
-    // total is 0). The close request brings back the form's own text and the busy bar, for the
-    // next operation.
-    void show_progress(const QString& text, std::uint64_t done, std::uint64_t total);
+    // Shows what the operation is doing: text (cut short in the middle where it is wider than
+    // the dialog), the counts of what it has done, and a bar of done out of total (a busy bar
+    // when total is 0). The close request brings back the form's own texts and the busy bar, for
+    // the next operation.
+    void show_progress(const QString& text, const QString& counts, std::uint64_t done,
+                       std::uint64_t total);
 
     bool event(QEvent* e) override;
     void reject() override;
@@ -29,6 +32,7 @@ public:
 private:
     void show_idle();
 
-    QString idle_text_; // the form's text, kept at the first change
+    QString idle_text_; // the form's texts, kept at the first change
+    QString idle_counts_;
     bool changed_ = false;
 };

@@ -2,7 +2,10 @@
 #include "qv/widget/widget_impl.h"
 
 #include "diagnostics/errors.h"
+#include "diagnostics/trace_capture.h"
+#include "qv/engine/plugins.h"
 #include "qv/widget/child_list.h"
+#include "qv/widget/enter_failure.h"
 #include "qv/widget/lvi.h"
 
 namespace {
@@ -23,15 +26,32 @@ void widget_impl::reread_items(const QList<lvi*>& rows, cancel_token& /*cancel*/
     try {
         post_caption(tr("Rereading items..."));
         for (lvi* row : rows) {
-            hand_over_children(row, read_child_list(qv::destroyable_ptr<qv::enumerator<qv::item>>(
-                                        read_again(*engine_, row->item()))));
+            if (!reread_row(*row))
+                return;
         }
-    } catch (const qv::destroyable_ptr_null&) {
-        post_warning(tr("Unable to get item's children."));
-    } catch (const std::exception& e) {
-        QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
-        post_warning(tr("The reread operation failed."));
     } catch (const cancelled&) {
         // Nothing in a reread throws it; a plug-in that does stops the reread without a message.
     }
+}
+
+// The warning says why the row failed, with what the plug-ins traced while it was read.
+bool widget_impl::reread_row(lvi& row)
+{
+    const trace_capture reports;
+    const QString name = QString::fromUtf8(row.item().name());
+    try {
+        hand_over_children(&row, read_child_list(qv::destroyable_ptr<qv::enumerator<qv::item>>(
+                                     read_again(*engine_, row.item()))));
+        return true;
+    } catch (const qv::destroyable_ptr_null&) {
+        post_warning(tr("Unable to get item's children.") + QLatin1String("\n\n")
+                     + (row.item().is_folder()
+                            ? not_listed_reason(name, reports.text())
+                            : not_opened_reason(name, reports.text(), plugins::openers())));
+    } catch (const std::exception& e) {
+        QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
+        post_warning(tr("The reread operation failed.") + QLatin1String("\n\n")
+                     + read_failure_reason(name, e, reports.text()));
+    }
+    return false;
 }

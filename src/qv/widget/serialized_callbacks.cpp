@@ -1,5 +1,6 @@
 #include "qv/widget/widget_impl.h"
 
+#include "qv/widget/plugin_texts.h"
 #include "threading/ui_call.h"
 
 #include <QByteArray>
@@ -79,8 +80,8 @@ bool callbacks::ask_password(const char* caption, const char* label, char* buffe
                              std::size_t size)
 {
     try {
-        const QString caption_text = QString::fromUtf8(caption);
-        const QString label_text = QString::fromUtf8(label);
+        const QString caption_text = shown_question_text(QString::fromUtf8(caption));
+        const QString label_text = shown_question_text(QString::fromUtf8(label));
         // The answer comes back as a value: a worker that waits for it may have gone on by the
         // time the prompt closes. A prompt that the user cancels while an operation waits for it
         // cancels the operation: what fails for want of the password is then the cancel, not a
@@ -136,7 +137,7 @@ void* callbacks::reserved5(void* arg)
 bool callbacks::ask_ok_cancel(const char* text)
 {
     try {
-        const QString question = QString::fromUtf8(text);
+        const QString question = shown_question_text(QString::fromUtf8(text));
         if (on_ui_thread()) {
             const ui_question asking(*widget_);
             return widget_->ask_ok_cancel(question);

@@ -85,6 +85,8 @@ void widget_impl::build_view(QWidget* parent, bool multi_select)
     view_->setSelectionMode(multi_select ? QAbstractItemView::ExtendedSelection
                                          : QAbstractItemView::SingleSelection);
     view_->setRootIsDecorated(true);
+    view_->setDragEnabled(true);
+    view_->setDragDropMode(QAbstractItemView::DragOnly);
     if (parent) {
         if (!parent->layout()) {
             auto* layout = new QVBoxLayout(parent);
@@ -445,6 +447,12 @@ void widget_impl::list_view::mousePressEvent(QMouseEvent* event)
 {
     const QScopedValueRollback<bool> input(in_user_input_, true);
     QTreeWidget::mousePressEvent(event);
+}
+
+void widget_impl::list_view::startDrag(Qt::DropActions /*supported*/)
+{
+    if (owner_)
+        owner_->drag_out();
 }
 
 void widget_impl::list_view::mouseDoubleClickEvent(QMouseEvent* event)

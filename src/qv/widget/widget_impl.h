@@ -4,6 +4,7 @@
 #include "diagnostics/log_sink.h"
 #include "qv/widget/child_list.h"
 #include "qv/widget/column_fitter.h"
+#include "qv/widget/drag_staging.h"
 #include "qv/widget/progr.h"
 #include "qv/widget/root_view.h"
 #include "qv/widget/subtree_search.h"
@@ -26,6 +27,7 @@
 #include <utility>
 
 class extent_index;
+struct export_summary;
 class lvi;
 class QDialog;
 class QEventLoop;
@@ -165,8 +167,15 @@ public:
     // opening does, without a warning.
     void enter_on_way(lvi* row, cancel_token& cancel);
     void reread_items(const QList<lvi*>& rows, cancel_token& cancel);
-    // Writes the rows' items into the local folder destination (no trailing "/").
-    void export_items(const QList<lvi*>& rows, const QString& destination, cancel_token& cancel);
+    // One row of a reread; false, after the warning, when it failed.
+    bool reread_row(lvi& row);
+    // What the user hears after an export that went to its end: the summary of what it wrote,
+    // or only its warnings (an export that the explorer makes for itself, such as a drag's).
+    enum class export_word { summary, warnings_only };
+    // Writes the rows' items into the local folder destination (no trailing "/"); true when it
+    // went to its end.
+    bool export_items(const QList<lvi*>& rows, const QString& destination, cancel_token& cancel,
+                      export_word word = export_word::summary);
     // What a plug-in says lies at a position (see qv::item::locate).
     struct located {
         qv::place_kind kind = qv::place_unknown;
@@ -225,17 +234,23 @@ private:
     void note_unattended(const QString& question, const QString& answer);
     // Notes the path of the row just entered, for done() to announce.
     void post_entered(lvi* row);
-    // The warning after an export that wrote folders empty because they could not be read.
-    static QString unread_folders_text(const QStringList& folders);
-    // The part of the export's closing warning about what it left out: items refused for their
-    // names, and partial files of an earlier export that could not be removed; empty for none.
-    static QString left_out_text(const QStringList& refused, const QStringList& leftovers);
+    // Hands the word after an export to the UI thread: the summary box, or with warnings_only,
+    // a warning box only where the summary has warnings.
+    void post_summary(const export_summary& summary, export_word word);
     // The refusal of an export that would write into a local folder that it reads (see
     // source_folder.h); empty when there is none. Worker thread.
     QString exported_into_itself(const QList<lvi*>& rows, const QString& destination);
+    // The selected rows in tree order: depth-first, each row before its children.
+    QList<lvi*> selected_rows() const;
     // The context menu's commands.
     void refresh_rows(const QList<lvi*>& selection);
     void export_rows(const QList<lvi*>& selection);
+    // The selected rows dragged out of the tree (see drag_out.cpp); the list view calls it when
+    // a drag begins.
+    void drag_out();
+    // Exports rows into folder behind the progress dialog and waits for the end; true when the
+    // export went to its end.
+    bool export_for_drag(const QList<lvi*>& rows, const QString& folder);
     void connect_view();
     // The current row if it is selected, else null.
     lvi* current_row() const;
@@ -306,8 +321,11 @@ private:
     QSet<QString> unattended_notes_;        // given by note_unattended
     root_view root_view_;
     QString entered_path_; // of the row that the ending enter operation showed; empty for none
-    QEventLoop* host_wait_ = nullptr; // the loop in which a host's call waits, if any
+    // The loop in which a call on the UI thread waits for its operation (a host's jump or search
+    // for its enter, a drag for its export), if any.
+    QEventLoop* host_wait_ = nullptr;
     QString export_folder_; // where the export's folder chooser opens
+    drag_staging staging_;
 };
 
 // Marks a plug-in's question, asked on the UI thread in the middle of a read, while it is up. The
@@ -374,6 +392,8 @@ protected:
     // the event; see row_expanded.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Rows dragged out are exported first (widget_impl::drag_out).
+    void startDrag(Qt::DropActions supported) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

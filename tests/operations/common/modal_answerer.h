@@ -29,11 +29,12 @@ public:
     }
 
     // Notes the next message box's text and presses the button whose text is button ("" for its
-    // default button).
+    // default button). The summary after an export, which does not block the window, counts too
+    // where it has such a button.
     void press_in_message_box(const QString& button = QString())
     {
         steps_.push_back([this, button](QWidget*) {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QMessageBox* box = shown_message_box(button);
             if (!box)
                 return false;
             seen << box->windowTitle() + ": " + box->text();
@@ -100,6 +101,24 @@ public:
 
     // Far longer than a step takes to find its window on a slow machine.
     static constexpr int unanswered_limit_ms = 5000;
+
+    // The modal message box, or else the export's summary where one is up with button ("" for
+    // its default button).
+    static QMessageBox* shown_message_box(const QString& button)
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            return box;
+        for (QWidget* each : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(each);
+            if (!box || !box->isVisible() || box->objectName() != QLatin1String("export_summary"))
+                continue;
+            for (QAbstractButton* offered : box->buttons()) {
+                if (button.isEmpty() || offered->text() == button)
+                    return box;
+            }
+        }
+        return nullptr;
+    }
 
 private:
     void answer()

@@ -8,6 +8,7 @@
 #include "../common/modal_answerer.h"
 #include "qv/widget/lvi.h"
 #include "qv/widget/progr.h"
+#include "qv/widget/timestamps.h"
 #include "qv/widget/widget_impl.h"
 
 #include <QCheckBox>
@@ -369,7 +370,7 @@ void tst_export::overwrite_question()
 
     QVERIFY(answerer.finished());
     QCOMPARE(answerer.seen,
-             QStringList{"Quarvel: Are you shure you want to overwrite this file?"});
+             QStringList{"Quarvel: Are you sure you want to overwrite this file?"});
     QCOMPARE(exception_traces(), QStringList());
     QCOMPARE(content(out_ + "/docs/inner.txt"), QByteArray("inside"));
     QCOMPARE(content(out_ + "/a.txt"), a_txt);
@@ -400,7 +401,11 @@ void tst_export::do_not_ask_again_holds_for_one_export()
     });
     QVERIFY(run_export({"a.txt", "after.txt"}));
     QVERIFY(answerer.finished());
-    QCOMPARE(asked_for, out_ + "/a.txt");
+    // Both files, with their sizes and times, as the user weighs them.
+    QCOMPARE(asked_for, out_ + "/a.txt\n\nThere now: 3 bytes, modified "
+                            + display_text(utc("2000-01-01T00:00:00Z"))
+                            + "\nReplaced by: 5 bytes, modified "
+                            + display_text(utc("2010-05-17T10:20:30Z")));
     QCOMPARE(content(out_ + "/a.txt"), QByteArray("old"));
     QCOMPARE(content(out_ + "/after.txt"), QByteArray("old"));
 
@@ -408,7 +413,7 @@ void tst_export::do_not_ask_again_holds_for_one_export()
     QVERIFY(run_export({"after.txt"}));
     QVERIFY(answerer.finished());
     QCOMPARE(answerer.seen,
-             QStringList{"Quarvel: Are you shure you want to overwrite this file?"});
+             QStringList{"Quarvel: Are you sure you want to overwrite this file?"});
     QCOMPARE(content(out_ + "/after.txt"), QByteArray("after"));
 }
 
@@ -589,8 +594,8 @@ void tst_export::names_that_would_leave_the_folder_data()
     QTest::newRow("leading slash") << "/lead.txt" << false << "" << QStringList{"a.txt", "lead.txt"};
 }
 
-// A refused name costs only its item, and nothing is written outside the chosen folder; one
-// warning at the end names what was left out. A leading "/" is taken off.
+// A refused name costs only its item, and nothing is written outside the chosen folder; the
+// summary at the end names what was left out. A leading "/" is taken off.
 void tst_export::names_that_would_leave_the_folder()
 {
     QFETCH(QString, name);
@@ -598,15 +603,16 @@ void tst_export::names_that_would_leave_the_folder()
     QFETCH(QString, refused);
     QFETCH(QStringList, written);
     modal_answerer answerer;
-    answerer.press_in_message_box(); // also a warning that should not come, so that it shows
+    answerer.press_in_message_box();
     QVERIFY(run_export({name, "a.txt"}));
 
-    if (left_out)
-        QVERIFY(answerer.finished());
-    QCOMPARE(answerer.seen,
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
+    QCOMPARE(answerer.seen.size(), 1);
+    QVERIFY2(answerer.seen[0].startsWith("Quarvel: Exported "), qPrintable(answerer.seen[0]));
+    QCOMPARE(answerer.seen[0].split("\n\n").mid(1),
              !left_out ? QStringList()
-                       : QStringList{"Quarvel: Left out, because their names would lead "
-                                             "outside the folder they belong in: " + refused});
+                       : QStringList{"Left out, because their names would lead outside the "
+                                     "folder they belong in: " + refused});
     QCOMPARE(exception_traces(), QStringList());
     QCOMPARE(tree_of(dir_->path()), QStringList{"out"} + QStringList(written).replaceInStrings(
                                                              QRegularExpression("^"), "out/"));

@@ -223,8 +223,9 @@ void tst_export_faults::hostile_names_beside_harmless_ones()
 
     QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
     QCOMPARE(answerer.seen.size(), 1);
-    QVERIFY2(answerer.seen[0].startsWith("Quarvel: Left out, because their names would lead "
-                                         "outside the folder they belong in: "),
+    QVERIFY2(answerer.seen[0].startsWith("Quarvel: Exported 3 files and 1 folder (15 bytes) to "
+                                         + out_ + ".\n\nLeft out, because their names would "
+                                         "lead outside the folder they belong in: "),
              qPrintable(answerer.seen[0]));
     QVERIFY2(answerer.seen[0].contains("..") && answerer.seen[0].contains("a\\b"),
              qPrintable(answerer.seen[0]));
@@ -241,7 +242,8 @@ void tst_export_faults::hostile_names_beside_harmless_ones()
 }
 
 // The reading fails after the first piece of a 40 MiB member: the user reads which file and why,
-// the file that was there under its name (kept by "&Overwrite") stays, and no partial file does.
+// in our words and the plug-in's; the file that was there under its name (kept by "&Overwrite")
+// stays, and no partial file does.
 void tst_export_faults::member_damaged_half_way()
 {
     const QString in = dir_->filePath("in");
@@ -261,8 +263,11 @@ void tst_export_faults::member_damaged_half_way()
     export_rows(rows, out_);
 
     QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
+    // The plug-in's own words say why, below ours.
     QCOMPARE(answerer.seen.value(1),
-             failed + "\n\n" + out_ + "/big.bin: its data could not be read from the source.");
+             failed + "\n\n" + out_ + "/big.bin: its data could not be read from the source."
+                 + "\n\nThe plug-ins said:\narchive: cannot read big.bin in damaged.zip: ZIP "
+                   "decompression failed (-3)");
     QCOMPARE(content(out_ + "/big.bin"), QByteArray("was there"));
     QCOMPARE(entries_below(out_, true), QStringList());
 }

@@ -167,8 +167,9 @@ void tst_local_files_export::folder_with_a_link_to_its_ancestor_is_exported_once
     QVERIFY(operation_ended(*explorer));
     QTRY_VERIFY(answerer.finished());
     QCOMPARE(answerer.seen,
-             QStringList{"Quarvel: The folder " + target + "/top/sub/loop could not be read and was "
-                         "written empty. The log says why."});
+             QStringList{"Quarvel: Exported 3 files and 3 folders (2.0 MiB) to " + target
+                         + ".\n\nThe folder " + target + "/top/sub/loop could not be read and "
+                         "was written empty. The log says why."});
 
     QCOMPARE(tree_below(target), (QStringList{"top/", "top/a.txt", "top/big.bin", "top/sub/",
                                               "top/sub/b.txt", "top/sub/loop/"}));

@@ -181,7 +181,9 @@ void tst_tree_operations::enter_data()
     QTest::newRow("accepted, Return")
         << "zip.bin" << true << false << QString() << 2 << QStringList{};
     QTest::newRow("refused") << "plain.txt" << false << true << QString() << -1
-                             << QStringList{"Quarvel: Unable to enter the item."};
+                             << QStringList{"Quarvel: Unable to enter the item.\n\nNo plug-in "
+                                            "recognises plain.txt as something it can open "
+                                            "(asked: tree.so)."};
     QTest::newRow("empty container")
         << "empty.bin" << false << false << QString() << 0 << QStringList{};
     QTest::newRow("password asked") << "locked.bin" << false << false << "open sesame" << 1
@@ -300,7 +302,8 @@ void tst_tree_operations::reread_stops_at_the_first_row_that_fails()
     QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
 
     QCOMPARE(explorer_->progress_dialog()->windowTitle(), QString("Rereading items..."));
-    QCOMPARE(answerer.seen, QStringList{"Quarvel: Unable to get item's children."});
+    QCOMPARE(answerer.seen, QStringList{"Quarvel: Unable to get item's children.\n\nThe contents "
+                                        "of f2 could not be listed."});
     QCOMPARE(f1->childCount(), 1);
     QVERIFY(f1->isExpanded());
     for (const char* name : {"f2", "f3"}) {
@@ -324,7 +327,8 @@ void tst_tree_operations::reread_failure_reaches_the_log()
     QCOMPARE(tree_faults(*explorer_), QString());
     QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
 
-    QCOMPARE(answerer.seen, QStringList{"Quarvel: The reread operation failed."});
+    QCOMPARE(answerer.seen,
+             QStringList{"Quarvel: The reread operation failed.\n\nbroken: listing broke."});
     QVERIFY2(QRegularExpression(R"(Exception in qv/widget/widget\.cpp\(\d+\): listing broke\n)")
                  .match(sink_.text())
                  .hasMatch(),

@@ -72,7 +72,8 @@ private:
     // Exports rows into a new folder and returns it.
     QString export_rows(const QList<lvi*>& rows);
 
-    // Closes every message box (the warnings of a failed operation) and keeps its text.
+    // Closes every message box (the warnings of a failed operation, the summary of an export)
+    // and keeps its warnings.
     void close_message_boxes();
 
     QTemporaryDir work_;
@@ -125,6 +126,15 @@ void tst_archive_export::close_message_boxes()
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         warnings_ << box->text();
         box->defaultButton() ? box->defaultButton()->click() : box->accept();
+    }
+    // The summary after an export: its warnings follow what was written, after a blank line.
+    for (QWidget* each : QApplication::topLevelWidgets()) {
+        if (each->objectName() != QLatin1String("export_summary") || !each->isVisible())
+            continue;
+        const QString warned = static_cast<QMessageBox*>(each)->text().section("\n\n", 1);
+        if (!warned.isEmpty())
+            warnings_ << warned;
+        each->close();
     }
 }
 
@@ -438,6 +448,8 @@ QString tst_archive_export::export_rows(const QList<lvi*>& rows)
         explorer_->export_items(rows, target, cancel);
     });
     operation_ended(*explorer_);
+    // The summary, shown before the dialog closed, is read and closed.
+    close_message_boxes();
     return target;
 }
 

@@ -3,6 +3,7 @@
 // from inside a zip and a tar, and their partitions exported and compared with what mcopy and
 // debugfs extract from the raw image, times included.
 #include "../../../operations/common/explorer_helpers.h"
+#include "../../../operations/common/clean_export.h"
 #include "../../../operations/common/modal_answerer.h"
 #include "../../../recording_sink.h"
 #include "../common/disk_kit.h"
@@ -121,16 +122,7 @@ lvi* tst_container_explorer::enter(lvi* row)
 QString tst_container_explorer::export_rows(const QList<lvi*>& rows, const QString& name)
 {
     const QString destination = work_.filePath(name);
-    QDir(destination).removeRecursively();
-    QDir().mkpath(destination);
-    widget_impl* explorer = explorer_;
-    modal_answerer answerer;
-    answerer.press_in_message_box();
-    explorer_->launch([=](cancel_token& c) { explorer->export_items(rows, destination, c); });
-    const bool ended = operation_ended(*explorer_);
-    if (!answerer.seen.isEmpty())
-        qWarning().noquote() << answerer.seen;
-    return ended && answerer.seen.isEmpty() ? destination : QString();
+    return export_cleanly(*explorer_, rows, destination, timeout_ms) ? destination : QString();
 }
 
 QMap<QString, QString> tst_container_explorer::extracted(const QString& image, kind k,

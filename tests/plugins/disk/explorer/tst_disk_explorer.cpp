@@ -3,6 +3,7 @@
 // with what the tools extract; the row at a byte offset that istat reports; deleted entries; and
 // split images whose segments are found beside the first or picked in the browse dialog.
 #include "../../../operations/common/explorer_helpers.h"
+#include "../../../operations/common/clean_export.h"
 #include "../../../operations/common/modal_answerer.h"
 #include "../../../recording_sink.h"
 #include "../common/disk_kit.h"
@@ -173,17 +174,7 @@ lvi* tst_disk_explorer::enter(lvi* row)
 QString tst_disk_explorer::export_rows(const QList<lvi*>& rows, const QString& name)
 {
     const QString destination = work_.filePath(name);
-    QDir(destination).removeRecursively();
-    QDir().mkpath(destination);
-    widget_impl* explorer = explorer_;
-    // A failed export shows a warning: answered, so that the test fails instead of waiting.
-    modal_answerer answerer;
-    answerer.press_in_message_box();
-    explorer_->launch([=](cancel_token& c) { explorer->export_items(rows, destination, c); });
-    const bool ended = operation_ended(*explorer_);
-    if (!answerer.seen.isEmpty())
-        qWarning().noquote() << answerer.seen;
-    return ended && answerer.seen.isEmpty() ? destination : QString();
+    return export_cleanly(*explorer_, rows, destination, timeout_ms) ? destination : QString();
 }
 
 void tst_disk_explorer::exports_match_the_tools_data()
@@ -518,7 +509,8 @@ void tst_disk_explorer::missing_segment_is_asked_for()
         QVERIFY(partition_row(entered, "1") && partition_row(entered, "2"));
     } else {
         QCOMPARE(entered->childCount(), 0);
-        QCOMPARE(answerer.seen, QStringList{"Quarvel: Unable to enter the item."});
+        QCOMPARE(answerer.seen.value(0).section("\n\n", 0, 0),
+                 QString("Quarvel: Unable to enter the item."));
     }
 }
 
