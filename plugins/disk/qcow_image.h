@@ -6,6 +6,10 @@
 
 #include <memory>
 
-// The virtual disk in block, on its backing files; null, with a trace, when it cannot be read.
+// The virtual disk in block, on its backing files, decrypted with the context's password when it
+// is encrypted; null, with a trace, when it cannot be read.
 std::shared_ptr<const byte_source> open_qcow_image(block_ptr block,
                                                    const container_context& context);
+
+// Whether the qcow image in block is encrypted with its own AES.
+bool encrypted_qcow(qv::rwb& block);

@@ -26,6 +26,8 @@ public:
     // The number of the extent space of this image: different for every image opened in this
     // process, so that the offsets of two images never meet in one space.
     unsigned int space() const { return space_; }
+    // Where the traces go, and the questions to the user.
+    qv::callbacks* callbacks() const { return cb_; }
     // One trace line "<image name>: <what>: <TSK's last error>", and TSK's error cleared.
     void trace_tsk_error(const std::string& what) const;
     // One trace line "<image name>: <what>".

@@ -4,6 +4,7 @@
 #include "partition_item.h"
 #include "safe_name.h"
 #include "size_text.h"
+#include "volume_probe.h"
 
 #include <algorithm>
 #include <string>
@@ -45,7 +46,8 @@ qv::item* unallocated_item(const std::shared_ptr<tsk_image>& image, const TSK_VS
                               index + " (" + size_text(length) + ")", index);
 }
 
-// The partition, as a folder when probe is set and TSK reads its file system there.
+// The partition, as a folder when probe is set and TSK reads its file system there, or it holds
+// an APFS container or an encrypted volume (unlocked when the folder is opened).
 qv::item* allocated_item(const std::shared_ptr<tsk_image>& image, const TSK_VS_PART_INFO& part,
                          unsigned long long start, unsigned long long length,
                          const std::string& index, bool probe)
@@ -55,8 +57,14 @@ qv::item* allocated_item(const std::shared_ptr<tsk_image>& image, const TSK_VS_P
         tsk_error_reset();
     const std::string description =
         part.desc && *part.desc ? safe_name(part.desc) : std::string("partition");
-    return new partition_item(image, std::move(fs), start, length,
-                              index + " " + description + " (" + size_text(length) + ")", index);
+    const std::string name = index + " " + description + " (" + size_text(length) + ")";
+    if (probe && !fs) {
+        probed_volume other =
+            probe_volume(image, start, length, "partition " + index + " of " + image->name());
+        if (other.items)
+            return new partition_item(image, start, length, name, index, std::move(other.items));
+    }
+    return new partition_item(image, std::move(fs), start, length, name, index);
 }
 
 // TSK refuses a whole table whose partition starts past the end of the image, and detection
