@@ -28,7 +28,7 @@ image_contents read_contents(const std::shared_ptr<tsk_image>& image)
     std::shared_ptr<file_system> fs = file_system::open(image, 0);
     if (!fs) {
         tsk_error_reset();
-        const probed_volume other = probe_volume(image, 0, image->size(), image->name());
+        const probed_volume other = probe_volume(image);
         if (!other.items)
             return {};
         return {other.items->children(), other.end};

@@ -11,10 +11,8 @@
 // Shared with the local files plug-in.
 #include "single_enum.h"
 
-locked_volume::locked_volume(std::shared_ptr<tsk_image> image, unsigned long long start,
-                             unsigned long long length, volume_lock lock, std::string where)
-    : image_(std::move(image)), start_(start), length_(length), lock_(std::move(lock)),
-      where_(std::move(where))
+locked_volume::locked_volume(std::shared_ptr<tsk_image> image, volume_lock lock)
+    : image_(std::move(image)), lock_(std::move(lock))
 {
 }
 
@@ -22,7 +20,7 @@ qv::enumerator<qv::item>* locked_volume::children() const
 {
     std::lock_guard<std::mutex> hold(busy_);
     if (!lock_.refusal.empty()) {
-        image_->trace(where_ + " holds a " + lock_.refusal);
+        image_->trace("the image is a " + lock_.refusal);
         return notice(lock_.refusal);
     }
     if (!tried_)
@@ -45,13 +43,13 @@ void locked_volume::unlock() const
 {
     tried_ = true;
     const std::string kind = name_of(lock_.kind);
-    password_prompt prompt(image_->callbacks(), "the " + kind + " volume in " + where_,
+    password_prompt prompt(image_->callbacks(), "the " + kind + " volume " + image_->name(),
                            password_kind(lock_.kind));
     while (const char* password = prompt.next()) {
-        block_ptr block(new range_rwb(image_, start_, length_, where_));
+        block_ptr block(new range_rwb(image_, 0, image_->size(), image_->name()));
         unlock_attempt attempt = unlock_volume(lock_.kind, block, password);
         if (attempt.volume) {
-            unlocked_ = tsk_image::open(attempt.volume, where_, image_->callbacks());
+            unlocked_ = tsk_image::open(attempt.volume, image_->name(), image_->callbacks());
             if (!unlocked_) {
                 tsk_error_reset();
                 failure_ = kind + " volume, unlocked but empty";
@@ -59,14 +57,12 @@ void locked_volume::unlock() const
             return;
         }
         if (!attempt.wrong_password) {
-            image_->trace("the " + kind + " volume in " + where_ + " cannot be read: " +
-                          attempt.error);
+            image_->trace("the " + kind + " volume cannot be read: " + attempt.error);
             failure_ = kind + " volume: cannot be read";
             return;
         }
     }
-    image_->trace("no password given for the " + kind + " volume in " + where_ +
-                  "; it is not read");
+    image_->trace("no password given for the " + kind + " volume; it is not read");
     failure_ = kind + " volume, locked: no password given";
 }
 

@@ -1,5 +1,5 @@
-// An encrypted volume as the source of a folder's items: unlocked with a password the first time
-// its items are asked for, and then read as a disk image of its own. A prompt cancelled, a
+// An image that is an encrypted volume, as the source of its items: unlocked with a password the
+// first time they are asked for, and then read as a disk image of its own. A prompt cancelled, a
 // volume of a kind not opened here or one that cannot be read give one row that says why.
 #pragma once
 
@@ -13,23 +13,18 @@
 
 class locked_volume final : public folder_source {
 public:
-    // Bytes [start, start + length) of image; where names the volume in prompts and traces
-    // ("disk.img" or "partition 2 of disk.img").
-    locked_volume(std::shared_ptr<tsk_image> image, unsigned long long start,
-                  unsigned long long length, volume_lock lock, std::string where);
+    locked_volume(std::shared_ptr<tsk_image> image, volume_lock lock);
 
     qv::enumerator<qv::item>* children() const override;
 
 private:
-    // The unlocked volume, or the text of the row that says why there is none.
+    // Asks for the password until the volume is unlocked (unlocked_), or sets the text of the
+    // row that says why it is not (failure_).
     void unlock() const;
     qv::enumerator<qv::item>* notice(const std::string& text) const;
 
     std::shared_ptr<tsk_image> image_;
-    unsigned long long start_;
-    unsigned long long length_;
     volume_lock lock_;
-    std::string where_;
     mutable std::mutex busy_;
     mutable bool tried_ = false;
     mutable std::shared_ptr<tsk_image> unlocked_;

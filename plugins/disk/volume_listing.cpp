@@ -1,10 +1,11 @@
 #include "volume_listing.h"
 
+#include "apfs_pool.h"
 #include "file_system.h"
 #include "partition_item.h"
 #include "safe_name.h"
 #include "size_text.h"
-#include "volume_probe.h"
+#include "volume_lock.h"
 
 #include <algorithm>
 #include <string>
@@ -46,8 +47,10 @@ qv::item* unallocated_item(const std::shared_ptr<tsk_image>& image, const TSK_VS
                               index + " (" + size_text(length) + ")", index);
 }
 
-// The partition, as a folder when probe is set and TSK reads its file system there, or it holds
-// an APFS container or an encrypted volume (unlocked when the folder is opened).
+// The partition, as a folder when probe is set and TSK reads its file system or an APFS
+// container there. An encrypted volume is a file, named with its kind, that asks for its
+// password when it is entered (an open runs on the worker thread, where unlocking may take its
+// time).
 qv::item* allocated_item(const std::shared_ptr<tsk_image>& image, const TSK_VS_PART_INFO& part,
                          unsigned long long start, unsigned long long length,
                          const std::string& index, bool probe)
@@ -55,15 +58,17 @@ qv::item* allocated_item(const std::shared_ptr<tsk_image>& image, const TSK_VS_P
     std::shared_ptr<file_system> fs = probe ? file_system::open(image, start) : nullptr;
     if (!fs)
         tsk_error_reset();
-    const std::string description =
+    std::string description =
         part.desc && *part.desc ? safe_name(part.desc) : std::string("partition");
-    const std::string name = index + " " + description + " (" + size_text(length) + ")";
+    std::shared_ptr<const folder_source> pool;
     if (probe && !fs) {
-        probed_volume other =
-            probe_volume(image, start, length, "partition " + index + " of " + image->name());
-        if (other.items)
-            return new partition_item(image, start, length, name, index, std::move(other.items));
+        pool = open_pool(image, start).volumes;
+        if (const lock_kind lock = lock_at(*image, start).kind; lock != lock_kind::none)
+            description += std::string(", ") + name_of(lock);
     }
+    const std::string name = index + " " + description + " (" + size_text(length) + ")";
+    if (pool)
+        return new partition_item(image, start, length, name, index, std::move(pool));
     return new partition_item(image, std::move(fs), start, length, name, index);
 }
 

@@ -41,6 +41,22 @@ private:
     QString path_;
 };
 
+// An item's blocks, as the engine hands them to the plug-in that enters the item.
+class item_info final : public qv::open_info {
+public:
+    explicit item_info(qv::item* item) : item_(item) {}
+    qv::enumerator<qv::rwb>* rwbs() override { return item_->rwbs(); }
+    qv::enumerator<qv::rwb>* find_rwbs(qv::find_key) override { return nullptr; }
+    void reserved() override {}
+    qv::item_flags flags() override { return qv::flag_exportable; }
+    void destroy() override { ++destroyed; }
+
+    int destroyed = 0;
+
+private:
+    qv::item* item_;
+};
+
 // Answers the password prompts with answers in turn, and cancels when there are no more.
 class password_callbacks final : public quiet_callbacks {
 public:
@@ -66,6 +82,7 @@ public:
 // them), and its other rows: empty folders ("path/") and rows without bytes ("path").
 struct shown {
     bool accepted = false;
+    QString entered;  // the name of the row entered, if any
     QMap<QString, QString> files;
     QStringList rows;
     QStringList labels;
@@ -136,7 +153,7 @@ QByteArray serialized(const shown& result)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << result.accepted << result.files << result.rows << result.labels << result.traces;
+    out << result.accepted << result.entered << result.files << result.rows << result.labels << result.traces;
     return bytes;
 }
 
@@ -144,7 +161,7 @@ shown deserialized(const QByteArray& bytes)
 {
     shown result;
     QDataStream in(bytes);
-    in >> result.accepted >> result.files >> result.rows >> result.labels >> result.traces;
+    in >> result.accepted >> result.entered >> result.files >> result.rows >> result.labels >> result.traces;
     return result;
 }
 
@@ -221,7 +238,9 @@ private slots:
     void apfs_containers_show_their_volumes();
 
 private:
-    shown open(const QString& path, const QStringList& answers);
+    // What the plug-in shows of the file at path or, with enter, of the top-level row whose name
+    // begins with it, entered.
+    shown open(const QString& path, const QStringList& answers, const QString& enter = {});
     // Runs script with "$0" the folder (made empty), "$1" the FAT image, "$2" the ext4 image.
     bool make(const QString& script, const QString& folder);
 
@@ -261,17 +280,35 @@ void tst_disk_volumes::cleanupTestCase()
         unload_();
 }
 
-shown tst_disk_volumes::open(const QString& path, const QStringList& answers)
+shown tst_disk_volumes::open(const QString& path, const QStringList& answers,
+                            const QString& enter)
 {
     password_callbacks callbacks;
     callbacks.answers = answers;
     auto* info = new file_info(path);
     shown result;
     qv::enumerator<qv::item>* items = open_(info, &callbacks);
+    qv::item* entered = nullptr;
+    item_info* entered_info = nullptr;
+    while (!enter.isEmpty() && items && !entered) {
+        qv::item* row = items->next();
+        if (!row) {
+            items->destroy();
+            items = nullptr;
+        } else if (QString::fromUtf8(row->name()).startsWith(enter) && !row->is_folder()) {
+            entered = row;
+            result.entered = QString::fromUtf8(row->name());
+            items->destroy();
+            entered_info = new item_info(entered);
+            items = open_(entered_info, &callbacks);
+        } else {
+            row->destroy();
+        }
+    }
     result.accepted = items != nullptr;
     list(items, QString(), result);
-    if (info->destroyed != (items ? 1 : 0))
-        qWarning() << "info released" << info->destroyed << "times";
+    qv::delete_destroyable()(entered);
+    delete entered_info;
     delete info;
     result.labels = callbacks.labels;
     result.traces = callbacks.traces;
@@ -290,24 +327,25 @@ void tst_disk_volumes::unlocked_volumes_show_their_files_data()
 {
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("opened");
-    QTest::addColumn<kind>("plain");    // what the volume holds
-    QTest::addColumn<bool>("partition");  // in a partition of the opened disk
+    QTest::addColumn<kind>("plain");     // what the volume holds
+    QTest::addColumn<QString>("enter");  // the partition entered, if any
     QTest::newRow("LUKS1 holding FAT") << luks_256 + "\"$1\" \"$0/disk.luks\"" << "disk.luks"
-                                       << kind::fat << false;
+                                       << kind::fat << "";
     QTest::newRow("LUKS1 with ESSIV holding ext4")
         << "qemu-img convert -f raw -O luks " + luks_options +
                "cipher-alg=aes-256,cipher-mode=cbc,ivgen-alg=essiv,ivgen-hash-alg=sha256 \"$2\" "
                "\"$0/disk.luks\""
-        << "disk.luks" << kind::ext4 << false;
+        << "disk.luks" << kind::ext4 << "";
     QTest::newRow("LUKS1 in a GPT partition")
-        << luks_256 + "\"$2\" \"$0/part\"" + into_gpt << "disk.img" << kind::ext4 << true;
+        << luks_256 + "\"$2\" \"$0/part\"" + into_gpt << "disk.img" << kind::ext4
+        << "1 partition, LUKS (";
     QTest::newRow("qcow with AES holding FAT")
         << qcow_aes + "-O qcow -o encryption=on,encrypt.key-secret=s \"$1\" \"$0/disk.qcow\""
-        << "disk.qcow" << kind::fat << false;
+        << "disk.qcow" << kind::fat << "";
     QTest::newRow("qcow2 with AES holding ext4")
         << qcow_aes +
                "-O qcow2 -o encrypt.format=aes,encrypt.key-secret=s \"$2\" \"$0/disk.qcow2\""
-        << "disk.qcow2" << kind::ext4 << false;
+        << "disk.qcow2" << kind::ext4 << "";
 }
 
 void tst_disk_volumes::unlocked_volumes_show_their_files()
@@ -315,16 +353,15 @@ void tst_disk_volumes::unlocked_volumes_show_their_files()
     QFETCH(QString, script);
     QFETCH(QString, opened);
     QFETCH(kind, plain);
-    QFETCH(bool, partition);
+    QFETCH(QString, enter);
     const QString folder = work_.filePath("volume");
     QVERIFY(make(script, folder));
-    shown result = open(folder + '/' + opened, {"s3cret"});
+    const shown result = open(folder + '/' + opened, {"s3cret"}, enter);
     QVERIFY2(result.accepted, qPrintable(result.traces));
-    if (partition)
-        result = inside_top_folders(result);
     QCOMPARE(result.files, extracted_[plain]);
     QCOMPARE(result.labels.size(), 1);
-    QVERIFY2(result.labels[0].contains(opened), qPrintable(result.labels[0]));
+    const QString name = enter.isEmpty() ? opened : result.entered;
+    QVERIFY2(result.labels[0].contains(name), qPrintable(result.labels[0]));
 }
 
 void tst_disk_volumes::a_wrong_password_is_asked_again_data()
@@ -359,23 +396,24 @@ void tst_disk_volumes::a_cancelled_prompt_leaves_one_row_data()
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("opened");
     QTest::addColumn<QStringList>("answers");
-    QTest::addColumn<QString>("row");  // inside the partition when the disk has one
+    QTest::addColumn<QString>("enter");  // the partition entered, if any
+    QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("trace");
     const QString luks = luks_256 + "\"$1\" \"$0/disk.luks\"";
     QTest::newRow("LUKS1 at once")
-        << luks << "disk.luks" << QStringList() << "LUKS volume, locked: no password given"
-        << "disk.luks: no password given for the LUKS volume in disk.luks; it is not read\n";
+        << luks << "disk.luks" << QStringList() << "" << "LUKS volume, locked: no password given"
+        << "disk.luks: no password given for the LUKS volume; it is not read\n";
     QTest::newRow("LUKS1 after a wrong password")
-        << luks << "disk.luks" << QStringList{"wrong"} << "LUKS volume, locked: no password given"
-        << "disk.luks: no password given for the LUKS volume in disk.luks; it is not read\n";
+        << luks << "disk.luks" << QStringList{"wrong"} << ""
+        << "LUKS volume, locked: no password given"
+        << "disk.luks: no password given for the LUKS volume; it is not read\n";
     QTest::newRow("LUKS1 in a GPT partition")
         << luks_256 + "\"$1\" \"$0/part\"" + into_gpt << "disk.img" << QStringList()
-        << "LUKS volume, locked: no password given"
-        << "disk.img: no password given for the LUKS volume in partition 1 of disk.img; it is "
-           "not read\n";
+        << "1 partition, LUKS (" << "LUKS volume, locked: no password given"
+        << "1 partition, LUKS (62 MiB): no password given for the LUKS volume; it is not read\n";
     QTest::newRow("qcow2 with AES")
         << qcow_aes + "-O qcow2 -o encrypt.format=aes,encrypt.key-secret=s \"$1\" \"$0/disk.qcow2\""
-        << "disk.qcow2" << QStringList() << "qcow image, encrypted: no password given"
+        << "disk.qcow2" << QStringList() << "" << "qcow image, encrypted: no password given"
         << "disk.qcow2: no password given for the encrypted qcow image; it is not read\n";
 }
 
@@ -384,14 +422,13 @@ void tst_disk_volumes::a_cancelled_prompt_leaves_one_row()
     QFETCH(QString, script);
     QFETCH(QString, opened);
     QFETCH(QStringList, answers);
+    QFETCH(QString, enter);
     QFETCH(QString, row);
     QFETCH(QString, trace);
     const QString folder = work_.filePath("volume");
     QVERIFY(make(script, folder));
-    shown result = open(folder + '/' + opened, answers);
+    const shown result = open(folder + '/' + opened, answers, enter);
     QVERIFY(result.accepted);
-    if (opened == "disk.img")
-        result = inside_top_folders(result);
     QCOMPARE(result.rows, QStringList{row});
     QVERIFY(result.files.isEmpty());
     QCOMPARE(result.labels.size(), answers.size() + 1);
@@ -402,44 +439,44 @@ void tst_disk_volumes::volumes_not_opened_here_say_so_data()
 {
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("enter");  // the partition entered, if any
     QTest::addColumn<QString>("row");
     QTest::addColumn<int>("prompts");
     // libluksde aborts the process on a LUKS1 volume with a 512-bit key, whatever the password.
     QTest::newRow("LUKS1 with a 512-bit key")
-        << luks_512 + "\"$1\" \"$0/disk.luks\"" << "disk.luks"
+        << luks_512 + "\"$1\" \"$0/disk.luks\"" << "disk.luks" << ""
         << "LUKS volume with a 512-bit master key, which cannot be opened here" << 0;
     QTest::newRow("LUKS1 with a 512-bit key in a GPT partition")
-        << luks_512 + "\"$1\" \"$0/part\"" + into_gpt << "disk.img"
-        << "1 partition (62 MiB)/LUKS volume with a 512-bit master key, which cannot be opened "
-           "here"
-        << 0;
+        << luks_512 + "\"$1\" \"$0/part\"" + into_gpt << "disk.img" << "1 partition, LUKS ("
+        << "LUKS volume with a 512-bit master key, which cannot be opened here" << 0;
     QTest::newRow("LUKS1 with an absurd key size")
         << luks_256 + "\"$1\" \"$0/disk.luks\"; printf '\\377\\377\\377\\377' | "
                       "dd of=\"$0/disk.luks\" bs=1 seek=108 conv=notrunc status=none"
-        << "disk.luks" << "LUKS volume with a 34359738360-bit master key, which cannot be opened here"
+        << "disk.luks" << ""
+        << "LUKS volume with a 34359738360-bit master key, which cannot be opened here"
         << 0;
     QTest::newRow("LUKS2")
         << "truncate -s 20M \"$0/disk.luks\"; printf s3cret > \"$0/key\"; cryptsetup luksFormat "
            "--type luks2 -q --pbkdf pbkdf2 --pbkdf-force-iterations 1000 --key-file \"$0/key\" "
            "\"$0/disk.luks\""
-        << "disk.luks" << "LUKS2 volume, which cannot be opened here" << 0;
+        << "disk.luks" << "" << "LUKS2 volume, which cannot be opened here" << 0;
     // BitLocker and FileVault volumes cannot be made here: their libraries are given a header
     // with the signature alone, whole and cut short.
     const QString bitlocker = "printf '\\353\\130\\220-FVE-FS-' > \"$0/disk.bde\"; ";
     QTest::newRow("BitLocker, a bare header")
-        << bitlocker + "truncate -s 1M \"$0/disk.bde\"" << "disk.bde"
+        << bitlocker + "truncate -s 1M \"$0/disk.bde\"" << "disk.bde" << ""
         << "BitLocker volume: cannot be read" << 1;
     QTest::newRow("BitLocker, cut short")
-        << bitlocker + "truncate -s 600 \"$0/disk.bde\"" << "disk.bde"
+        << bitlocker + "truncate -s 600 \"$0/disk.bde\"" << "disk.bde" << ""
         << "BitLocker volume: cannot be read" << 1;
     const QString filevault = "truncate -s 1M \"$0/disk.fvde\"; printf '\\001\\000\\020\\000' | "
                               "dd of=\"$0/disk.fvde\" bs=1 seek=8 conv=notrunc status=none; "
                               "printf 'CS\\001\\000\\000\\000' | dd of=\"$0/disk.fvde\" bs=1 "
                               "seek=88 conv=notrunc status=none";
     QTest::newRow("FileVault, a bare header")
-        << filevault << "disk.fvde" << "FileVault volume: cannot be read" << 1;
+        << filevault << "disk.fvde" << "" << "FileVault volume: cannot be read" << 1;
     QTest::newRow("FileVault, cut short")
-        << filevault + "; truncate -s 4096 \"$0/disk.fvde\"" << "disk.fvde"
+        << filevault + "; truncate -s 4096 \"$0/disk.fvde\"" << "disk.fvde" << ""
         << "FileVault volume: cannot be read" << 1;
 }
 
@@ -447,18 +484,19 @@ void tst_disk_volumes::volumes_not_opened_here_say_so()
 {
     QFETCH(QString, script);
     QFETCH(QString, opened);
+    QFETCH(QString, enter);
     QFETCH(QString, row);
     QFETCH(int, prompts);
     const QString folder = work_.filePath("volume");
     QVERIFY(make(script, folder));
     const child_result child = run_in_child(
-        [&] { return serialized(open(folder + '/' + opened, {"s3cret"})); }, 20, 200);
+        [&] { return serialized(open(folder + '/' + opened, {"s3cret"}, enter)); }, 20, 200);
     QVERIFY2(child.failure.isEmpty(), qPrintable(child.failure));
     const shown result = deserialized(child.output);
     QVERIFY(result.accepted);
     QCOMPARE(result.rows, QStringList{row});
     QCOMPARE(result.labels.size(), prompts);
-    QVERIFY2(result.traces.contains(row.section('/', -1).section(':', 0, 0)),
+    QVERIFY2(result.traces.contains(row.section(':', 0, 0)),
              qPrintable(result.traces));
 }
 
