@@ -106,7 +106,8 @@ int recover(qv::enumerator<qv::item>* items, const QString& folder)
             const unsigned long long size = block->size();
             for (unsigned long long at = 0; at < size; at += buffer.size()) {
                 const auto count = unsigned(std::min<unsigned long long>(buffer.size(), size - at));
-                if (!block->read(at, buffer.data(), count) || file.write(buffer.data(), count) != count)
+                if (!block->read(at, buffer.data(), count) ||
+                    file.write(buffer.data(), count) != count)
                     qFatal("cannot copy %s", qPrintable(path));
             }
             block->destroy();
@@ -202,7 +203,8 @@ int main(int argc, char** argv)
         alternated(
             round,
             [&] {
-                t_recover = milliseconds([&] { disk_kit::run("tsk_recover", {"-a", e01, theirs}); });
+                t_recover =
+                    milliseconds([&] { disk_kit::run("tsk_recover", {"-a", e01, theirs}); });
                 sync();
             },
             [&] {

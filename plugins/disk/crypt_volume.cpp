@@ -44,7 +44,10 @@ struct bde_library {
         return libbde_volume_open_file_io_handle(v, h, LIBBDE_OPEN_READ, e);
     }
     static int is_locked(volume* v, intptr_t** e) { return libbde_volume_is_locked(v, e); }
-    static int size(volume* v, size64_t* s, intptr_t** e) { return libbde_volume_get_size(v, s, e); }
+    static int size(volume* v, size64_t* s, intptr_t** e)
+    {
+        return libbde_volume_get_size(v, s, e);
+    }
     static ssize_t read(volume* v, void* b, size_t n, off64_t at, intptr_t** e)
     {
         return libbde_volume_read_buffer_at_offset(v, b, n, at, e);

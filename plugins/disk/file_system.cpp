@@ -36,7 +36,7 @@ std::shared_ptr<file_system> file_system::open_in_pool(std::shared_ptr<tsk_image
     TSK_FS_INFO* info = tsk_fs_open_img(volume.get(), 0, TSK_FS_TYPE_APFS_DETECT);
     if (!info)
         return nullptr;
-    auto fs = std::shared_ptr<file_system>(new file_system(std::move(image), info, std::move(pool)));
+    std::shared_ptr<file_system> fs(new file_system(std::move(image), info, std::move(pool)));
     fs->pool_volume_ = std::move(volume);
     return fs;
 }

@@ -1,5 +1,6 @@
 // The image container libraries (libewf, libvmdk, libvhdi, libqcow) and the encrypted volume
-// libraries (libbde, libfvde, libluksde) with their libbfio entry points, which Debian's headers declare only when HAVE_LIBBFIO is defined before them.
+// libraries (libbde, libfvde, libluksde) with their libbfio entry points, which Debian's headers
+// declare only when HAVE_LIBBFIO is defined before them.
 #pragma once
 
 #ifndef HAVE_LIBBFIO

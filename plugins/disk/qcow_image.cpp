@@ -25,8 +25,8 @@ struct qcow_library {
     static int open(file* f, libbfio_handle_t* h, const container_context& context, intptr_t** e)
     {
         const char* password = context.password();
-        if (password && libqcow_file_set_utf8_password(f, reinterpret_cast<const uint8_t*>(password),
-                                                       std::strlen(password), e) != 1)
+        const auto* bytes = reinterpret_cast<const uint8_t*>(password);
+        if (password && libqcow_file_set_utf8_password(f, bytes, std::strlen(password), e) != 1)
             return -1;
         return libqcow_file_open_file_io_handle(f, h, LIBQCOW_OPEN_READ, e);
     }

@@ -153,7 +153,8 @@ QByteArray serialized(const shown& result)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << result.accepted << result.entered << result.files << result.rows << result.labels << result.traces;
+    out << result.accepted << result.entered << result.files << result.rows << result.labels
+        << result.traces;
     return bytes;
 }
 
@@ -161,7 +162,8 @@ shown deserialized(const QByteArray& bytes)
 {
     shown result;
     QDataStream in(bytes);
-    in >> result.accepted >> result.entered >> result.files >> result.rows >> result.labels >> result.traces;
+    in >> result.accepted >> result.entered >> result.files >> result.rows >> result.labels >>
+        result.traces;
     return result;
 }
 
@@ -205,11 +207,14 @@ qint64 apsb_block(const QString& image)
 }
 
 // A short key derivation: qemu-img spends two seconds on it by default, and libluksde as long.
+// qemu-img times the derivation first, which fails now and then on a busy machine ("Unable to
+// get accurate CPU usage"): it is tried three times.
 const QString luks_options = "--object secret,id=s,data=s3cret -o key-secret=s,iter-time=10,";
 // A 256-bit key: AES-256 in CBC mode. qemu-img's default, XTS, takes a 512-bit one.
-const QString luks_256 = "qemu-img convert -f raw -O luks " + luks_options +
+const QString luks_256 = "retry qemu-img convert -f raw -O luks " + luks_options +
                          "cipher-alg=aes-256,cipher-mode=cbc,ivgen-alg=plain64 ";
-const QString luks_512 = "qemu-img convert -f raw -O luks " + luks_options + "cipher-alg=aes-256 ";
+const QString luks_512 =
+    "retry qemu-img convert -f raw -O luks " + luks_options + "cipher-alg=aes-256 ";
 const QString qcow_aes = "qemu-img convert -f raw --object secret,id=s,data=s3cret ";
 // A GPT disk of one partition from 1 MiB to its end that holds $0/part.
 const QString into_gpt =
@@ -241,7 +246,8 @@ private:
     // What the plug-in shows of the file at path or, with enter, of the top-level row whose name
     // begins with it, entered.
     shown open(const QString& path, const QStringList& answers, const QString& enter = {});
-    // Runs script with "$0" the folder (made empty), "$1" the FAT image, "$2" the ext4 image.
+    // Runs script with "$0" the folder (made empty), "$1" the FAT image, "$2" the ext4 image;
+    // "retry <command>" runs a command up to three times until it succeeds.
     bool make(const QString& script, const QString& folder);
 
     QLibrary library_;
@@ -319,8 +325,9 @@ bool tst_disk_volumes::make(const QString& script, const QString& folder)
 {
     QDir(folder).removeRecursively();
     return QDir().mkpath(folder) &&
-           disk_kit::run("sh", {"-c", "set -e; " + script, folder, images_[kind::fat],
-                                images_[kind::ext4]});
+           disk_kit::run("sh",
+                         {"-c", "set -e; retry() { \"$@\" || \"$@\" || \"$@\"; }; " + script,
+                          folder, images_[kind::fat], images_[kind::ext4]});
 }
 
 void tst_disk_volumes::unlocked_volumes_show_their_files_data()
@@ -332,7 +339,7 @@ void tst_disk_volumes::unlocked_volumes_show_their_files_data()
     QTest::newRow("LUKS1 holding FAT") << luks_256 + "\"$1\" \"$0/disk.luks\"" << "disk.luks"
                                        << kind::fat << "";
     QTest::newRow("LUKS1 with ESSIV holding ext4")
-        << "qemu-img convert -f raw -O luks " + luks_options +
+        << "retry qemu-img convert -f raw -O luks " + luks_options +
                "cipher-alg=aes-256,cipher-mode=cbc,ivgen-alg=essiv,ivgen-hash-alg=sha256 \"$2\" "
                "\"$0/disk.luks\""
         << "disk.luks" << kind::ext4 << "";
