@@ -1,5 +1,5 @@
-// What a partition holds when it is a folder without a file system of its own: the volumes of a
-// pool, or an encrypted volume unlocked when it is opened.
+// What a folder holds that is not a folder of a file system: the volumes of an APFS pool, or the
+// contents of an encrypted volume, unlocked when they are first asked for.
 #pragma once
 
 #include <qv/item.h>

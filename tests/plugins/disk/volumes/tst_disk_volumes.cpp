@@ -233,6 +233,7 @@ private slots:
 
     void unlocked_volumes_show_their_files_data();
     void unlocked_volumes_show_their_files();
+    void an_unlocked_volume_without_a_file_system_is_its_plain_bytes();
     void a_wrong_password_is_asked_again_data();
     void a_wrong_password_is_asked_again();
     void a_cancelled_prompt_leaves_one_row_data();
@@ -369,6 +370,29 @@ void tst_disk_volumes::unlocked_volumes_show_their_files()
     QCOMPARE(result.labels.size(), 1);
     const QString name = enter.isEmpty() ? opened : result.entered;
     QVERIFY2(result.labels[0].contains(name), qPrintable(result.labels[0]));
+}
+
+void tst_disk_volumes::an_unlocked_volume_without_a_file_system_is_its_plain_bytes()
+{
+    const QString folder = work_.filePath("volume");
+    QVERIFY(make("head -c 3000000 /dev/urandom > \"$0/plain\"; " + luks_256 +
+                     "\"$0/plain\" \"$0/disk.luks\"",
+                 folder));
+    QFile plain(folder + "/plain");
+    QVERIFY(plain.open(QIODevice::ReadOnly));
+    // LUKS volumes hold whole sectors: qemu-img pads the last one with zeros.
+    QByteArray bytes = plain.readAll();
+    bytes.append(QByteArray(int(-bytes.size() & 511), '\0'));
+    const QString sha1 =
+        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+    const shown result = open(folder + "/disk.luks", {"s3cret"});
+    QVERIFY(result.accepted);
+    QCOMPARE(result.files, (QMap<QString, QString>{
+                               {"LUKS volume, unlocked (2.9 MiB)",
+                                QString("%1:%2:").arg(bytes.size()).arg(sha1)}}));
+    QVERIFY2(result.traces.contains("disk.luks: the unlocked LUKS volume holds no partition table "
+                                    "or file system that can be read\n"),
+             qPrintable(result.traces));
 }
 
 void tst_disk_volumes::a_wrong_password_is_asked_again_data()
