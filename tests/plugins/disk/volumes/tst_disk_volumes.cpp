@@ -486,6 +486,14 @@ void tst_disk_volumes::volumes_not_opened_here_say_so_data()
         << "disk.luks" << ""
         << "LUKS volume with a 34359738360-bit master key, which cannot be opened here"
         << 0;
+    // Key slot 0, the one that qemu-img fills, asks for 2^32 - 1 rounds.
+    QTest::newRow("LUKS1 with an absurd number of rounds")
+        << luks_256 + "\"$1\" \"$0/disk.luks\"; printf '\377\377\377\377' | "
+                      "dd of=\"$0/disk.luks\" bs=1 seek=212 conv=notrunc status=none"
+        << "disk.luks" << ""
+        << "LUKS volume that asks for more than 200000000 key derivation rounds, which cannot be "
+           "opened here"
+        << 0;
     QTest::newRow("LUKS2")
         << "truncate -s 20M \"$0/disk.luks\"; printf s3cret > \"$0/key\"; cryptsetup luksFormat "
            "--type luks2 -q --pbkdf pbkdf2 --pbkdf-force-iterations 1000 --key-file \"$0/key\" "
