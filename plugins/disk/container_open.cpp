@@ -75,9 +75,15 @@ qv::enumerator<qv::item>* open_container(image_format format, block_ptr first,
                                          qv::open_info* info, qv::callbacks* cb)
 {
     container_context context(info, cb, first->name());
+    const qcow_encryption encryption =
+        format == image_format::qcow ? encryption_of_qcow(*first) : qcow_encryption::none;
     qv::enumerator<qv::item>* items = nullptr;
-    if (format == image_format::qcow && encrypted_qcow(*first)) {
+    if (encryption == qcow_encryption::aes) {
         items = open_encrypted_qcow(first, context, cb);
+    } else if (encryption == qcow_encryption::other) {
+        const std::string refusal = "qcow image encrypted with LUKS, which cannot be opened here";
+        context.trace("the image is a " + refusal);
+        items = new single_enum<qv::item>(new notice_item(refusal));
     } else if (std::shared_ptr<const byte_source> disk = virtual_disk(format, first, context)) {
         items = contents_of(format, disk, context, cb, false).items;
     }

@@ -77,13 +77,17 @@ std::shared_ptr<const byte_source> open_qcow_image(block_ptr block,
     return layered_image<qcow_library>::open(block, context, chain);
 }
 
-bool encrypted_qcow(qv::rwb& block)
+qcow_encryption encryption_of_qcow(qv::rwb& block)
 {
     unsigned char head[40] = {};
     if (block.size() < sizeof head || !block.read(0, head, sizeof head))
-        return false;
+        return qcow_encryption::none;
     // The encryption method follows the cluster size in version 1, the disk size after it.
     const unsigned int version = head[4] << 24 | head[5] << 16 | head[6] << 8 | head[7];
-    const unsigned char* method = head + (version == 1 ? 36 : 32);
-    return (method[0] | method[1] | method[2] | method[3]) != 0;
+    const unsigned char* field = head + (version == 1 ? 36 : 32);
+    const unsigned long method = static_cast<unsigned long>(field[0]) << 24 | field[1] << 16 |
+                                 field[2] << 8 | field[3];
+    return method == LIBQCOW_ENCRYPTION_METHOD_NONE      ? qcow_encryption::none
+           : method == LIBQCOW_ENCRYPTION_METHOD_AES_128_CBC ? qcow_encryption::aes
+                                                             : qcow_encryption::other;
 }

@@ -11,5 +11,7 @@
 std::shared_ptr<const byte_source> open_qcow_image(block_ptr block,
                                                    const container_context& context);
 
-// Whether the qcow image in block is encrypted with its own AES.
-bool encrypted_qcow(qv::rwb& block);
+// How the qcow image in block is encrypted: with qcow's own AES, which libqcow reads, or
+// otherwise (LUKS inside a qcow2 image), which it does not.
+enum class qcow_encryption { none, aes, other };
+qcow_encryption encryption_of_qcow(qv::rwb& block);

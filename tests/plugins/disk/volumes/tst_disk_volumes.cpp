@@ -215,7 +215,7 @@ const QString luks_256 = "retry qemu-img convert -f raw -O luks " + luks_options
                          "cipher-alg=aes-256,cipher-mode=cbc,ivgen-alg=plain64 ";
 const QString luks_512 =
     "retry qemu-img convert -f raw -O luks " + luks_options + "cipher-alg=aes-256 ";
-const QString qcow_aes = "qemu-img convert -f raw --object secret,id=s,data=s3cret ";
+const QString qcow_secret = "qemu-img convert -f raw --object secret,id=s,data=s3cret ";
 // A GPT disk of one partition from 1 MiB to its end that holds $0/part.
 const QString into_gpt =
     "; truncate -s 64M \"$0/disk.img\"; printf 'label: gpt\\nstart=2048\\n' | "
@@ -348,10 +348,10 @@ void tst_disk_volumes::unlocked_volumes_show_their_files_data()
         << luks_256 + "\"$2\" \"$0/part\"" + into_gpt << "disk.img" << kind::ext4
         << "1 partition, LUKS (";
     QTest::newRow("qcow with AES holding FAT")
-        << qcow_aes + "-O qcow -o encryption=on,encrypt.key-secret=s \"$1\" \"$0/disk.qcow\""
+        << qcow_secret + "-O qcow -o encryption=on,encrypt.key-secret=s \"$1\" \"$0/disk.qcow\""
         << "disk.qcow" << kind::fat << "";
     QTest::newRow("qcow2 with AES holding ext4")
-        << qcow_aes +
+        << qcow_secret +
                "-O qcow2 -o encrypt.format=aes,encrypt.key-secret=s \"$2\" \"$0/disk.qcow2\""
         << "disk.qcow2" << kind::ext4 << "";
 }
@@ -402,7 +402,7 @@ void tst_disk_volumes::a_wrong_password_is_asked_again_data()
     QTest::newRow("LUKS1") << luks_256 + "\"$1\" \"$0/disk.luks\"" << "disk.luks";
     // libqcow opens with any password: the garbage that a wrong one reads holds no file system.
     QTest::newRow("qcow2 with AES")
-        << qcow_aes + "-O qcow2 -o encrypt.format=aes,encrypt.key-secret=s \"$1\" \"$0/disk.qcow2\""
+        << qcow_secret + "-O qcow2 -o encrypt.format=aes,encrypt.key-secret=s \"$1\" \"$0/disk.qcow2\""
         << "disk.qcow2";
 }
 
@@ -443,7 +443,7 @@ void tst_disk_volumes::a_cancelled_prompt_leaves_one_row_data()
         << "1 partition, LUKS (" << "LUKS volume, locked: no password given"
         << "1 partition, LUKS (62 MiB): no password given for the LUKS volume; it is not read\n";
     QTest::newRow("qcow2 with AES")
-        << qcow_aes + "-O qcow2 -o encrypt.format=aes,encrypt.key-secret=s \"$1\" \"$0/disk.qcow2\""
+        << qcow_secret + "-O qcow2 -o encrypt.format=aes,encrypt.key-secret=s \"$1\" \"$0/disk.qcow2\""
         << "disk.qcow2" << QStringList() << "" << "qcow image, encrypted: no password given"
         << "disk.qcow2: no password given for the encrypted qcow image; it is not read\n";
 }
@@ -499,6 +499,12 @@ void tst_disk_volumes::volumes_not_opened_here_say_so_data()
            "--type luks2 -q --pbkdf pbkdf2 --pbkdf-force-iterations 1000 --key-file \"$0/key\" "
            "\"$0/disk.luks\""
         << "disk.luks" << "" << "LUKS2 volume, which cannot be opened here" << 0;
+    // libqcow (20201213) opens it, but reads its clusters undecrypted.
+    QTest::newRow("qcow2 with LUKS")
+        << qcow_secret + "-O qcow2 -o encrypt.format=luks,encrypt.key-secret=s,encrypt.iter-time=10 "
+                      "\"$1\" \"$0/disk.qcow2\""
+        << "disk.qcow2" << "" << "qcow image encrypted with LUKS, which cannot be opened here"
+        << 0;
     // BitLocker and FileVault volumes cannot be made here: their libraries are given a header
     // with the signature alone, whole and cut short.
     const QString bitlocker = "printf '\\353\\130\\220-FVE-FS-' > \"$0/disk.bde\"; ";
