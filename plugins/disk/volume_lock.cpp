@@ -53,7 +53,9 @@ volume_lock luks_lock(const unsigned char* head)
 
 volume_lock lock_at(const tsk_image& image, unsigned long long start)
 {
-    unsigned char head[512] = {};
+    // As long as a LUKS1 header with its eight key slots; BitLocker's and Core Storage's
+    // signatures lie within the first sector.
+    unsigned char head[592] = {};
     if (start > image.size() || image.size() - start < sizeof head ||
         !image.read(start, reinterpret_cast<char*>(head), sizeof head))
         return {};
