@@ -18,7 +18,6 @@ locked_volume::locked_volume(std::shared_ptr<tsk_image> image, volume_lock lock)
 
 qv::enumerator<qv::item>* locked_volume::children() const
 {
-    std::lock_guard<std::mutex> hold(busy_);
     if (!lock_.refusal.empty()) {
         image_->trace("the image is a " + lock_.refusal);
         return notice(lock_.refusal);

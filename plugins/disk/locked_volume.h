@@ -1,6 +1,7 @@
 // An image that is an encrypted volume, as the source of its items: unlocked with a password the
 // first time they are asked for, and then read as a disk image of its own. A prompt cancelled, a
-// volume of a kind not opened here or one that cannot be read give one row that says why.
+// volume of a kind not opened here or one that cannot be read give one row that says why. No lock
+// is held while the user is asked: the worker that waits for the answer may serve other work.
 #pragma once
 
 #include "folder_source.h"
@@ -8,7 +9,6 @@
 #include "volume_lock.h"
 
 #include <memory>
-#include <mutex>
 #include <string>
 
 class locked_volume final : public folder_source {
@@ -25,7 +25,6 @@ private:
 
     std::shared_ptr<tsk_image> image_;
     volume_lock lock_;
-    mutable std::mutex busy_;
     mutable bool tried_ = false;
     mutable std::shared_ptr<tsk_image> unlocked_;
     mutable std::string failure_;

@@ -207,8 +207,8 @@ qint64 apsb_block(const QString& image)
 }
 
 // A short key derivation: qemu-img spends two seconds on it by default, and libluksde as long.
-// qemu-img times the derivation first, which fails now and then on a busy machine ("Unable to
-// get accurate CPU usage"): it is tried three times.
+// qemu-img times the derivation first, in steps that may last less than the clock's tick, and
+// then fails now and then ("Unable to get accurate CPU usage"): the command is tried again.
 const QString luks_options = "--object secret,id=s,data=s3cret -o key-secret=s,iter-time=10,";
 // A 256-bit key: AES-256 in CBC mode. qemu-img's default, XTS, takes a 512-bit one.
 const QString luks_256 = "retry qemu-img convert -f raw -O luks " + luks_options +
@@ -248,7 +248,7 @@ private:
     // begins with it, entered.
     shown open(const QString& path, const QStringList& answers, const QString& enter = {});
     // Runs script with "$0" the folder (made empty), "$1" the FAT image, "$2" the ext4 image;
-    // "retry <command>" runs a command up to three times until it succeeds.
+    // "retry <command>" runs a command up to five times until it succeeds.
     bool make(const QString& script, const QString& folder);
 
     QLibrary library_;
@@ -327,7 +327,7 @@ bool tst_disk_volumes::make(const QString& script, const QString& folder)
     QDir(folder).removeRecursively();
     return QDir().mkpath(folder) &&
            disk_kit::run("sh",
-                         {"-c", "set -e; retry() { \"$@\" || \"$@\" || \"$@\"; }; " + script,
+                         {"-c", "set -e; retry() { for i in 1 2 3 4; do \"$@\" && return; done; \"$@\"; }; " + script,
                           folder, images_[kind::fat], images_[kind::ext4]});
 }
 
@@ -344,6 +344,10 @@ void tst_disk_volumes::unlocked_volumes_show_their_files_data()
                "cipher-alg=aes-256,cipher-mode=cbc,ivgen-alg=essiv,ivgen-hash-alg=sha256 \"$2\" "
                "\"$0/disk.luks\""
         << "disk.luks" << kind::ext4 << "";
+    // Hashed with SHA-512, which the older copy of libhmac in libbde and libfvde gets wrong.
+    QTest::newRow("LUKS1 with SHA-512 holding FAT")
+        << luks_256 + "-o hash-alg=sha512 \"$1\" \"$0/disk.luks\"" << "disk.luks" << kind::fat
+        << "";
     QTest::newRow("LUKS1 in a GPT partition")
         << luks_256 + "\"$2\" \"$0/part\"" + into_gpt << "disk.img" << kind::ext4
         << "1 partition, LUKS (";
