@@ -8,6 +8,7 @@
 #include "volume_folder.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,10 @@ std::string role_name(unsigned int role)
 {
     static const char* const flags[] = {"System", "User", "Recovery", "VM", "Preboot",
                                         "Installer"};
-    static const char* const numbered[] = {"",         "Data",     "Baseband", "Update",
-                                           "xART",     "Hardware", "Backup",   "Sidecar",
-                                           "Enterprise", "",       "Prelogin"};
+    // Numbers 7, 8 and 10 are reserved.
+    static const char* const numbered[] = {"",     "Data",     "Baseband", "Update",
+                                           "xART", "Hardware", "Backup",   "",
+                                           "",     "Enterprise", "",       "Prelogin"};
     for (unsigned int bit = 0; bit < 6; ++bit) {
         if (role == 1u << bit)
             return flags[bit];

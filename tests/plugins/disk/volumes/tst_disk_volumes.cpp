@@ -560,6 +560,8 @@ void tst_disk_volumes::apfs_containers_show_their_volumes_data()
     QTest::newRow("container") << apfs << "disk.apfs" << 0 << "Empty/";
     QTest::newRow("volume with the role Data") << apfs << "disk.apfs" << 64 << "Empty (Data)/";
     QTest::newRow("volume with the role System") << apfs << "disk.apfs" << 1 << "Empty (System)/";
+    QTest::newRow("volume with a reserved role") << apfs << "disk.apfs" << 448
+                                                 << "Empty (role 448)/";
     QTest::newRow("container in a GPT partition")
         << "truncate -s 130M \"$0/disk.img\"; printf 'label: gpt\\nstart=2048, "
            "type=7C3457EF-0000-11AA-AA11-00306543ECAC\\n' | sfdisk -q \"$0/disk.img\"; "
