@@ -39,8 +39,13 @@ public:
     // last name counts): beside the opened item, else picked by the user.
     std::optional<block_ptr> locate(const std::string& path) const;
 
+    // The password that an encrypted image is opened with; null for none. The caller keeps it.
+    const char* password() const { return password_; }
+    void use_password(const char* password) { password_ = password; }
+
 private:
     qv::open_info* info_;
     qv::callbacks* cb_;
     std::string name_;
+    const char* password_ = nullptr;
 };

@@ -23,8 +23,28 @@ std::shared_ptr<file_system> file_system::open(std::shared_ptr<tsk_image> image,
     return std::shared_ptr<file_system>(new file_system(std::move(image), info));
 }
 
-file_system::file_system(std::shared_ptr<tsk_image> image, TSK_FS_INFO* info)
-    : image_(std::move(image)), info_(info)
+std::shared_ptr<file_system> file_system::open_in_pool(std::shared_ptr<tsk_image> image,
+                                                       std::shared_ptr<const TSK_POOL_INFO> pool,
+                                                       TSK_DADDR_T block)
+{
+    // libtsk 4.11 does not export tsk_fs_open_pool: the volume is opened as its tools open it,
+    // as an image of its own that the pool reads.
+    TSK_IMG_INFO* opened = pool->get_img_info(pool.get(), block);
+    if (!opened)
+        return nullptr;
+    std::shared_ptr<TSK_IMG_INFO> volume(opened, tsk_img_close);
+    TSK_FS_INFO* info = tsk_fs_open_img(volume.get(), 0, TSK_FS_TYPE_APFS_DETECT);
+    if (!info)
+        return nullptr;
+    std::shared_ptr<file_system> fs(new file_system(std::move(image), info, std::move(pool)));
+    fs->pool_volume_ = std::move(volume);
+    return fs;
+}
+
+file_system::file_system(std::shared_ptr<tsk_image> image, TSK_FS_INFO* info,
+                         std::shared_ptr<const TSK_POOL_INFO> pool)
+    : image_(std::move(image)), info_(info), pool_(std::move(pool)),
+      base_(pool_ ? pool_->img_offset : 0)
 {
 }
 
@@ -47,6 +67,7 @@ bool file_system::image_range(unsigned long long block, unsigned long long count
     unsigned long long offset = 0;
     if (__builtin_mul_overflow(block, block_size, &offset) ||
         __builtin_add_overflow(offset, static_cast<unsigned long long>(info_->offset), &offset) ||
+        __builtin_add_overflow(offset, base_, &offset) ||
         __builtin_mul_overflow(count, block_size, length))
         return false;
     const unsigned long long end = image_->size();

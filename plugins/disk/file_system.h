@@ -12,6 +12,11 @@ public:
     // (TSK's error is left for the caller to trace or clear).
     static std::shared_ptr<file_system> open(std::shared_ptr<tsk_image> image,
                                              unsigned long long offset);
+    // The file system of the volume of pool whose superblock is at block; null when TSK reads
+    // none there. The pool stays open while the file system is.
+    static std::shared_ptr<file_system> open_in_pool(std::shared_ptr<tsk_image> image,
+                                                     std::shared_ptr<const TSK_POOL_INFO> pool,
+                                                     TSK_DADDR_T block);
 
     TSK_FS_INFO* info() const { return info_; }
     const tsk_image& image() const { return *image_; }
@@ -41,7 +46,8 @@ public:
     file_system& operator=(const file_system&) = delete;
 
 private:
-    file_system(std::shared_ptr<tsk_image> image, TSK_FS_INFO* info);
+    file_system(std::shared_ptr<tsk_image> image, TSK_FS_INFO* info,
+                std::shared_ptr<const TSK_POOL_INFO> pool = nullptr);
 
     // False for a folder whose claimed size TSK must not be trusted with.
     bool plausible_folder(TSK_INUM_T address) const;
@@ -52,4 +58,9 @@ private:
 
     std::shared_ptr<tsk_image> image_;
     TSK_FS_INFO* info_;
+    std::shared_ptr<const TSK_POOL_INFO> pool_;
+    // The image that TSK reads a pool's volume through.
+    std::shared_ptr<TSK_IMG_INFO> pool_volume_;
+    // Where the bytes that TSK's offsets count from begin in the image: a pool's start.
+    unsigned long long base_;
 };

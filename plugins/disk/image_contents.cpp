@@ -5,6 +5,7 @@
 #include "folder_enum.h"
 #include "list_enum.h"
 #include "volume_listing.h"
+#include "volume_probe.h"
 
 #include <algorithm>
 
@@ -32,7 +33,10 @@ image_contents read_contents(const std::shared_ptr<tsk_image>& image)
     std::shared_ptr<file_system> fs = file_system::open(image, 0);
     if (!fs) {
         tsk_error_reset();
-        return {};
+        const probed_volume other = probe_volume(image);
+        if (!other.items)
+            return {};
+        return {other.items->children(), other.end};
     }
     const unsigned long long end = file_system_end(*fs->info());
     image->places().set_volumes(

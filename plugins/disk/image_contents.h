@@ -1,5 +1,6 @@
 // What an image holds, as the top level of the tree: its partitions, or the root folder of the
-// file system that fills it.
+// file system that fills it, or the volumes of the APFS container or the contents of the
+// encrypted volume that fills it (unlocked at once).
 #pragma once
 
 #include "tsk_image.h"

@@ -82,17 +82,12 @@ bool layered_image<Lib>::open_file(block_ptr block, const container_context& con
     bfio_handle_ptr handle = bfio_handle_of(block, Lib::padding);
     intptr_t* error = nullptr;
     if (!handle || Lib::initialize(&file_, &error) != 1 ||
-        Lib::open(file_, handle.get(), &error) != 1) {
+        Lib::open(file_, handle.get(), context, &error) != 1) {
         context.trace_about(name, std::string("cannot be opened as a ") + Lib::format +
                                       " image: " + Lib::error(error));
         return false;
     }
     handle_ = std::move(handle);
-    const std::string refusal = Lib::refusal(file_);
-    if (!refusal.empty()) {
-        context.trace_about(name, refusal);
-        return false;
-    }
     return true;
 }
 

@@ -18,8 +18,18 @@ partition_item::partition_item(std::shared_ptr<tsk_image> image, std::shared_ptr
 {
 }
 
+partition_item::partition_item(std::shared_ptr<tsk_image> image, unsigned long long start,
+                               unsigned long long length, std::string name, std::string index,
+                               std::shared_ptr<const folder_source> source)
+    : image_(std::move(image)), source_(std::move(source)), start_(start), length_(length),
+      name_(std::move(name)), index_(std::move(index))
+{
+}
+
 qv::enumerator<qv::item>* partition_item::children()
 {
+    if (source_)
+        return source_->children();
     if (!fs_)
         return nullptr;
     auto root = std::make_shared<const folder_chain>(folder_chain{fs_->info()->root_inum, nullptr});
@@ -28,12 +38,12 @@ qv::enumerator<qv::item>* partition_item::children()
 
 qv::icon* partition_item::icon()
 {
-    return new named_icon(fs_ ? "folder.xpm" : "file.xpm");
+    return new named_icon(is_folder() ? "folder.xpm" : "file.xpm");
 }
 
 qv::enumerator<qv::rwb>* partition_item::rwbs()
 {
-    if (fs_)
+    if (is_folder())
         return nullptr;
     return new single_enum<qv::rwb>(new range_rwb(image_, start_, length_, name_));
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "file_system.h"
+#include "folder_source.h"
 #include "tsk_image.h"
 
 #include <qv/item.h>
@@ -18,15 +19,19 @@ public:
     partition_item(std::shared_ptr<tsk_image> image, std::shared_ptr<file_system> fs,
                    unsigned long long start, unsigned long long length, std::string name,
                    std::string index);
+    // The same, as a folder whose items come from source.
+    partition_item(std::shared_ptr<tsk_image> image, unsigned long long start,
+                   unsigned long long length, std::string name, std::string index,
+                   std::shared_ptr<const folder_source> source);
 
     const char* name() override { return name_.c_str(); }
-    // The root folder of the file system; null without one.
+    // The root folder of the file system, or the source's items; null without either.
     qv::enumerator<qv::item>* children() override;
     qv::icon* icon() override;
     // The partition's bytes when it has no file system that we read; null otherwise.
     qv::enumerator<qv::rwb>* rwbs() override;
     const char* open_with() override { return nullptr; }
-    bool is_folder() override { return fs_ != nullptr; }
+    bool is_folder() override { return fs_ || source_; }
     unsigned long long size() override { return length_; }
     const char* modified() override { return nullptr; }
     // The whole partition, as one range of the image.
@@ -46,6 +51,7 @@ private:
 
     std::shared_ptr<tsk_image> image_;
     std::shared_ptr<file_system> fs_;
+    std::shared_ptr<const folder_source> source_;
     unsigned long long start_;
     unsigned long long length_;
     std::string name_;

@@ -2,6 +2,8 @@
 
 #include "layered_image.h"
 
+#include <cstring>
+
 namespace {
 
 struct qcow_library {
@@ -18,21 +20,19 @@ struct qcow_library {
         return error_text(e, libqcow_error_backtrace_sprint, libqcow_error_free);
     }
     static int initialize(file** f, intptr_t** e) { return libqcow_file_initialize(f, e); }
-    static int open(file* f, libbfio_handle_t* h, intptr_t** e)
+    // The password must be known before the file is opened. libqcow takes any password: a wrong
+    // one reads garbage.
+    static int open(file* f, libbfio_handle_t* h, const container_context& context, intptr_t** e)
     {
+        const char* password = context.password();
+        const auto* bytes = reinterpret_cast<const uint8_t*>(password);
+        if (password && libqcow_file_set_utf8_password(f, bytes, std::strlen(password), e) != 1)
+            return -1;
         return libqcow_file_open_file_io_handle(f, h, LIBQCOW_OPEN_READ, e);
     }
     static bool open_data_files(file*, const block_ptr&, const container_context&, bfio_pool_ptr&)
     {
         return true;
-    }
-    static std::string refusal(file* f)
-    {
-        uint32_t method = LIBQCOW_ENCRYPTION_METHOD_NONE;
-        libqcow_file_get_encryption_method(f, &method, nullptr);
-        return method == LIBQCOW_ENCRYPTION_METHOD_NONE
-                   ? std::string()
-                   : "the image is encrypted, which is not read here";
     }
     // libqcow (20201213) reads the clusters that a version 3 image marks as zeroed from the
     // backing file instead.
@@ -75,4 +75,19 @@ std::shared_ptr<const byte_source> open_qcow_image(block_ptr block,
 {
     parent_chain chain(block->name());
     return layered_image<qcow_library>::open(block, context, chain);
+}
+
+qcow_encryption encryption_of_qcow(qv::rwb& block)
+{
+    unsigned char head[40] = {};
+    if (block.size() < sizeof head || !block.read(0, head, sizeof head))
+        return qcow_encryption::none;
+    // The encryption method follows the cluster size in version 1, the disk size after it.
+    const unsigned int version = head[4] << 24 | head[5] << 16 | head[6] << 8 | head[7];
+    const unsigned char* field = head + (version == 1 ? 36 : 32);
+    const unsigned long method = static_cast<unsigned long>(field[0]) << 24 | field[1] << 16 |
+                                 field[2] << 8 | field[3];
+    return method == LIBQCOW_ENCRYPTION_METHOD_NONE      ? qcow_encryption::none
+           : method == LIBQCOW_ENCRYPTION_METHOD_AES_128_CBC ? qcow_encryption::aes
+                                                             : qcow_encryption::other;
 }

@@ -30,6 +30,8 @@ public:
     unsigned int space() const { return space_; }
     // What lies where in the image, as far as it has been learnt.
     image_places& places() const { return *places_; }
+    // Where the traces go, and the questions to the user.
+    qv::callbacks* callbacks() const { return cb_; }
     // One trace line "<image name>: <what>: <TSK's last error>", and TSK's error cleared.
     void trace_tsk_error(const std::string& what) const;
     // One trace line "<image name>: <what>".

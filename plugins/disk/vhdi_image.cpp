@@ -15,7 +15,7 @@ struct vhdi_library {
         return error_text(e, libvhdi_error_backtrace_sprint, libvhdi_error_free);
     }
     static int initialize(file** f, intptr_t** e) { return libvhdi_file_initialize(f, e); }
-    static int open(file* f, libbfio_handle_t* h, intptr_t** e)
+    static int open(file* f, libbfio_handle_t* h, const container_context&, intptr_t** e)
     {
         return libvhdi_file_open_file_io_handle(f, h, LIBVHDI_OPEN_READ, e);
     }
@@ -23,7 +23,6 @@ struct vhdi_library {
     {
         return true;
     }
-    static std::string refusal(file*) { return {}; }
     static std::string caveat(file*, bool) { return {}; }
     static std::string parent_name(file* f)
     {

@@ -35,7 +35,7 @@ struct vmdk_library {
 
     static std::string error(intptr_t* e) { return vmdk_error(e); }
     static int initialize(file** f, intptr_t** e) { return libvmdk_handle_initialize(f, e); }
-    static int open(file* f, libbfio_handle_t* h, intptr_t** e)
+    static int open(file* f, libbfio_handle_t* h, const container_context&, intptr_t** e)
     {
         return libvmdk_handle_open_file_io_handle(f, h, LIBVMDK_OPEN_READ, e);
     }
@@ -71,7 +71,6 @@ struct vmdk_library {
         }
         return true;
     }
-    static std::string refusal(file*) { return {}; }
     static std::string caveat(file*, bool) { return {}; }
     static std::string parent_name(file* f)
     {

@@ -1,9 +1,11 @@
 #include "volume_listing.h"
 
+#include "apfs_pool.h"
 #include "file_system.h"
 #include "partition_item.h"
 #include "safe_name.h"
 #include "size_text.h"
+#include "volume_lock.h"
 
 #include <algorithm>
 #include <string>
@@ -50,7 +52,10 @@ qv::item* unallocated_item(const std::shared_ptr<tsk_image>& image, const TSK_VS
                               index + " (" + size_text(length) + ")", index);
 }
 
-// The partition, as a folder when probe is set and TSK reads its file system there.
+// The partition, as a folder when probe is set and TSK reads its file system or an APFS
+// container there. An encrypted volume is a file, named with its kind, that asks for its
+// password when it is entered (an open runs on the worker thread, where unlocking may take its
+// time).
 qv::item* allocated_item(const std::shared_ptr<tsk_image>& image, const TSK_VS_PART_INFO& part,
                          unsigned long long start, unsigned long long length,
                          const std::string& index, bool probe)
@@ -58,10 +63,18 @@ qv::item* allocated_item(const std::shared_ptr<tsk_image>& image, const TSK_VS_P
     std::shared_ptr<file_system> fs = probe ? file_system::open(image, start) : nullptr;
     if (!fs)
         tsk_error_reset();
-    const std::string description =
+    std::string description =
         part.desc && *part.desc ? safe_name(part.desc) : std::string("partition");
-    return new partition_item(image, std::move(fs), start, length,
-                              index + " " + description + " (" + size_text(length) + ")", index);
+    std::shared_ptr<const folder_source> pool;
+    if (probe && !fs) {
+        pool = open_pool(image, start).volumes;
+        if (const lock_kind lock = lock_at(*image, start).kind; lock != lock_kind::none)
+            description += std::string(", ") + name_of(lock);
+    }
+    const std::string name = index + " " + description + " (" + size_text(length) + ")";
+    if (pool)
+        return new partition_item(image, start, length, name, index, std::move(pool));
+    return new partition_item(image, std::move(fs), start, length, name, index);
 }
 
 // TSK refuses a whole table whose partition starts past the end of the image, and detection

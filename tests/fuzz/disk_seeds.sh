@@ -55,6 +55,12 @@ if command -v qemu-img >/dev/null; then
   qemu-img convert -f raw -O qcow2 -o cluster_size=4096 fat12.img container-qcow2.img
   qemu-img convert -f raw -O vmdk fat12.img container-vmdk.img
   qemu-img convert -f raw -O vpc -o force_size=on fat12.img container-vhd.img
+  # Encrypted, with the password "secret": LUKS1 with a 256-bit key, and qcow2's own AES.
+  secret=(--object secret,id=s,data=secret)
+  qemu-img convert -f raw -O luks "${secret[@]}" -o key-secret=s,iter-time=10,cipher-alg=aes-256 \
+    -o cipher-mode=cbc,ivgen-alg=plain64 fat12.img crypt-luks.img || true
+  qemu-img convert -f raw -O qcow2 "${secret[@]}" -o encrypt.format=aes,encrypt.key-secret=s \
+    fat12.img crypt-qcow2.img
 fi
 if command -v ewfacquire >/dev/null; then
   ewfacquire -u -q -t container-ewf -c fast fat12.img >/dev/null && mv container-ewf.E01 container-ewf.img

@@ -1,0 +1,597 @@
+// The disk image plug-in on APFS containers and encrypted volumes: mkapfs's containers show their
+// volumes; LUKS1 volumes and qcow images with their own AES, unlocked with the password asked
+// for, show the files that the tools extract from the plain image they were made of; a wrong
+// password is asked again, a cancelled prompt leaves one row that says so, and the volumes that
+// cannot be opened here (LUKS2, LUKS1 with a 512-bit key, damaged BitLocker and FileVault
+// headers) say so without taking the process down.
+#include "../common/child_run.h"
+#include "../common/disk_kit.h"
+#include "../common/local_blocks.h"
+
+#include <qv/item.h>
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QLibrary>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include <cstring>
+
+using disk_kit::kind;
+
+namespace {
+
+// A local file as the engine describes it, without siblings.
+class file_info final : public qv::open_info {
+public:
+    explicit file_info(const QString& path) : path_(path) {}
+    qv::enumerator<qv::rwb>* rwbs() override { return new one_block(new file_rwb(path_)); }
+    qv::enumerator<qv::rwb>* find_rwbs(qv::find_key) override { return nullptr; }
+    void reserved() override {}
+    qv::item_flags flags() override { return qv::flag_exportable; }
+    void destroy() override { ++destroyed; }
+
+    int destroyed = 0;
+
+private:
+    QString path_;
+};
+
+// An item's blocks, as the engine hands them to the plug-in that enters the item.
+class item_info final : public qv::open_info {
+public:
+    explicit item_info(qv::item* item) : item_(item) {}
+    qv::enumerator<qv::rwb>* rwbs() override { return item_->rwbs(); }
+    qv::enumerator<qv::rwb>* find_rwbs(qv::find_key) override { return nullptr; }
+    void reserved() override {}
+    qv::item_flags flags() override { return qv::flag_exportable; }
+    void destroy() override { ++destroyed; }
+
+    int destroyed = 0;
+
+private:
+    qv::item* item_;
+};
+
+// Answers the password prompts with answers in turn, and cancels when there are no more.
+class password_callbacks final : public quiet_callbacks {
+public:
+    void trace(const char* text) override { traces += QString::fromUtf8(text); }
+    bool ask_password(const char*, const char* label, char* buffer, std::size_t size) override
+    {
+        labels << QString::fromUtf8(label);
+        if (answers.isEmpty())
+            return false;
+        const QByteArray answer = answers.takeFirst().toUtf8();
+        if (std::size_t(answer.size()) >= size)
+            return false;
+        std::memcpy(buffer, answer.constData(), std::size_t(answer.size()) + 1);
+        return true;
+    }
+
+    QStringList answers;
+    QStringList labels;
+    QString traces;
+};
+
+// What the plug-in shows: its files (path → "size:sha1:mtime", as disk_kit::files_of writes
+// them), and its other rows: empty folders ("path/") and rows without bytes ("path").
+struct shown {
+    bool accepted = false;
+    QString entered;  // the name of the row entered, if any
+    QMap<QString, QString> files;
+    QStringList rows;
+    QStringList labels;
+    QString traces;
+};
+
+QString utc_time(const char* modified)
+{
+    return modified ? QDateTime::fromString(QString::fromUtf8(modified), Qt::ISODateWithMs)
+                          .toUTC()
+                          .toString(Qt::ISODate)
+                    : QString();
+}
+
+void list(qv::enumerator<qv::item>* items, const QString& above, shown& result)
+{
+    while (qv::item* item = items ? items->next() : nullptr) {
+        const QString path = above + QString::fromUtf8(item->name());
+        if (item->is_folder()) {
+            qv::enumerator<qv::item>* children = item->children();
+            const int before = result.files.size() + result.rows.size();
+            list(children, path + '/', result);
+            if (result.files.size() + result.rows.size() == before)
+                result.rows << path + '/';
+        } else if (qv::enumerator<qv::rwb>* blocks = item->rwbs()) {
+            qv::rwb* block = blocks->next();
+            QByteArray bytes(qsizetype(block ? block->size() : 0), Qt::Uninitialized);
+            const bool read = block && block->read(0, bytes.data(), unsigned(bytes.size()));
+            result.files.insert(
+                path, read ? QString("%1:%2:%3")
+                                 .arg(bytes.size())
+                                 .arg(QString::fromLatin1(
+                                          QCryptographicHash::hash(bytes, QCryptographicHash::Sha1)
+                                              .toHex()),
+                                      utc_time(item->modified()))
+                           : QString("unreadable"));
+            qv::delete_destroyable()(block);
+            blocks->destroy();
+        } else {
+            result.rows << path;
+        }
+        item->destroy();
+    }
+    if (items)
+        items->destroy();
+}
+
+// The part of a listing inside its top-level folders (partitions), with their names taken off
+// every path; the top level's other rows are left out.
+shown inside_top_folders(const shown& outer)
+{
+    shown inner = outer;
+    inner.files.clear();
+    inner.rows.clear();
+    const auto strip = [](const QString& path) { return path.section('/', 1); };
+    for (auto it = outer.files.begin(); it != outer.files.end(); ++it) {
+        if (it.key().contains('/'))
+            inner.files.insert(strip(it.key()), it.value());
+    }
+    for (const QString& row : outer.rows) {
+        if (row.contains('/'))
+            inner.rows << strip(row);
+    }
+    return inner;
+}
+
+QByteArray serialized(const shown& result)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << result.accepted << result.entered << result.files << result.rows << result.labels
+        << result.traces;
+    return bytes;
+}
+
+shown deserialized(const QByteArray& bytes)
+{
+    shown result;
+    QDataStream in(bytes);
+    in >> result.accepted >> result.entered >> result.files >> result.rows >> result.labels >>
+        result.traces;
+    return result;
+}
+
+// The Fletcher-64 checksum of an APFS object, kept in its first eight bytes.
+void set_apfs_checksum(char* block, int size)
+{
+    const quint64 modulus = 0xffffffffull;
+    quint64 low = 0, high = 0;
+    for (int i = 8; i < size; i += 4) {
+        low = (low + qFromLittleEndian<quint32>(block + i)) % modulus;
+        high = (high + low) % modulus;
+    }
+    const quint64 first = modulus - (low + high) % modulus;
+    const quint64 second = modulus - (low + first) % modulus;
+    qToLittleEndian<quint64>(second << 32 | first, block);
+}
+
+// Gives the APFS volume whose superblock is at byte offset of the image at path a role.
+bool set_apfs_role(const QString& path, qint64 offset, quint16 role)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(offset))
+        return false;
+    QByteArray block = file.read(4096);
+    if (block.size() != 4096 || block.mid(32, 4) != "APSB")
+        return false;
+    qToLittleEndian<quint16>(role, block.data() + 964);
+    set_apfs_checksum(block.data(), int(block.size()));
+    return file.seek(offset) && file.write(block) == block.size();
+}
+
+// The block of the first volume superblock, as TSK's pstat shows it.
+qint64 apsb_block(const QString& image)
+{
+    QProcess pstat;
+    pstat.start("pstat", {image});
+    pstat.waitForFinished();
+    const QRegularExpressionMatch found =
+        QRegularExpression("APSB Block Number: (\\d+)").match(pstat.readAll());
+    return found.hasMatch() ? found.captured(1).toLongLong() : -1;
+}
+
+// A short key derivation: qemu-img spends two seconds on it by default, and libluksde as long.
+// qemu-img times the derivation first, in steps that may last less than the clock's tick, and
+// then fails now and then ("Unable to get accurate CPU usage"): the command is tried again.
+const QString luks_options = "--object secret,id=s,data=s3cret -o key-secret=s,iter-time=10,";
+// A 256-bit key: AES-256 in CBC mode. qemu-img's default, XTS, takes a 512-bit one.
+const QString luks_256 = "retry qemu-img convert -f raw -O luks " + luks_options +
+                         "cipher-alg=aes-256,cipher-mode=cbc,ivgen-alg=plain64 ";
+const QString luks_512 =
+    "retry qemu-img convert -f raw -O luks " + luks_options + "cipher-alg=aes-256 ";
+const QString qcow_secret = "qemu-img convert -f raw --object secret,id=s,data=s3cret ";
+// A GPT disk of one partition from 1 MiB to its end that holds $0/part.
+const QString into_gpt =
+    "; truncate -s 64M \"$0/disk.img\"; printf 'label: gpt\\nstart=2048\\n' | "
+    "sfdisk -q \"$0/disk.img\"; dd if=\"$0/part\" of=\"$0/disk.img\" bs=1M seek=1 conv=notrunc "
+    "status=none";
+
+} // namespace
+
+class tst_disk_volumes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void unlocked_volumes_show_their_files_data();
+    void unlocked_volumes_show_their_files();
+    void an_unlocked_volume_without_a_file_system_is_its_plain_bytes();
+    void a_wrong_password_is_asked_again_data();
+    void a_wrong_password_is_asked_again();
+    void a_cancelled_prompt_leaves_one_row_data();
+    void a_cancelled_prompt_leaves_one_row();
+    void volumes_not_opened_here_say_so_data();
+    void volumes_not_opened_here_say_so();
+    void apfs_containers_show_their_volumes_data();
+    void apfs_containers_show_their_volumes();
+
+private:
+    // What the plug-in shows of the file at path or, with enter, of the top-level row whose name
+    // begins with it, entered.
+    shown open(const QString& path, const QStringList& answers, const QString& enter = {});
+    // Runs script with "$0" the folder (made empty), "$1" the FAT image, "$2" the ext4 image;
+    // "retry <command>" runs a command up to five times until it succeeds.
+    bool make(const QString& script, const QString& folder);
+
+    QLibrary library_;
+    qv_open_fn open_ = nullptr;
+    qv_unload_fn unload_ = nullptr;
+    QTemporaryDir work_;
+    QMap<kind, QString> images_;
+    QMap<kind, QMap<QString, QString>> extracted_;
+};
+
+void tst_disk_volumes::initTestCase()
+{
+    library_.setFileName(DISK_PLUGIN);
+    QVERIFY2(library_.load(), qPrintable(library_.errorString()));
+    auto load = reinterpret_cast<qv_load_fn>(library_.resolve("load"));
+    open_ = reinterpret_cast<qv_open_fn>(library_.resolve("open"));
+    unload_ = reinterpret_cast<qv_unload_fn>(library_.resolve("unload"));
+    QVERIFY(load && open_ && unload_ && load());
+    QVERIFY(work_.isValid());
+    const QString tree = work_.filePath("tree");
+    QVERIFY(disk_kit::make_tree(tree));
+    for (const kind k : {kind::fat, kind::ext4}) {
+        const QString image = work_.filePath(QString("%1.img").arg(disk_kit::name_of(k)));
+        const QString folder = work_.filePath(QString("%1.out").arg(disk_kit::name_of(k)));
+        QVERIFY(disk_kit::make_image(k, tree, image));
+        QVERIFY(disk_kit::extract(k, image, 0, folder));
+        images_[k] = image;
+        extracted_[k] = disk_kit::files_of(folder);
+        QVERIFY(extracted_[k].contains("sub/deeper/c.txt"));
+    }
+}
+
+void tst_disk_volumes::cleanupTestCase()
+{
+    if (unload_)
+        unload_();
+}
+
+shown tst_disk_volumes::open(const QString& path, const QStringList& answers,
+                            const QString& enter)
+{
+    password_callbacks callbacks;
+    callbacks.answers = answers;
+    auto* info = new file_info(path);
+    shown result;
+    qv::enumerator<qv::item>* items = open_(info, &callbacks);
+    qv::item* entered = nullptr;
+    item_info* entered_info = nullptr;
+    while (!enter.isEmpty() && items && !entered) {
+        qv::item* row = items->next();
+        if (!row) {
+            items->destroy();
+            items = nullptr;
+        } else if (QString::fromUtf8(row->name()).startsWith(enter) && !row->is_folder()) {
+            entered = row;
+            result.entered = QString::fromUtf8(row->name());
+            items->destroy();
+            entered_info = new item_info(entered);
+            items = open_(entered_info, &callbacks);
+        } else {
+            row->destroy();
+        }
+    }
+    result.accepted = items != nullptr;
+    list(items, QString(), result);
+    qv::delete_destroyable()(entered);
+    delete entered_info;
+    delete info;
+    result.labels = callbacks.labels;
+    result.traces = callbacks.traces;
+    return result;
+}
+
+bool tst_disk_volumes::make(const QString& script, const QString& folder)
+{
+    QDir(folder).removeRecursively();
+    return QDir().mkpath(folder) &&
+           disk_kit::run("sh",
+                         {"-c", "set -e; retry() { for i in 1 2 3 4; do \"$@\" && return; done; \"$@\"; }; " + script,
+                          folder, images_[kind::fat], images_[kind::ext4]});
+}
+
+void tst_disk_volumes::unlocked_volumes_show_their_files_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<kind>("plain");     // what the volume holds
+    QTest::addColumn<QString>("enter");  // the partition entered, if any
+    QTest::newRow("LUKS1 holding FAT") << luks_256 + "\"$1\" \"$0/disk.luks\"" << "disk.luks"
+                                       << kind::fat << "";
+    QTest::newRow("LUKS1 with ESSIV holding ext4")
+        << "retry qemu-img convert -f raw -O luks " + luks_options +
+               "cipher-alg=aes-256,cipher-mode=cbc,ivgen-alg=essiv,ivgen-hash-alg=sha256 \"$2\" "
+               "\"$0/disk.luks\""
+        << "disk.luks" << kind::ext4 << "";
+    // Hashed with SHA-512, which the older copy of libhmac in libbde and libfvde gets wrong.
+    QTest::newRow("LUKS1 with SHA-512 holding FAT")
+        << luks_256 + "-o hash-alg=sha512 \"$1\" \"$0/disk.luks\"" << "disk.luks" << kind::fat
+        << "";
+    QTest::newRow("LUKS1 in a GPT partition")
+        << luks_256 + "\"$2\" \"$0/part\"" + into_gpt << "disk.img" << kind::ext4
+        << "1 partition, LUKS (";
+    QTest::newRow("qcow with AES holding FAT")
+        << qcow_secret + "-O qcow -o encryption=on,encrypt.key-secret=s \"$1\" \"$0/disk.qcow\""
+        << "disk.qcow" << kind::fat << "";
+    QTest::newRow("qcow2 with AES holding ext4")
+        << qcow_secret +
+               "-O qcow2 -o encrypt.format=aes,encrypt.key-secret=s \"$2\" \"$0/disk.qcow2\""
+        << "disk.qcow2" << kind::ext4 << "";
+}
+
+void tst_disk_volumes::unlocked_volumes_show_their_files()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, opened);
+    QFETCH(kind, plain);
+    QFETCH(QString, enter);
+    const QString folder = work_.filePath("volume");
+    QVERIFY(make(script, folder));
+    const shown result = open(folder + '/' + opened, {"s3cret"}, enter);
+    QVERIFY2(result.accepted, qPrintable(result.traces));
+    QCOMPARE(result.files, extracted_[plain]);
+    QCOMPARE(result.labels.size(), 1);
+    const QString name = enter.isEmpty() ? opened : result.entered;
+    QVERIFY2(result.labels[0].contains(name), qPrintable(result.labels[0]));
+}
+
+void tst_disk_volumes::an_unlocked_volume_without_a_file_system_is_its_plain_bytes()
+{
+    const QString folder = work_.filePath("volume");
+    QVERIFY(make("head -c 3000000 /dev/urandom > \"$0/plain\"; " + luks_256 +
+                     "\"$0/plain\" \"$0/disk.luks\"",
+                 folder));
+    QFile plain(folder + "/plain");
+    QVERIFY(plain.open(QIODevice::ReadOnly));
+    // LUKS volumes hold whole sectors: qemu-img pads the last one with zeros.
+    QByteArray bytes = plain.readAll();
+    bytes.append(QByteArray(int(-bytes.size() & 511), '\0'));
+    const QString sha1 =
+        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+    const shown result = open(folder + "/disk.luks", {"s3cret"});
+    QVERIFY(result.accepted);
+    QCOMPARE(result.files, (QMap<QString, QString>{
+                               {"LUKS volume, unlocked (2.9 MiB)",
+                                QString("%1:%2:").arg(bytes.size()).arg(sha1)}}));
+    QVERIFY2(result.traces.contains("disk.luks: the unlocked LUKS volume holds no partition table "
+                                    "or file system that can be read\n"),
+             qPrintable(result.traces));
+}
+
+void tst_disk_volumes::a_wrong_password_is_asked_again_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("LUKS1") << luks_256 + "\"$1\" \"$0/disk.luks\"" << "disk.luks";
+    // libqcow opens with any password: the garbage that a wrong one reads holds no file system.
+    QTest::newRow("qcow2 with AES")
+        << qcow_secret + "-O qcow2 -o encrypt.format=aes,encrypt.key-secret=s \"$1\" \"$0/disk.qcow2\""
+        << "disk.qcow2";
+}
+
+void tst_disk_volumes::a_wrong_password_is_asked_again()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, opened);
+    const QString folder = work_.filePath("volume");
+    QVERIFY(make(script, folder));
+    const shown result = open(folder + '/' + opened, {"wrong", "s3cre", "s3cret"});
+    QVERIFY2(result.accepted, qPrintable(result.traces));
+    QCOMPARE(result.files, extracted_[kind::fat]);
+    QCOMPARE(result.labels.size(), 3);
+    QVERIFY(!result.labels[0].startsWith("Wrong password."));
+    QVERIFY2(result.labels[1].startsWith("Wrong password.") &&
+                 result.labels[2].startsWith("Wrong password."),
+             qPrintable(result.labels.join('\n')));
+}
+
+void tst_disk_volumes::a_cancelled_prompt_leaves_one_row_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("enter");  // the partition entered, if any
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("trace");
+    const QString luks = luks_256 + "\"$1\" \"$0/disk.luks\"";
+    QTest::newRow("LUKS1 at once")
+        << luks << "disk.luks" << QStringList() << "" << "LUKS volume, locked: no password given"
+        << "disk.luks: no password given for the LUKS volume; it is not read\n";
+    QTest::newRow("LUKS1 after a wrong password")
+        << luks << "disk.luks" << QStringList{"wrong"} << ""
+        << "LUKS volume, locked: no password given"
+        << "disk.luks: no password given for the LUKS volume; it is not read\n";
+    QTest::newRow("LUKS1 in a GPT partition")
+        << luks_256 + "\"$1\" \"$0/part\"" + into_gpt << "disk.img" << QStringList()
+        << "1 partition, LUKS (" << "LUKS volume, locked: no password given"
+        << "1 partition, LUKS (62 MiB): no password given for the LUKS volume; it is not read\n";
+    QTest::newRow("qcow2 with AES")
+        << qcow_secret + "-O qcow2 -o encrypt.format=aes,encrypt.key-secret=s \"$1\" \"$0/disk.qcow2\""
+        << "disk.qcow2" << QStringList() << "" << "qcow image, encrypted: no password given"
+        << "disk.qcow2: no password given for the encrypted qcow image; it is not read\n";
+}
+
+void tst_disk_volumes::a_cancelled_prompt_leaves_one_row()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, opened);
+    QFETCH(QStringList, answers);
+    QFETCH(QString, enter);
+    QFETCH(QString, row);
+    QFETCH(QString, trace);
+    const QString folder = work_.filePath("volume");
+    QVERIFY(make(script, folder));
+    const shown result = open(folder + '/' + opened, answers, enter);
+    QVERIFY(result.accepted);
+    QCOMPARE(result.rows, QStringList{row});
+    QVERIFY(result.files.isEmpty());
+    QCOMPARE(result.labels.size(), answers.size() + 1);
+    QVERIFY2(result.traces.contains(trace), qPrintable(result.traces));
+}
+
+void tst_disk_volumes::volumes_not_opened_here_say_so_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("enter");  // the partition entered, if any
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<int>("prompts");
+    // libluksde aborts the process on a LUKS1 volume with a 512-bit key, whatever the password.
+    QTest::newRow("LUKS1 with a 512-bit key")
+        << luks_512 + "\"$1\" \"$0/disk.luks\"" << "disk.luks" << ""
+        << "LUKS volume with a 512-bit master key, which cannot be opened here" << 0;
+    QTest::newRow("LUKS1 with a 512-bit key in a GPT partition")
+        << luks_512 + "\"$1\" \"$0/part\"" + into_gpt << "disk.img" << "1 partition, LUKS ("
+        << "LUKS volume with a 512-bit master key, which cannot be opened here" << 0;
+    QTest::newRow("LUKS1 with an absurd key size")
+        << luks_256 + "\"$1\" \"$0/disk.luks\"; printf '\\377\\377\\377\\377' | "
+                      "dd of=\"$0/disk.luks\" bs=1 seek=108 conv=notrunc status=none"
+        << "disk.luks" << ""
+        << "LUKS volume with a 34359738360-bit master key, which cannot be opened here"
+        << 0;
+    // Key slot 0, the one that qemu-img fills, asks for 2^32 - 1 rounds.
+    QTest::newRow("LUKS1 with an absurd number of rounds")
+        << luks_256 + "\"$1\" \"$0/disk.luks\"; printf '\377\377\377\377' | "
+                      "dd of=\"$0/disk.luks\" bs=1 seek=212 conv=notrunc status=none"
+        << "disk.luks" << ""
+        << "LUKS volume that asks for more than 200000000 key derivation rounds, which cannot be "
+           "opened here"
+        << 0;
+    QTest::newRow("LUKS2")
+        << "truncate -s 20M \"$0/disk.luks\"; printf s3cret > \"$0/key\"; cryptsetup luksFormat "
+           "--type luks2 -q --pbkdf pbkdf2 --pbkdf-force-iterations 1000 --key-file \"$0/key\" "
+           "\"$0/disk.luks\""
+        << "disk.luks" << "" << "LUKS2 volume, which cannot be opened here" << 0;
+    // libqcow (20201213) opens it, but reads its clusters undecrypted.
+    QTest::newRow("qcow2 with LUKS")
+        << qcow_secret + "-O qcow2 -o encrypt.format=luks,encrypt.key-secret=s,encrypt.iter-time=10 "
+                      "\"$1\" \"$0/disk.qcow2\""
+        << "disk.qcow2" << "" << "qcow image encrypted with LUKS, which cannot be opened here"
+        << 0;
+    // BitLocker and FileVault volumes cannot be made here: their libraries are given a header
+    // with the signature alone, whole and cut short.
+    const QString bitlocker = "printf '\\353\\130\\220-FVE-FS-' > \"$0/disk.bde\"; ";
+    QTest::newRow("BitLocker, a bare header")
+        << bitlocker + "truncate -s 1M \"$0/disk.bde\"" << "disk.bde" << ""
+        << "BitLocker volume: cannot be read" << 1;
+    QTest::newRow("BitLocker, cut short")
+        << bitlocker + "truncate -s 600 \"$0/disk.bde\"" << "disk.bde" << ""
+        << "BitLocker volume: cannot be read" << 1;
+    const QString filevault = "truncate -s 1M \"$0/disk.fvde\"; printf '\\001\\000\\020\\000' | "
+                              "dd of=\"$0/disk.fvde\" bs=1 seek=8 conv=notrunc status=none; "
+                              "printf 'CS\\001\\000\\000\\000' | dd of=\"$0/disk.fvde\" bs=1 "
+                              "seek=88 conv=notrunc status=none";
+    QTest::newRow("FileVault, a bare header")
+        << filevault << "disk.fvde" << "" << "FileVault volume: cannot be read" << 1;
+    QTest::newRow("FileVault, cut short")
+        << filevault + "; truncate -s 4096 \"$0/disk.fvde\"" << "disk.fvde" << ""
+        << "FileVault volume: cannot be read" << 1;
+}
+
+void tst_disk_volumes::volumes_not_opened_here_say_so()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, opened);
+    QFETCH(QString, enter);
+    QFETCH(QString, row);
+    QFETCH(int, prompts);
+    const QString folder = work_.filePath("volume");
+    QVERIFY(make(script, folder));
+    const child_result child = run_in_child(
+        [&] { return serialized(open(folder + '/' + opened, {"s3cret"}, enter)); }, 20, 200);
+    QVERIFY2(child.failure.isEmpty(), qPrintable(child.failure));
+    const shown result = deserialized(child.output);
+    QVERIFY(result.accepted);
+    QCOMPARE(result.rows, QStringList{row});
+    QCOMPARE(result.labels.size(), prompts);
+    QVERIFY2(result.traces.contains(row.section(':', 0, 0)),
+             qPrintable(result.traces));
+}
+
+void tst_disk_volumes::apfs_containers_show_their_volumes_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<int>("role");  // given to the volume, 0 for none
+    QTest::addColumn<QString>("row");  // inside the partition when the disk has one
+    const QString apfs = "truncate -s 128M \"$0/disk.apfs\"; mkapfs -L Empty \"$0/disk.apfs\" "
+                         ">/dev/null";
+    QTest::newRow("container") << apfs << "disk.apfs" << 0 << "Empty/";
+    QTest::newRow("volume with the role Data") << apfs << "disk.apfs" << 64 << "Empty (Data)/";
+    QTest::newRow("volume with the role System") << apfs << "disk.apfs" << 1 << "Empty (System)/";
+    QTest::newRow("volume with a reserved role") << apfs << "disk.apfs" << 448
+                                                 << "Empty (role 448)/";
+    QTest::newRow("container in a GPT partition")
+        << "truncate -s 130M \"$0/disk.img\"; printf 'label: gpt\\nstart=2048, "
+           "type=7C3457EF-0000-11AA-AA11-00306543ECAC\\n' | sfdisk -q \"$0/disk.img\"; "
+           "truncate -s 128M \"$0/part\"; mkapfs -L Empty \"$0/part\" >/dev/null; "
+           "dd if=\"$0/part\" of=\"$0/disk.img\" bs=1M seek=1 conv=notrunc status=none"
+        << "disk.img" << 0 << "Empty/";
+}
+
+void tst_disk_volumes::apfs_containers_show_their_volumes()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, opened);
+    QFETCH(int, role);
+    QFETCH(QString, row);
+    const QString folder = work_.filePath("apfs");
+    QVERIFY(make(script, folder));
+    const QString path = folder + '/' + opened;
+    if (role) {
+        const qint64 block = apsb_block(path);
+        QVERIFY(block > 0);
+        QVERIFY(set_apfs_role(path, block * 4096, quint16(role)));
+    }
+    shown result = open(path, {});
+    QVERIFY2(result.accepted, qPrintable(result.traces));
+    if (opened == "disk.img")
+        result = inside_top_folders(result);
+    QCOMPARE(result.rows, QStringList{row});
+    QVERIFY(result.files.isEmpty());
+    QVERIFY(result.labels.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_disk_volumes)
+#include "tst_disk_volumes.moc"
