@@ -123,7 +123,8 @@ public:
 private:
     void answer()
     {
-        QWidget* before = awaiting_answer();
+        // Held so: a step may delete the window it answers (or the window that holds it).
+        const QPointer<QWidget> before = awaiting_answer();
         if (!steps_.empty() && steps_.front()(nullptr)) {
             steps_.pop_front();
             answered_ = before;
