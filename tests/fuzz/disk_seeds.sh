@@ -57,8 +57,18 @@ if command -v qemu-img >/dev/null; then
   qemu-img convert -f raw -O vpc -o force_size=on fat12.img container-vhd.img
   # Encrypted, with the password "secret": LUKS1 with a 256-bit key, and qcow2's own AES.
   secret=(--object secret,id=s,data=secret)
-  qemu-img convert -f raw -O luks "${secret[@]}" -o key-secret=s,iter-time=10,cipher-alg=aes-256 \
-    -o cipher-mode=cbc,ivgen-alg=plain64 fat12.img crypt-luks.img || true
+  # cryptsetup writes the LUKS header (qemu-img cannot time SHA-256 rounds on a fast machine),
+  # qemu-img the sectors through it.
+  if command -v cryptsetup >/dev/null; then
+    printf secret > luks.key
+    truncate -s 4M crypt-luks.img
+    cryptsetup luksFormat --type luks1 -q --cipher aes-cbc-plain64 --key-size 256 \
+      --pbkdf-force-iterations 1000 --key-file luks.key crypt-luks.img
+    truncate -s $((4096 * 512 + $(stat -c %s fat12.img))) crypt-luks.img
+    qemu-img convert -n -f raw fat12.img "${secret[@]}" \
+      --target-image-opts driver=luks,key-secret=s,file.filename=crypt-luks.img
+    rm luks.key
+  fi
   qemu-img convert -f raw -O qcow2 "${secret[@]}" -o encrypt.format=aes,encrypt.key-secret=s \
     fat12.img crypt-qcow2.img
 fi

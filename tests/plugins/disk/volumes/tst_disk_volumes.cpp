@@ -206,15 +206,23 @@ qint64 apsb_block(const QString& image)
     return found.hasMatch() ? found.captured(1).toLongLong() : -1;
 }
 
-// A short key derivation: qemu-img spends two seconds on it by default, and libluksde as long.
-// qemu-img times the derivation first, in steps that may last less than the clock's tick, and
-// then fails now and then ("Unable to get accurate CPU usage"): the command is tried again.
-const QString luks_options = "--object secret,id=s,data=s3cret -o key-secret=s,iter-time=10,";
-// A 256-bit key: AES-256 in CBC mode. qemu-img's default, XTS, takes a 512-bit one.
-const QString luks_256 = "retry qemu-img convert -f raw -O luks " + luks_options +
-                         "cipher-alg=aes-256,cipher-mode=cbc,ivgen-alg=plain64 ";
-const QString luks_512 =
-    "retry qemu-img convert -f raw -O luks " + luks_options + "cipher-alg=aes-256 ";
+// LUKS1 volumes: cryptsetup writes the header with a short key derivation, and qemu-img writes
+// the plain bytes, padded to whole sectors, through it. (qemu-img cannot make them itself on a
+// fast machine: it times its first 32768 SHA-256 rounds, which take less than its clock's
+// millisecond, and gives up with "Unable to get accurate CPU usage".)
+const QString luks1_function =
+    "luks1() { printf s3cret > \"$0/key\"; truncate -s 4M \"$5\"; "
+    "cryptsetup luksFormat --type luks1 -q --cipher \"$1\" --key-size \"$2\" --hash \"$3\" "
+    "--pbkdf-force-iterations 1000 --key-file \"$0/key\" \"$5\"; "
+    "sectors=$(cryptsetup luksDump \"$5\" | sed -n 's/^Payload offset:[[:space:]]*//p'); "
+    "cp \"$4\" \"$5.plain\"; truncate -s %512 \"$5.plain\"; "
+    "truncate -s $((sectors * 512 + $(stat -c %s \"$5.plain\"))) \"$5\"; "
+    "qemu-img convert -n -f raw \"$5.plain\" --object secret,id=s,data=s3cret "
+    "--target-image-opts \"driver=luks,key-secret=s,file.filename=$5\"; rm \"$5.plain\"; }; ";
+// A 256-bit key: AES-256 in CBC mode.
+const QString luks_256 = "luks1 aes-cbc-plain64 256 sha256 ";
+// A 512-bit key: AES-256 in XTS mode, the default of cryptsetup.
+const QString luks_512 = "luks1 aes-xts-plain64 512 sha256 ";
 const QString qcow_secret = "qemu-img convert -f raw --object secret,id=s,data=s3cret ";
 // A GPT disk of one partition from 1 MiB to its end that holds $0/part.
 const QString into_gpt =
@@ -248,7 +256,7 @@ private:
     // begins with it, entered.
     shown open(const QString& path, const QStringList& answers, const QString& enter = {});
     // Runs script with "$0" the folder (made empty), "$1" the FAT image, "$2" the ext4 image;
-    // "retry <command>" runs a command up to five times until it succeeds.
+    // "luks1 CIPHER KEY-BITS HASH PLAIN IMAGE" makes a LUKS1 volume with the password "s3cret".
     bool make(const QString& script, const QString& folder);
 
     QLibrary library_;
@@ -327,7 +335,7 @@ bool tst_disk_volumes::make(const QString& script, const QString& folder)
     QDir(folder).removeRecursively();
     return QDir().mkpath(folder) &&
            disk_kit::run("sh",
-                         {"-c", "set -e; retry() { for i in 1 2 3 4; do \"$@\" && return; done; \"$@\"; }; " + script,
+                         {"-c", "set -e; " + luks1_function + script,
                           folder, images_[kind::fat], images_[kind::ext4]});
 }
 
@@ -340,13 +348,11 @@ void tst_disk_volumes::unlocked_volumes_show_their_files_data()
     QTest::newRow("LUKS1 holding FAT") << luks_256 + "\"$1\" \"$0/disk.luks\"" << "disk.luks"
                                        << kind::fat << "";
     QTest::newRow("LUKS1 with ESSIV holding ext4")
-        << "retry qemu-img convert -f raw -O luks " + luks_options +
-               "cipher-alg=aes-256,cipher-mode=cbc,ivgen-alg=essiv,ivgen-hash-alg=sha256 \"$2\" "
-               "\"$0/disk.luks\""
+        << "luks1 aes-cbc-essiv:sha256 256 sha256 \"$2\" \"$0/disk.luks\""
         << "disk.luks" << kind::ext4 << "";
     // Hashed with SHA-512, which the older copy of libhmac in libbde and libfvde gets wrong.
     QTest::newRow("LUKS1 with SHA-512 holding FAT")
-        << luks_256 + "-o hash-alg=sha512 \"$1\" \"$0/disk.luks\"" << "disk.luks" << kind::fat
+        << "luks1 aes-cbc-plain64 256 sha512 \"$1\" \"$0/disk.luks\"" << "disk.luks" << kind::fat
         << "";
     QTest::newRow("LUKS1 in a GPT partition")
         << luks_256 + "\"$2\" \"$0/part\"" + into_gpt << "disk.img" << kind::ext4
@@ -384,7 +390,7 @@ void tst_disk_volumes::an_unlocked_volume_without_a_file_system_is_its_plain_byt
                  folder));
     QFile plain(folder + "/plain");
     QVERIFY(plain.open(QIODevice::ReadOnly));
-    // LUKS volumes hold whole sectors: qemu-img pads the last one with zeros.
+    // LUKS volumes hold whole sectors: the last one is padded with zeros.
     QByteArray bytes = plain.readAll();
     bytes.append(QByteArray(int(-bytes.size() & 511), '\0'));
     const QString sha1 =
@@ -503,9 +509,11 @@ void tst_disk_volumes::volumes_not_opened_here_say_so_data()
            "--type luks2 -q --pbkdf pbkdf2 --pbkdf-force-iterations 1000 --key-file \"$0/key\" "
            "\"$0/disk.luks\""
         << "disk.luks" << "" << "LUKS2 volume, which cannot be opened here" << 0;
-    // libqcow (20201213) opens it, but reads its clusters undecrypted.
+    // libqcow (20201213) opens it, but reads its clusters undecrypted. Hashed with SHA-512, whose
+    // rounds qemu-img can time (see luks1_function).
     QTest::newRow("qcow2 with LUKS")
-        << qcow_secret + "-O qcow2 -o encrypt.format=luks,encrypt.key-secret=s,encrypt.iter-time=10 "
+        << qcow_secret + "-O qcow2 -o encrypt.format=luks,encrypt.key-secret=s,encrypt.iter-time=10,"
+                      "encrypt.hash-alg=sha512 "
                       "\"$1\" \"$0/disk.qcow2\""
         << "disk.qcow2" << "" << "qcow image encrypted with LUKS, which cannot be opened here"
         << 0;
