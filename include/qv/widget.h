@@ -147,6 +147,11 @@ public:
     // desktop's application for its type, as the context menu's "Open" does. False when
     // there is no such row or an operation of the explorer runs.
     virtual bool open_current() = 0;
+    // The path (as jump_to_path reads paths) that leads to the tree's current row, for a host
+    // that follows the user through the tree; "/" for the local files' root row (the top of the
+    // tree, as after reset()); empty where no path leads to the row, when no row is current or
+    // while an operation of the explorer runs.
+    virtual QString current_path() = 0;
 
 protected:
     widget() = default;

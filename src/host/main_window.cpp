@@ -7,7 +7,6 @@
 #include "path_cleaning.h"
 #include "path_dialog.h"
 #include "position_dialog.h"
-#include "row_path.h"
 #include "tree_columns.h"
 #include "tree_state.h"
 #include "widget_loader.h"
@@ -99,7 +98,7 @@ void main_window::attach_explorer(qv::widget* explorer)
     auto* rows = centralWidget()->findChild<QTreeWidget*>();
     if (rows) {
         connect(rows, &QTreeWidget::currentItemChanged, this,
-                [this](const QTreeWidgetItem* row) { follow_row(row); });
+                &main_window::follow_current_row);
         // Rows read when a folder opens come unfiltered.
         connect(rows, &QTreeWidget::itemExpanded, filter_, &filter_bar::refilter);
         filter_->set_tree(rows);
@@ -151,12 +150,12 @@ void main_window::show_explorer_message(const QString& text)
 
 // The user moving through the normal tree moves the place shown with them, so that the title
 // and Up follow what they look at; the contents of an entered place stay that place.
-void main_window::follow_row(const QTreeWidgetItem* row)
+void main_window::follow_current_row()
 {
     const std::optional<place> shown = history_.current();
     if (jumping_ || (shown && shown->enter))
         return;
-    const QString path = row_path(row);
+    const QString path = explorer_->current_path();
     if (path.isEmpty())
         return;
     history_.follow(place{path, false});

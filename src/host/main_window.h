@@ -89,7 +89,7 @@ private:
     void shown_anew();
     void reset_explorer();
     void after_reset();
-    void follow_row(const QTreeWidgetItem* row);
+    void follow_current_row();
     bool open_along(const place& where);
     void update_place();
     void create_menus(bool verbose_log);

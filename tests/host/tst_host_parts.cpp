@@ -15,7 +15,6 @@
 #include "row_filter.h"
 #include "system_time_zone.h"
 #include "tree_columns.h"
-#include "row_path.h"
 #include "tree_report.h"
 
 #include <qv/widget.h>
@@ -88,7 +87,6 @@ private slots:
     void texts_are_german_data();
     void texts_are_german();
     void open_dialog_is_german();
-    void row_paths_use_the_names_of_paths();
 };
 
 namespace {
@@ -126,7 +124,7 @@ bool dialog_says(const QDialog& dialog, const QString& text)
 }
 
 // An explorer that finds the paths it is given and records each request as "jump PATH" or
-// "enter PATH".
+// "enter PATH"; the current row of the tree beside it has the path that row_paths gives it.
 class fake_explorer : public qv::widget {
     Q_OBJECT
 
@@ -148,8 +146,14 @@ public:
     bool start_preview(unsigned int) override { return false; }
     void cancel_preview() override {}
     bool open_current() override { return false; }
+    QString current_path() override
+    {
+        const auto* tree = parent() ? parent()->findChild<QTreeWidget*>() : nullptr;
+        return tree ? row_paths.value(tree->currentItem()) : QString();
+    }
 
     QStringList calls;
+    QHash<const QTreeWidgetItem*, QString> row_paths;
 
 signals:
     // As the real explorer's: a line for the status bar.
@@ -983,7 +987,8 @@ void tst_host_parts::failed_jump_keeps_the_way_back()
 
 void tst_host_parts::the_place_follows_the_current_row()
 {
-    // The rows as the explorer shows them: the local files plug-in's root "/" and folders below.
+    // The rows as the explorer shows them: the local files plug-in's root "/" and folders below,
+    // and a row that no path leads to.
     main_window window(false);
     auto* tree = new QTreeWidget(window.centralWidget());
     auto* root = new QTreeWidgetItem(tree, QStringList{"/"});
@@ -991,6 +996,7 @@ void tst_host_parts::the_place_follows_the_current_row()
                                       QStringList{"share"});
     auto* other_root = new QTreeWidgetItem(tree, QStringList{"1. a.txt"});
     auto* explorer = new fake_explorer({"/usr", "/etc"});
+    explorer->row_paths = {{root, "/"}, {share, "/usr/share"}};
     explorer->setParent(window.centralWidget());
     // An explorer without place_entered (an older library) is followed without a complaint.
     QTest::failOnWarning(QRegularExpression("connect"));
@@ -1085,18 +1091,6 @@ void tst_host_parts::open_dialog_is_german()
     QCoreApplication::removeTranslator(&german);
     QCOMPARE(dialog.windowTitle(), QString("Datei oder Ordner öffnen"));
     QCOMPARE(dialog.labelText(QFileDialog::Accept), QString("Ö&ffnen"));
-}
-
-// A row that shows a translation of its name gives the name that paths use under Qt::UserRole;
-// rows without one are read by their text.
-void tst_host_parts::row_paths_use_the_names_of_paths()
-{
-    QTreeWidgetItem root(QStringList{"/"});
-    auto* disk = new QTreeWidgetItem(&root, QStringList{"disk.img"});
-    auto* free_space = new QTreeWidgetItem(disk, QStringList{"Nicht zugeordnet 0-2047 (1 MiB)"});
-    free_space->setData(0, Qt::UserRole, QStringLiteral("Unallocated 0-2047 (1 MiB)"));
-    QCOMPARE(row_path(free_space), QString("/disk.img/Unallocated 0-2047 (1 MiB)"));
-    QCOMPARE(row_path(disk), QString("/disk.img"));
 }
 
 QTEST_MAIN(tst_host_parts)

@@ -101,6 +101,8 @@ private slots:
     void deleted_entries_keep_their_mark();
     void details_of_a_file_in_an_image();
     void details_of_the_selected_rows();
+    void the_current_row_has_the_path_that_jumps_to_it();
+    void a_translated_row_has_the_path_of_its_name();
     void preview_reads_the_start_of_a_file_data();
     void preview_reads_the_start_of_a_file();
     void nothing_to_preview_data();
@@ -181,6 +183,55 @@ void tst_details::cleanup()
         qInfo().noquote() << "log:" << sink_.text();
     window_.reset();
     explorer_ = nullptr;
+}
+
+// The host follows the current row by its path: a path leads back to the same row, also inside an
+// entered image; the local root is the top, "/".
+void tst_details::the_current_row_has_the_path_that_jumps_to_it()
+{
+    QCOMPARE(explorer_->current_path(), QString());
+    lvi* notes = select(files_ + "/notes.txt");
+    QVERIFY(notes);
+    QCOMPARE(explorer_->current_path(), files_ + "/notes.txt");
+    auto* local_root = static_cast<lvi*>(explorer_->view()->topLevelItem(0));
+    make_current(*local_root);
+    QCOMPARE(explorer_->current_path(), QString("/"));
+
+    QVERIFY(enter(image_));
+    lvi* keep = top_named("keep.txt");
+    QVERIFY(keep);
+    make_current(*keep);
+    const QString path = explorer_->current_path();
+    QCOMPARE(path, image_ + "/keep.txt");
+    QVERIFY(explorer_->jump_to_path(path.toUtf8().constData(), false));
+    const QList<QTreeWidgetItem*> found = explorer_->view()->selectedItems();
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.first()->text(0), QString("keep.txt"));
+    QCOMPARE(explorer_->current_path(), path);
+}
+
+// A row that shows a translation of its name ("Nicht zugeordnet" for "Unallocated") is named in
+// its path as the plug-in names it, so that the path still leads to it.
+void tst_details::a_translated_row_has_the_path_of_its_name()
+{
+    const QString disk = work_.filePath("parted.img");
+    QVERIFY(run("truncate", {"-s", "4M", disk}));
+    QVERIFY(run("sh", {"-c", "printf 'start=2048\\n' | sfdisk -q \"$0\"", disk}));
+    window_ = std::make_unique<QWidget>();
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    explorer_ = static_cast<widget_impl*>(create_widget(window_.get(), true, &sink_));
+    QLocale::setDefault(QLocale::c());
+    QVERIFY(explorer_);
+
+    QVERIFY(enter(disk));
+    lvi* free_space = top_named("Nicht zugeordnet 0-2047 (1 MiB)");
+    QVERIFY(free_space);
+    make_current(*free_space);
+    const QString path = explorer_->current_path();
+    QCOMPARE(path, disk + "/Unallocated 0-2047 (1 MiB)");
+    QVERIFY(explorer_->jump_to_path(path.toUtf8().constData(), false));
+    QCOMPARE(explorer_->view()->selectedItems().value(0)->text(0),
+             QString("Nicht zugeordnet 0-2047 (1 MiB)"));
 }
 
 lvi* tst_details::select(const QString& path)

@@ -1,4 +1,5 @@
-// What the host's details show of the selected rows, and their paths for the clipboard.
+// What the host's details show of the selected rows, their paths for the clipboard, and the path
+// of the current row that the host follows.
 #include "qv/widget/widget_impl.h"
 
 #include "qv/widget/row_path.h"
@@ -62,6 +63,27 @@ QList<qv::row_details> widget_impl::selected_details()
         QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
     }
     return rows;
+}
+
+QString widget_impl::current_path()
+{
+    // Silent while busy: the host asks whenever the current row changes.
+    if (worker_.busy() || asking_on_ui_thread())
+        return {};
+    const QTreeWidgetItem* current = view_->currentItem();
+    if (!current)
+        return {};
+    end_preview();
+    scoped_sink sink(sink_);
+    try {
+        const auto& row = static_cast<const lvi&>(*current);
+        if (!root_view_.parent_of(row) && is_local_root(row))
+            return QStringLiteral("/");
+        return row_path(row, root_view_);
+    } catch (const std::exception& e) {
+        QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
+    }
+    return {};
 }
 
 void widget_impl::copy_paths()

@@ -37,6 +37,11 @@ bool levels_take_their_parts(const std::vector<level>& levels, const QString& pa
 
 } // namespace
 
+bool is_local_root(const lvi& row)
+{
+    return qstrcmp(row.item().name(), "/") == 0 && !row.item().path_pattern();
+}
+
 QString row_path(const lvi& row, const root_view& shown)
 {
     if (!row.item().path_pattern())

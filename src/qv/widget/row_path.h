@@ -6,6 +6,10 @@
 class lvi;
 class root_view;
 
+// The local files plug-in's root item, the only top-level row named "/" that takes no part of a
+// path.
+bool is_local_root(const lvi& row);
+
 // The parts of the rows from below the top level down to row (through shown, also across the
 // top of a list that shows a row's children), joined: a plain pattern as it is, and "/" and the
 // item's name for a "?RE?" one, the way the plug-ins make their patterns. Levels without a pattern

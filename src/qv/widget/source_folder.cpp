@@ -15,13 +15,6 @@
 
 namespace {
 
-// The local files plug-in's root item, the only top-level row named "/" that takes no part of a
-// path.
-bool is_local_root(const lvi& row)
-{
-    return qstrcmp(row.item().name(), "/") == 0 && !row.item().path_pattern();
-}
-
 bool is_at_or_below(const QString& path, const QString& folder)
 {
     return path == folder || folder == QLatin1String("/")

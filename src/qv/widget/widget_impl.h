@@ -84,6 +84,7 @@ public:
     bool start_preview(unsigned int max_bytes) override;
     void cancel_preview() override;
     bool open_current() override;
+    QString current_path() override;
 
     // The item of the selected row (owned by the row), or null.
     qv::item* selected_item() const;
