@@ -25,7 +25,7 @@ private slots:
     void finds_the_range_that_starts_last_data();
     void finds_the_range_that_starts_last();
     void unknown_space_finds_nothing();
-    void first_registration_wins_and_either_removes();
+    void shared_ranges_stay_while_a_row_holds_them();
     void spaces_are_separate();
     void zero_length_is_not_entered_and_disturbs_nothing();
     void range_past_the_end_is_clamped();
@@ -68,26 +68,34 @@ void tst_extent_index::unknown_space_finds_nothing()
     index.add(1, 0, 100, row_a);
     QCOMPARE(index.find(2, 50), no_row);
     // A space emptied by remove behaves like one never used.
-    index.remove(1, 0, 100);
+    index.remove(1, 0, 100, row_a);
     QCOMPARE(index.find(1, 50), no_row);
 }
 
-void tst_extent_index::first_registration_wins_and_either_removes()
+// Rows that share a range (a file listed in two folders): the first one found, the other taking
+// over when it goes, in whichever order they go.
+void tst_extent_index::shared_ranges_stay_while_a_row_holds_them()
 {
-    extent_index index;
-    index.add(0, 100, 50, row_a);
-    index.add(0, 100, 50, row_b);
-    QCOMPARE(index.find(0, 120), row_a);
+    for (const bool first_goes_first : {true, false}) {
+        extent_index index;
+        index.add(0, 100, 50, row_a);
+        index.add(0, 100, 50, row_b);
+        QCOMPARE(index.find(0, 120), row_a);
+        index.remove(0, 100, 50, row_c); // a row without the range removes nothing
+        QCOMPARE(index.find(0, 120), row_a);
 
-    index.remove(0, 100, 50); // whichever row goes first, the range goes with it
-    QCOMPARE(index.find(0, 120), no_row);
-    index.remove(0, 100, 50); // the second row's removal finds nothing and harms nothing
-    QCOMPARE(index.find(0, 120), no_row);
+        index.remove(0, 100, 50, first_goes_first ? row_a : row_b);
+        QCOMPARE(index.find(0, 120), first_goes_first ? row_b : row_a);
+        index.remove(0, 100, 50, first_goes_first ? row_b : row_a);
+        QCOMPARE(index.find(0, 120), no_row);
+        QVERIFY(index.spaces().empty());
+    }
 
     // The same start with another length is another entry.
+    extent_index index;
     index.add(0, 100, 50, row_a);
     index.add(0, 100, 80, row_b);
-    index.remove(0, 100, 50);
+    index.remove(0, 100, 50, row_a);
     QCOMPARE(index.find(0, 120), row_b);
 }
 
@@ -99,7 +107,7 @@ void tst_extent_index::spaces_are_separate()
     QCOMPARE(index.find(0, 120), row_a);
     QCOMPARE(index.find(1, 120), row_b);
 
-    index.remove(0, 100, 50);
+    index.remove(0, 100, 50, row_a);
     QCOMPARE(index.find(0, 120), no_row);
     QCOMPARE(index.find(1, 120), row_b);
 }
@@ -114,8 +122,8 @@ void tst_extent_index::zero_length_is_not_entered_and_disturbs_nothing()
     QCOMPARE(index.find(0, 1500), row_a);
     QCOMPARE(index.find(0, 1600), row_a);
 
-    index.remove(0, 1500, 0);
-    index.remove(0, 1000, 0);
+    index.remove(0, 1500, 0, row_b);
+    index.remove(0, 1000, 0, row_c);
     QCOMPARE(index.find(0, 1000), row_a);
     QCOMPARE(index.find(0, 1500), row_a);
 
@@ -134,7 +142,7 @@ void tst_extent_index::range_past_the_end_is_clamped()
     QCOMPARE(index.find(0, 5), no_row);
 
     // Removing with the same unclamped length finds the clamped entry.
-    index.remove(0, max_offset - 10, 100);
+    index.remove(0, max_offset - 10, 100, row_a);
     QCOMPARE(index.find(0, max_offset - 1), no_row);
 
     // A range at the very last offset holds no offset: like an empty range, it is not entered.
@@ -161,10 +169,10 @@ void tst_extent_index::spaces_are_listed_in_number_order_while_they_hold_ranges(
     const QList<QPair<std::uint32_t, lvi*>> both{{2, row_b}, {9, row_c}};
     QCOMPARE(listed(index), both);
 
-    index.remove(9, 100, 10);
+    index.remove(9, 100, 10, row_c);
     const QList<QPair<std::uint32_t, lvi*>> first_gone{{2, row_b}, {9, row_a}};
     QCOMPARE(listed(index), first_gone);
-    index.remove(2, 300, 10);
+    index.remove(2, 300, 10, row_b);
     const QList<QPair<std::uint32_t, lvi*>> one_left{{9, row_a}};
     QCOMPARE(listed(index), one_left);
 }

@@ -1,5 +1,6 @@
 #include "qv/widget/extent_index.h"
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 
@@ -23,12 +24,17 @@ void extent_index::add(std::uint32_t space, std::uint64_t start, std::uint64_t l
     spaces_[space].emplace(key, row);
 }
 
-void extent_index::remove(std::uint32_t space, std::uint64_t start, std::uint64_t length)
+void extent_index::remove(std::uint32_t space, std::uint64_t start, std::uint64_t length,
+                          lvi* row)
 {
     const auto found = spaces_.find(space);
     if (found == spaces_.end())
         return;
-    found->second.erase(clamped(start, length));
+    const auto [first, end] = found->second.equal_range(clamped(start, length));
+    const auto entry = std::find_if(first, end, [row](const auto& at) { return at.second == row; });
+    if (entry == end)
+        return;
+    found->second.erase(entry);
     if (found->second.empty())
         spaces_.erase(found);
 }
@@ -43,7 +49,8 @@ lvi* extent_index::find(std::uint32_t space, std::uint64_t offset) const
     auto after = entries.upper_bound({offset, last_offset});
     if (after == entries.begin())
         return nullptr;
-    const auto& [key, row] = *std::prev(after);
+    // Of the rows that share that range, the first that entered it.
+    const auto& [key, row] = *entries.lower_bound(std::prev(after)->first);
     return offset - key.first < key.second ? row : nullptr;
 }
 

@@ -13,10 +13,11 @@ class lvi;
 // of length zero are not entered (no offset lies in them). UI thread only.
 class extent_index {
 public:
-    // Enters the range for row, unless the space already has this range: the first row keeps it.
+    // Enters the range for row. Rows may share a range (a file that two folders list): the row
+    // that entered it first is the one found, and the next takes over when it goes.
     void add(std::uint32_t space, std::uint64_t start, std::uint64_t length, lvi* row);
-    // Deletes the range, whichever row registered it; nothing if it is not there.
-    void remove(std::uint32_t space, std::uint64_t start, std::uint64_t length);
+    // Deletes row's entry of the range; nothing if row has none.
+    void remove(std::uint32_t space, std::uint64_t start, std::uint64_t length, lvi* row);
     // The row of the range that starts last at or before offset, if that range holds offset;
     // otherwise null. With nested ranges the innermost one that starts last wins, and an outer
     // range is not searched further.
@@ -41,9 +42,9 @@ public:
     std::vector<entry> entries() const;
 
 private:
-    // Ordered by start, then by length.
+    // Ordered by start, then by length; a shared range's rows in the order they entered it.
     using range = std::pair<std::uint64_t, std::uint64_t>;
-    using ranges = std::map<range, lvi*>;
+    using ranges = std::multimap<range, lvi*>;
 
     std::map<std::uint32_t, ranges> spaces_;
 };

@@ -151,7 +151,7 @@ void lvi::register_extents()
 void lvi::unregister_extents() noexcept
 {
     for (const extent& entry : extents_)
-        extent_index_->remove(entry.space, entry.start, entry.length);
+        extent_index_->remove(entry.space, entry.start, entry.length, this);
     extents_.clear();
 }
 
