@@ -7,8 +7,8 @@
 // menu launches it. What each side wrote is compared.
 #include "bench_support.h"
 #include "qv/widget/create_widget.h"
-#include "qv/widget/lvi.h"
-#include "qv/widget/progr.h"
+#include "qv/widget/rows/lvi.h"
+#include "qv/widget/dialogs/progr.h"
 #include "qv/widget/widget_impl.h"
 
 #include <QApplication>

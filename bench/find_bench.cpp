@@ -5,8 +5,8 @@
 // lists each folder). Made through create_widget over the local files and archive plug-ins in
 // the plugins folder beside it, on zips made by zip(1) in a temporary directory.
 #include "bench_support.h"
-#include "qv/widget/lvi.h"
-#include "qv/widget/progr.h"
+#include "qv/widget/rows/lvi.h"
+#include "qv/widget/dialogs/progr.h"
 #include "qv/widget/widget_impl.h"
 
 #include <QApplication>

@@ -7,9 +7,9 @@
 // the child times its work and its peak memory's growth itself, without its start.
 #include "bench_support.h"
 #include "diagnostics/baselib.h"
-#include "qv/widget/extent_index.h"
-#include "qv/widget/lvi.h"
-#include "qv/widget/timestamps.h"
+#include "qv/widget/rows/extent_index.h"
+#include "qv/widget/rows/lvi.h"
+#include "qv/widget/rows/timestamps.h"
 #include "qv/widget/widget_impl.h"
 #include "memory_items.h"
 

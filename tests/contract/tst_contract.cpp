@@ -3,7 +3,7 @@
 #include "../engine/common/engine_test.h"
 #include "../engine/common/recording_client.h"
 #include "qv/engine/engine_impl.h"
-#include "qv/widget/lvi.h"
+#include "qv/widget/rows/lvi.h"
 #include "qv/widget/widget_impl.h"
 
 #include <QCoreApplication>

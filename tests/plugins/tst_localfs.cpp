@@ -1,6 +1,6 @@
 // The local files plug-in, loaded from the application's plugins folder and walked over a
 // temporary folder that the test lays out.
-#include "qv/widget/timestamps.h"
+#include "qv/widget/rows/timestamps.h"
 #include "rfc3339_utc.h"
 #include "../recording_callbacks.h"
 

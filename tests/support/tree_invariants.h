@@ -4,8 +4,8 @@
 // the view sorts by.
 #pragma once
 
-#include "qv/widget/extent_index.h"
-#include "qv/widget/lvi.h"
+#include "qv/widget/rows/extent_index.h"
+#include "qv/widget/rows/lvi.h"
 #include "qv/widget/widget_impl.h"
 
 #include <QHeaderView>

@@ -3,7 +3,7 @@
 // long name is no longer shown, and a width the user sets holds until a reset. An explorer made
 // through create_widget over a copy of the fixture plug-in, in a window on the screen.
 #include "../support/explorer_fixture.h"
-#include "qv/widget/lvi.h"
+#include "qv/widget/rows/lvi.h"
 #include "qv/widget/widget_impl.h"
 
 #include <QHeaderView>

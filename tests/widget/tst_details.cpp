@@ -4,8 +4,8 @@
 // background, Ctrl+C, and Open.
 #include "../operations/common/explorer_helpers.h"
 #include "../recording_sink.h"
-#include "qv/widget/icon_cache.h"
-#include "qv/widget/type_icons.h"
+#include "qv/widget/rows/icon_cache.h"
+#include "qv/widget/rows/type_icons.h"
 
 #include <QClipboard>
 #include <QDesktopServices>

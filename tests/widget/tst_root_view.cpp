@@ -1,9 +1,9 @@
 // The root view over rows of items held in memory: what the rows show again when they return to
 // the list, in the list's order.
 #include "memory_items.h"
-#include "qv/widget/extent_index.h"
-#include "qv/widget/lvi.h"
-#include "qv/widget/root_view.h"
+#include "qv/widget/rows/extent_index.h"
+#include "qv/widget/rows/lvi.h"
+#include "qv/widget/view/root_view.h"
 #include "tree_text.h"
 
 #include <QHeaderView>

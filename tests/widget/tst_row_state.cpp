@@ -2,7 +2,7 @@
 // to them), and what a row leaves in the extent index when it goes: an explorer made through
 // create_widget over copies of the fixture plug-in.
 #include "../support/explorer_fixture.h"
-#include "qv/widget/lvi.h"
+#include "qv/widget/rows/lvi.h"
 #include "qv/widget/widget_impl.h"
 #include "tree_text.h"
 

@@ -2,10 +2,10 @@
 // and the path matcher.
 #include "../recording_sink.h"
 #include "memory_items.h"
-#include "qv/widget/extent_index.h"
-#include "qv/widget/icon_cache.h"
-#include "qv/widget/lvi.h"
-#include "qv/widget/path_matcher.h"
+#include "qv/widget/rows/extent_index.h"
+#include "qv/widget/rows/icon_cache.h"
+#include "qv/widget/rows/lvi.h"
+#include "qv/widget/view/path_matcher.h"
 #include "tree_text.h"
 
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 // The explorer made through create_widget, as a host makes it: the tree, its life and its end.
 #include "../support/explorer_fixture.h"
-#include "qv/widget/lvi.h"
-#include "qv/widget/progr.h"
+#include "qv/widget/rows/lvi.h"
+#include "qv/widget/dialogs/progr.h"
 #include "qv/widget/widget_impl.h"
 #include "threading/bkg_thrd.h"
 #include "tree_text.h"

@@ -3,7 +3,7 @@
 // and a question that a plug-in asks while it works on the worker thread. An explorer made through
 // create_widget over copies of the fixture plug-in.
 #include "../support/explorer_fixture.h"
-#include "qv/widget/lvi.h"
+#include "qv/widget/rows/lvi.h"
 #include "qv/widget/widget_impl.h"
 #include "tree_text.h"
 

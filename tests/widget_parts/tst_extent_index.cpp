@@ -1,4 +1,4 @@
-#include "qv/widget/extent_index.h"
+#include "qv/widget/rows/extent_index.h"
 
 #include <QtTest>
 

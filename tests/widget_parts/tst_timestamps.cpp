@@ -1,4 +1,4 @@
-#include "qv/widget/timestamps.h"
+#include "qv/widget/rows/timestamps.h"
 
 #include <QtTest>
 

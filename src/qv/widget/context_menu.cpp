@@ -2,7 +2,7 @@
 #include "qv/widget/widget_impl.h"
 
 #include "diagnostics/baselib.h"
-#include "qv/widget/lvi.h"
+#include "qv/widget/rows/lvi.h"
 #include "threading/msgbox_warn.h"
 
 #include <QMenu>

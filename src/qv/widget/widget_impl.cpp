@@ -4,12 +4,12 @@
 #include "diagnostics/errors.h"
 #include "diagnostics/log_sink.h"
 #include "qv/engine/engine_impl.h"
-#include "qv/widget/extent_index.h"
-#include "qv/widget/lvi.h"
-#include "qv/widget/path_matcher.h"
-#include "qv/widget/progr.h"
-#include "qv/widget/row_deletion.h"
-#include "qv/widget/ui_loader.h"
+#include "qv/widget/rows/extent_index.h"
+#include "qv/widget/rows/lvi.h"
+#include "qv/widget/view/path_matcher.h"
+#include "qv/widget/dialogs/progr.h"
+#include "qv/widget/rows/row_deletion.h"
+#include "qv/widget/dialogs/ui_loader.h"
 #include "threading/modal_exec.h"
 
 #include <boost/format.hpp>

@@ -2,12 +2,12 @@
 #pragma once
 
 #include "diagnostics/log_sink.h"
-#include "qv/widget/child_list.h"
-#include "qv/widget/column_fitter.h"
-#include "qv/widget/drag_staging.h"
-#include "qv/widget/progr.h"
-#include "qv/widget/root_view.h"
-#include "qv/widget/subtree_search.h"
+#include "qv/widget/rows/child_list.h"
+#include "qv/widget/view/column_fitter.h"
+#include "qv/widget/export/drag_staging.h"
+#include "qv/widget/dialogs/progr.h"
+#include "qv/widget/view/root_view.h"
+#include "qv/widget/operations/subtree_search.h"
 #include "threading/bkg_thrd_use.h"
 #include "threading/handover_box.h"
 

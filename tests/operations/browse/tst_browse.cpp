@@ -4,7 +4,7 @@
 #include "../../support/explorer_fixture.h"
 #include "../common/explorer_helpers.h"
 #include "../common/modal_answerer.h"
-#include "qv/widget/browse_dlg.h"
+#include "qv/widget/dialogs/browse_dlg.h"
 
 #include <QFile>
 #include <QPushButton>

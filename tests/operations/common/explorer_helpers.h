@@ -2,8 +2,8 @@
 #pragma once
 
 #include "qv/widget/create_widget.h"
-#include "qv/widget/lvi.h"
-#include "qv/widget/progr.h"
+#include "qv/widget/rows/lvi.h"
+#include "qv/widget/dialogs/progr.h"
 #include "qv/widget/widget_impl.h"
 
 #include <QtTest>

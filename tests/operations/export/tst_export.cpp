@@ -6,9 +6,9 @@
 #include "../../fixtures/generated_content.h"
 #include "../../recording_sink.h"
 #include "../common/modal_answerer.h"
-#include "qv/widget/lvi.h"
-#include "qv/widget/progr.h"
-#include "qv/widget/timestamps.h"
+#include "qv/widget/rows/lvi.h"
+#include "qv/widget/dialogs/progr.h"
+#include "qv/widget/rows/timestamps.h"
 #include "qv/widget/widget_impl.h"
 
 #include <QCheckBox>

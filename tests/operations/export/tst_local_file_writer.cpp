@@ -4,8 +4,8 @@
 // time on files and folders.
 #include "diagnostics/errors.h"
 #include "memory_items.h"
-#include "qv/widget/local_file_writer.h"
-#include "qv/widget/partial_file.h"
+#include "qv/widget/export/local_file_writer.h"
+#include "qv/widget/export/partial_file.h"
 #include "platform/win32_file.h"
 
 #include <QDir>

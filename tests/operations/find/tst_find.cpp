@@ -6,7 +6,7 @@
 #include "../../recording_sink.h"
 #include "../common/explorer_helpers.h"
 #include "../common/modal_answerer.h"
-#include "qv/widget/find_dialogs.h"
+#include "qv/widget/dialogs/find_dialogs.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

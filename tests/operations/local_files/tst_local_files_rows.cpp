@@ -4,7 +4,7 @@
 #include "../../engine/common/plugin_folder.h"
 #include "../../recording_sink.h"
 #include "../common/explorer_helpers.h"
-#include "qv/widget/type_icons.h"
+#include "qv/widget/rows/type_icons.h"
 
 #include <QApplication>
 #include <QDir>

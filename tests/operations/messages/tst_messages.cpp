@@ -7,10 +7,10 @@
 #include "../../recording_sink.h"
 #include "../common/explorer_helpers.h"
 #include "../common/modal_answerer.h"
-#include "qv/widget/export_count.h"
-#include "qv/widget/export_progress.h"
-#include "qv/widget/plugin_texts.h"
-#include "qv/widget/ui_loader.h"
+#include "qv/widget/export/export_count.h"
+#include "qv/widget/export/export_progress.h"
+#include "qv/widget/dialogs/plugin_texts.h"
+#include "qv/widget/dialogs/ui_loader.h"
 #include "threading/cancel_token.h"
 
 #include <QDesktopServices>

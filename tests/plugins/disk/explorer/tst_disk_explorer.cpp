@@ -8,7 +8,7 @@
 #include "../../../recording_sink.h"
 #include "../common/disk_kit.h"
 
-#include "qv/widget/browse_dlg.h"
+#include "qv/widget/dialogs/browse_dlg.h"
 
 #include <QPushButton>
 #include <QSignalSpy>

@@ -1,0 +1,78 @@
+#include "qv/widget/export/export_failure.h"
+
+#include "diagnostics/errors.h"
+#include "platform/win32_types.h"
+
+#include <qv/item.h>
+
+#include <QCoreApplication>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+// The texts are the widget's, translated in its context.
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("widget_impl", text);
+}
+
+QString win32_reason(std::uint32_t code)
+{
+    switch (code) {
+    case ERROR_DISK_FULL:
+        return tr("no space left on the device");
+    case ERROR_ACCESS_DENIED:
+        return tr("access denied (a read-only file, a folder in its place, or no permission)");
+    case ERROR_WRITE_PROTECT:
+        return tr("the device is read-only");
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return tr("the folder is not there (any more)");
+    case ERROR_CANT_RESOLVE_FILENAME:
+        return tr("a symbolic link is in its place, which is not followed");
+    case ERROR_FILENAME_EXCED_RANGE:
+        return tr("the name is too long");
+    case ERROR_FILE_TOO_LARGE:
+        return tr("the file is too large for this file system");
+    case ERROR_IO_DEVICE:
+        return tr("the device reported an input/output error");
+    default:
+        return tr("the system reported error %1").arg(code);
+    }
+}
+
+bool says(const std::exception& failure, const char* text)
+{
+    return std::strstr(failure.what(), text) != nullptr;
+}
+
+QString reason(const std::exception& failure)
+{
+    if (const auto* win32 = dynamic_cast<const error_win32*>(&failure))
+        return says(failure, "writing to file failed")
+            ? tr("it could not be written: %1").arg(win32_reason(win32->code()))
+            : win32_reason(win32->code());
+    if (dynamic_cast<const qv::destroyable_ptr_null*>(&failure))
+        return tr("its contents could not be listed");
+    if (dynamic_cast<const std::invalid_argument*>(&failure))
+        return tr("its modification time is malformed");
+    if (says(failure, "reading from rwb failed"))
+        return tr("its data could not be read from the source");
+    if (says(failure, "writing to file failed"))
+        return tr("it could not be written");
+    if (says(failure, "bad rwb size"))
+        return tr("its size is not known");
+    if (says(failure, "cannot create the folder"))
+        return tr("the folder could not be made (a file or a link is in its place)");
+    return tr("an unexpected failure, described in the log");
+}
+
+} // namespace
+
+QString export_failure_text(const QString& target, const std::exception& failure)
+{
+    const QString why = reason(failure);
+    return target.isEmpty() ? why + QLatin1Char('.') : target + QLatin1String(": ") + why + QLatin1Char('.');
+}

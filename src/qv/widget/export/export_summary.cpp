@@ -1,0 +1,73 @@
+#include "qv/widget/export/export_summary.h"
+
+#include "diagnostics/baselib.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("widget_impl", text);
+}
+
+QString files_text(std::uint64_t count)
+{
+    return count == 1 ? tr("1 file") : tr("%1 files").arg(count);
+}
+
+QString folders_text(std::uint64_t count)
+{
+    return count == 1 ? tr("1 folder") : tr("%1 folders").arg(count);
+}
+
+QString skipped_text(std::uint64_t count)
+{
+    return count == 1 ? tr("1 file was there already and was kept as it was.")
+                      : tr("%1 files were there already and were kept as they were.").arg(count);
+}
+
+} // namespace
+
+QString export_summary::text() const
+{
+    const QString what = done.folders == 0 ? files_text(done.files)
+                                           : tr("%1 and %2").arg(files_text(done.files),
+                                                                 folders_text(done.folders));
+    QStringList paragraphs{tr("Exported %1 (%2) to %3.")
+                               .arg(what, GetFormattedSize(done.bytes, false, false), folder)};
+    if (done.skipped > 0)
+        paragraphs << skipped_text(done.skipped);
+    paragraphs << warnings;
+    return paragraphs.join(QLatin1String("\n\n"));
+}
+
+QMessageBox* show_export_summary(QWidget* parent, const export_summary& summary)
+{
+    // One at a time: the summary of an earlier export has been read by now.
+    for (QMessageBox* earlier : parent->findChildren<QMessageBox*>(
+             QStringLiteral("export_summary"), Qt::FindDirectChildrenOnly))
+        earlier->close();
+    auto* box = new QMessageBox(summary.warnings.isEmpty() ? QMessageBox::Information
+                                                           : QMessageBox::Warning,
+                                QCoreApplication::translate("QObject", "Quarvel"), summary.text(),
+                                QMessageBox::Ok, parent);
+    box->setObjectName(QStringLiteral("export_summary"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    QPushButton* show_folder = box->addButton(tr("Show &Folder"), QMessageBox::ActionRole);
+    // An action button would close the box; this one only opens the folder.
+    show_folder->disconnect();
+    QObject::connect(show_folder, &QPushButton::clicked, box, [folder = summary.folder] {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    });
+    box->setDefaultButton(QMessageBox::Ok);
+    // Without it, a box with two buttons would refuse the window's close and Escape.
+    box->setEscapeButton(QMessageBox::Ok);
+    box->show();
+    return box;
+}

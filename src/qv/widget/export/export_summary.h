@@ -1,0 +1,27 @@
+// The word after an export: what it wrote and where, what it skipped, what it warns of, and a
+// button that shows the folder in the file manager.
+#pragma once
+
+#include "qv/widget/export/export_tally.h"
+
+#include <QString>
+#include <QStringList>
+
+class QMessageBox;
+class QWidget;
+
+struct export_summary {
+    QString folder; // where the export wrote
+    export_tally done;
+    QStringList warnings; // each a paragraph of its own
+
+    // "Exported 12 files and 3 folders (4.2 MiB) to /home/a/out.", then the skipped files and the
+    // warnings, each after a blank line. Translated in the context "widget_impl".
+    QString text() const;
+};
+
+// Shows summary in a box over parent that does not block the window (the export has ended; the
+// user reads it when they like), named "export_summary", with "Show &Folder" (which opens the
+// folder with the desktop's file manager and leaves the box up) and "OK". It deletes itself when
+// closed, or with parent; it closes the summary of an earlier export over parent. UI thread.
+QMessageBox* show_export_summary(QWidget* parent, const export_summary& summary);

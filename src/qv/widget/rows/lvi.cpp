@@ -1,0 +1,364 @@
+#include "qv/widget/rows/lvi.h"
+
+#include "diagnostics/baselib.h"
+#include "diagnostics/log_sink.h"
+#include "qv/widget/view/busy_cursor.h"
+#include "qv/widget/rows/child_list.h"
+#include "qv/widget/rows/extent_index.h"
+#include "qv/widget/rows/icon_cache.h"
+#include "qv/widget/rows/row_deletion.h"
+#include "qv/widget/dialogs/plugin_texts.h"
+#include "qv/widget/rows/timestamps.h"
+#include "qv/widget/rows/type_icons.h"
+#include "qv/widget/widget_impl.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QPalette>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// "01. " for the first of twelve: the 1-based position zero-padded to the width of the count.
+QString ordinal_prefix(std::size_t position, int width)
+{
+    std::vector<char> text(width + 3);
+    if (std::snprintf(text.data(), text.size(), "%0*u. ", width,
+                      static_cast<unsigned>(position + 1))
+        < 0)
+        throw std::exception();
+    return QString::fromLatin1(text.data());
+}
+
+// Calls visit(space, start, length) for each of the item's extents.
+template <class F>
+void for_each_extent(qv::extents& extents, F visit)
+{
+    const unsigned long long count = extents.count();
+    for (unsigned long long i = 0; i < count; ++i) {
+        unsigned int space = 0, aux = 0;
+        unsigned long long start = 0, length = 0;
+        extents.get(i, &space, &aux, &start, &length);
+        visit(space, start, length);
+    }
+}
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("widget_impl", text);
+}
+
+// What a read that gave nothing shows: the plug-ins' report (its first lines: a report of every
+// entry would not fit a tooltip), or else the failure; empty when neither says anything.
+QString read_failure_reason(const std::string& reports, const QString& failure)
+{
+    constexpr int shown_lines = 4;
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(reports).split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    }
+    if (lines.isEmpty())
+        return failure;
+    if (lines.size() > shown_lines) {
+        lines.erase(lines.begin() + shown_lines, lines.end());
+        lines << QStringLiteral("...");
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool shows_type(icon_mark mark)
+{
+    return mark == icon_mark::any_file || mark == icon_mark::encrypted_file;
+}
+
+} // namespace
+
+lvi::lvi(qv::destroyable_ptr<qv::item> item, extent_index* index, qv::client_callbacks* sink)
+    : QTreeWidgetItem(UserType), item_(std::move(item)), sink_(sink),
+      icon_(lookup_icon(*item_)), extent_index_(index),
+      name_(QString::fromUtf8(item_->name()))
+{
+    show_name();
+    // A top-level row never asks for a size and shows none.
+    size_ = qv::no_size;
+    read_modified();
+    folder_ = item_->is_folder();
+    set_expandable(folder_);
+}
+
+lvi::lvi(const lvi& parent, qv::destroyable_ptr<qv::item> item, std::uint32_t position,
+         const QString& prefix)
+    : QTreeWidgetItem(UserType), item_(std::move(item)), sink_(parent.sink_), position_(position),
+      extent_index_(parent.extent_index_), name_(prefix + QString::fromUtf8(item_->name())),
+      prefix_length_(prefix.size())
+{
+    show_name(prefix.size());
+    icon_ = lookup_icon(*item_);
+    size_ = item_->size();
+    read_modified();
+    folder_ = item_->is_folder();
+    set_expandable(folder_);
+    register_extents();
+}
+
+lvi::~lvi()
+{
+    // Children go first, so that they leave the extent index before their parent does. Taken
+    // out in one step: removing 100,000 rows one by one from the front would be quadratic.
+    delete_rows(takeChildren());
+    unregister_extents();
+}
+
+// A time that is not accepted costs only itself: the row shows none, and the log says why.
+void lvi::read_modified()
+{
+    const char* text = item_->modified();
+    if (!text)
+        return;
+    try {
+        modified_ = parse_rfc3339(text);
+    } catch (const std::invalid_argument& e) {
+        QV_TRACE_EXCEPTION_AS(catch_site::rows, e);
+    }
+}
+
+// The plug-in's extents object is needed only while they are read.
+void lvi::register_extents()
+{
+    qv::extents* raw = item_->extents();
+    if (!raw)
+        return;
+    const qv::destroyable_ptr<qv::extents> extents(raw);
+    try {
+        for_each_extent(*extents, [this](unsigned int space, unsigned long long start,
+                                         unsigned long long length) {
+            extents_.push_back({space, start, length});
+            extent_index_->add(space, start, length, this);
+        });
+    } catch (...) {
+        // The row is not made: it must not stay in the index.
+        unregister_extents();
+        throw;
+    }
+}
+
+void lvi::unregister_extents() noexcept
+{
+    for (const extent& entry : extents_)
+        extent_index_->remove(entry.space, entry.start, entry.length, this);
+    extents_.clear();
+}
+
+void lvi::set_expandable(bool expandable)
+{
+    setChildIndicatorPolicy(expandable ? ShowIndicator : DontShowIndicatorWhenChildless);
+}
+
+bool lvi::is_expandable() const
+{
+    return childIndicatorPolicy() == ShowIndicator;
+}
+
+void lvi::set_children(qv::destroyable_ptr<qv::enumerator<qv::item>> children)
+{
+    scoped_sink sink(sink_);
+    take_children(read_child_list(std::move(children)));
+}
+
+void lvi::take_children(child_list children)
+{
+    children_unread_ = false;
+    // A row that got a listing is expandable from now on, also a file row; one that got none
+    // can still be entered.
+    if (children.listed)
+        set_expandable(true);
+    scoped_sink sink(sink_);
+    QString failure = children.failure;
+    // Rows are made detached and added in one step: inserting them one by one after their
+    // predecessor costs a search of the sibling list each.
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(static_cast<qsizetype>(children.items.size()));
+    const int width = QString::number(children.items.size()).size();
+    for (std::size_t i = 0; i < children.items.size(); ++i) {
+        // A child that cannot be shown costs only its own row.
+        try {
+            rows.append(make_child(children.items[i], i, width));
+        } catch (const std::exception& e) {
+            QV_TRACE_EXCEPTION_AS(catch_site::rows, e);
+            if (failure.isEmpty())
+                failure = listing_failure_text(e);
+        }
+    }
+    add_sorted(rows);
+    note_read(children.reports, failure);
+}
+
+lvi* lvi::make_child(const qv::destroyable_ptr<qv::item>& item, std::size_t position, int width)
+{
+    const bool plain = item->flags() & qv::flag_plain_name;
+    return new lvi(*this, item, static_cast<std::uint32_t>(position),
+                   plain ? QString() : ordinal_prefix(position, width));
+}
+
+// A row outside the list is sorted when it returns to it. Rows outside a list compare by name
+// only, so the other columns sort once the rows are in.
+void lvi::add_sorted(QList<QTreeWidgetItem*>& rows)
+{
+    QTreeWidget* view = treeWidget();
+    const Qt::SortOrder order = view ? view->header()->sortIndicatorOrder() : Qt::AscendingOrder;
+    const bool by_name_alone = view && view->sortColumn() == name_column && childCount() == 0;
+    if (by_name_alone)
+        sort_by_name(rows, order);
+    addChildren(rows);
+    if (view && !by_name_alone)
+        sortChildren(view->sortColumn(), order);
+}
+
+void lvi::clear_children()
+{
+    delete_rows(takeChildren());
+    setOpen(false);
+    children_unread_ = true;
+    forget_read_failure();
+}
+
+void lvi::setOpen(bool open)
+{
+    if (open && children_unread_) {
+        // The read runs on the UI thread; a large folder takes a while.
+        const busy_cursor busy;
+        // Read once, also when a plug-in's question during the read lets the row be opened again.
+        children_unread_ = false;
+        scoped_sink sink(sink_);
+        take_children(list_children(*item_));
+    }
+    open_ = open;
+    setExpanded(open);
+}
+
+// A read that gave rows needs no reason; one that gave none keeps what was said about it. An
+// empty folder of which nothing is said is merely empty.
+void lvi::note_read(const std::string& reports, const QString& failure)
+{
+    const QString reason = childCount() > 0 ? QString() : read_failure_reason(reports, failure);
+    if (reason == read_failure_)
+        return;
+    read_failure_ = reason;
+    emitDataChanged();
+    if (!reason.isEmpty())
+        announce_read_failure();
+}
+
+void lvi::forget_read_failure()
+{
+    if (read_failure_.isEmpty())
+        return;
+    read_failure_.clear();
+    emitDataChanged();
+}
+
+// The status line has room for one line of the reason.
+void lvi::announce_read_failure() const
+{
+    const auto* view = dynamic_cast<const widget_impl::list_view*>(treeWidget());
+    if (!view || !view->owner())
+        return;
+    const QString first_line = read_failure_.section(QLatin1Char('\n'), 0, 0);
+    view->owner()->tell_host(
+        &widget_impl::status_message,
+        tr("%1 cannot be read: %2").arg(QString::fromUtf8(item_->name()), first_line));
+}
+
+// The name stays, greyed as a disabled entry: the row is there but gives nothing.
+QVariant lvi::read_failure_data(int role) const
+{
+    if (role == Qt::ToolTipRole)
+        return tr("Cannot be read: %1").arg(read_failure_);
+    const QTreeWidget* view = treeWidget();
+    const QPalette palette = view ? view->palette() : QGuiApplication::palette();
+    return palette.brush(QPalette::Disabled, QPalette::Text);
+}
+
+void lvi::show_name(int prefix_length)
+{
+    const QString plugin_name = name_.mid(prefix_length);
+    const QString shown = shown_item_name(plugin_name);
+    if (shown != plugin_name)
+        shown_name_ = name_.left(prefix_length) + shown;
+}
+
+QVariant lvi::data(int column, int role) const
+{
+    if (!read_failure_.isEmpty() && (role == Qt::ToolTipRole || role == Qt::ForegroundRole))
+        return read_failure_data(role);
+    if (role == Qt::DisplayRole) {
+        switch (column) {
+        case name_column:
+            return shown_name_.isNull() ? name_ : shown_name_;
+        case size_column:
+            if (size_ == qv::no_size)
+                return QString();
+            return GetFormattedSize(size_, false, false);
+        case modified_column:
+            return modified_.isNull() ? QString() : display_text(modified_);
+        }
+    }
+    if (role == path_name_role && column == name_column)
+        return name_;
+    if (role == Qt::DecorationRole && column == name_column) {
+        if (const QPixmap* shown = picture())
+            return *shown;
+    }
+    if (role == Qt::TextAlignmentRole && column == size_column)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+    return QTreeWidgetItem::data(column, role);
+}
+
+QString lvi::icon_type() const
+{
+    return shows_type(icon_.mark) ? mime_type_name(item_name()) : QString();
+}
+
+// The type's picture is looked up by name only when the row is painted: a folder of 100,000
+// files costs nothing for the rows out of sight.
+const QPixmap* lvi::picture() const
+{
+    if (shows_type(icon_.mark) && !type_looked_up_) {
+        type_looked_up_ = true;
+        icon_.image = type_icon(icon_type(), icon_.mark == icon_mark::encrypted_file);
+    }
+    return icon_.image.get();
+}
+
+int lvi::sort_column() const
+{
+    const QTreeWidget* view = treeWidget();
+    return view ? view->sortColumn() : name_column;
+}
+
+// Ascending order; the view reverses it for a descending sort, so folders then come last.
+bool lvi::operator<(const QTreeWidgetItem& other_row) const
+{
+    const auto& other = static_cast<const lvi&>(other_row);
+    switch (sort_column()) {
+    case modified_column:
+        // A row without a time (or with one the date classes cannot represent) comes first.
+        if (!modified_.isValid() || !other.modified_.isValid())
+            return !modified_.isValid() && other.modified_.isValid();
+        return modified_ < other.modified_;
+    case size_column:
+        return size_ < other.size_;
+    case name_column:
+        if (folder_ != other.folder_)
+            return folder_;
+        return name_.localeAwareCompare(other.name_) < 0;
+    default:
+        return QTreeWidgetItem::operator<(other_row);
+    }
+}

@@ -1,0 +1,146 @@
+// One row of the explorer's tree: one qv::item with its name, size, time and icon.
+#pragma once
+
+#include "qv/widget/rows/icon_cache.h"
+
+#include <qv/item.h>
+
+#include <QDateTime>
+#include <QPixmap>
+#include <QString>
+#include <QTreeWidgetItem>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class extent_index;
+struct child_list;
+class QTreeWidget;
+
+// The columns of the explorer's tree.
+enum tree_column : int { name_column = 0, size_column = 1, modified_column = 2 };
+
+// The role of the "Name" cell under which a row gives its name as the plug-in wrote it, as paths
+// name the row; the cell's text may be its translation. Qt::UserRole, which a host can ask for.
+constexpr int path_name_role = Qt::UserRole;
+
+// A row reads its children from its item only when it is first opened (or when an operation hands
+// them over with take_children); closed folders cost nothing. Child rows are numbered in the order
+// the plug-in delivered them. The cell texts of "Size" and "Modified" are made when they are
+// shown, from the values the row keeps. UI thread only.
+class lvi : public QTreeWidgetItem {
+public:
+    // A top-level row, not yet in a list: the caller adds it. It shows neither size nor extents.
+    // sink (may be null) is the trace sink while the row reads its children; index is the
+    // widget's extent index, not owned. A time that is not accepted is traced and not shown.
+    lvi(qv::destroyable_ptr<qv::item> item, extent_index* index, qv::client_callbacks* sink);
+    ~lvi() override;
+
+    // Reads the enumerator to its end and takes what it gave (take_children).
+    void set_children(qv::destroyable_ptr<qv::enumerator<qv::item>> children);
+    // Appends one child row per item; the sort column then orders the new rows. A child whose
+    // row cannot be made is traced and left out, and costs no other row. A read that gives no
+    // rows and fails, or whose plug-in says why, marks the row (see read_failure). A listing
+    // leaves the row expandable.
+    void take_children(child_list children);
+    // Deletes every child row, closes the row, marks its children unread and forgets why they
+    // could not be read.
+    void clear_children();
+    // Opening reads the children first if they are unread; then the row opens or closes. The
+    // row keeps the state itself: the view forgets it for a row that leaves the list, and a row
+    // outside a list cannot show it (see is_open).
+    void setOpen(bool open);
+    // The state of the last setOpen, in or out of a list; the view must show it again when the
+    // row returns to a list.
+    bool is_open() const { return open_; }
+    // A selection given to the row while it is outside the list, to be shown when it returns.
+    bool keeps_selection() const { return keeps_selection_; }
+    void keep_selection(bool keep) { keeps_selection_ = keep; }
+
+    qv::item& item() const { return *item_; }
+    qv::item_flags flags() const { return item_->flags(); }
+    bool is_expandable() const;
+    bool children_unread() const { return children_unread_; }
+    // Whether the row was entered: a file row whose children came from opening its item as a
+    // container (a folder row lists its children itself).
+    bool entered() const { return !folder_ && !children_unread_; }
+    // Why the last read of the children gave none: what the plug-in reported, or the failure;
+    // empty when the read gave rows, was not made yet, or merely found an empty list. The row
+    // then shows it greyed and as its tooltip, and the widget's status_message signal tells it
+    // once.
+    const QString& read_failure() const { return read_failure_; }
+    // The row's place in the order in which its parent's item delivered the children (0 for a
+    // top-level row).
+    std::uint32_t position() const { return position_; }
+
+    // The item's name as the plug-in gave it, without the ordinal prefix.
+    QString item_name() const { return name_.mid(prefix_length_); }
+    bool is_folder() const { return folder_; }
+    // No size: qv::no_size.
+    unsigned long long size() const { return size_; }
+    // UTC; null when the item has no time.
+    const QDateTime& modified() const { return modified_; }
+    // What the plug-in's icon says of the item (deleted, encrypted, a link).
+    icon_mark mark() const { return icon_.mark; }
+    // The MIME type whose picture the row shows in place of the plug-in's file picture; empty
+    // when it shows the plug-in's own.
+    QString icon_type() const;
+    // Where the item's data lies, as it was entered in the extent index.
+    struct extent {
+        std::uint32_t space;
+        std::uint64_t start, length;
+    };
+    const std::vector<extent>& extents() const { return extents_; }
+
+    QVariant data(int column, int role) const override;
+    bool operator<(const QTreeWidgetItem& other) const override;
+
+private:
+    // Translates the plug-in's part of the name, after the ordinal prefix, for the cell.
+    void show_name(int prefix_length = 0);
+    // A child row of parent, delivered at position, with prefix before its name.
+    lvi(const lvi& parent, qv::destroyable_ptr<qv::item> item, std::uint32_t position,
+        const QString& prefix);
+
+    // The detached row of item, delivered at position among siblings whose count has width
+    // digits.
+    lvi* make_child(const qv::destroyable_ptr<qv::item>& item, std::size_t position, int width);
+    // Adds rows as children, in the view's order of siblings.
+    void add_sorted(QList<QTreeWidgetItem*>& rows);
+    // Puts rows, none of them in a list yet, in the order that sorting a view by name gives.
+    static void sort_by_name(QList<QTreeWidgetItem*>& rows, Qt::SortOrder order);
+
+    void read_modified();
+    void register_extents();
+    void unregister_extents() noexcept;
+    void set_expandable(bool expandable);
+    int sort_column() const;
+    void note_read(const std::string& reports, const QString& failure);
+    void forget_read_failure();
+    void announce_read_failure() const;
+    QVariant read_failure_data(int role) const;
+    const QPixmap* picture() const;
+
+    qv::destroyable_ptr<qv::item> item_;
+    qv::client_callbacks* sink_;
+    // Completed with the type's picture when the row is first painted.
+    mutable item_icon icon_;
+    mutable bool type_looked_up_ = false;
+    bool children_unread_ = true;
+    bool open_ = false;
+    bool keeps_selection_ = false;
+    bool folder_;
+    std::uint32_t position_ = 0;
+    extent_index* extent_index_;
+    // What the row entered in the extent index, so that it removes exactly that whatever the
+    // plug-in's extents would answer later.
+    std::vector<extent> extents_;
+    QDateTime modified_; // UTC; null when the item has no time
+    unsigned long long size_ = 0; // qv::no_size: none (always so for top-level rows)
+    QString name_; // ordinal prefix and name, the sort key and what paths name the row by
+    QString shown_name_; // the "Name" cell where it is a translation of name_; null otherwise
+    int prefix_length_ = 0;
+    QString read_failure_;
+};

@@ -1,0 +1,89 @@
+#include "qv/widget/view/column_fitter.h"
+
+#include "qv/widget/rows/lvi.h"
+
+#include <QHeaderView>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace {
+
+// Name never gets narrower than this many average characters, however small the viewport.
+constexpr int least_name_chars = 16;
+
+} // namespace
+
+column_fitter::column_fitter(QTreeView& view) : view_(view) {}
+
+void column_fitter::grow()
+{
+    fit(mode::grow);
+}
+
+void column_fitter::refit()
+{
+    fit(mode::refit);
+}
+
+void column_fitter::reset()
+{
+    user_widths_ = false;
+    applied_.reset();
+    refit();
+}
+
+void column_fitter::recap()
+{
+    if (!widths_taken())
+        apply();
+}
+
+void column_fitter::fit(mode how)
+{
+    if (widths_taken())
+        return;
+    for (int column = name_column; column <= modified_column; ++column) {
+        const int texts = measured(column);
+        wanted_[column] = how == mode::grow ? std::max(wanted_[column], texts) : texts;
+    }
+    apply();
+}
+
+int column_fitter::measured(int column) const
+{
+    // Public in the base class; the tree view's own measure answers.
+    const QAbstractItemView& rows = view_;
+    return std::max(rows.sizeHintForColumn(column), view_.header()->sectionSizeHint(column));
+}
+
+// The last section stretches over what is left of the viewport: Modified's own width is what
+// its texts need, and the cap leaves exactly that much room right of Name and Size.
+void column_fitter::apply()
+{
+    view_.setColumnWidth(size_column, wanted_[size_column]);
+    view_.setColumnWidth(modified_column, wanted_[modified_column]);
+    int name = wanted_[name_column];
+    // A hidden view has no width of its own yet; it is capped when it is shown (and resized).
+    if (view_.isVisible()) {
+        const int room = view_.viewport()->width() - wanted_[size_column]
+                         - wanted_[modified_column];
+        const int least = view_.fontMetrics().averageCharWidth() * least_name_chars;
+        name = std::min(name, std::max(room, least));
+    }
+    view_.setColumnWidth(name_column, name);
+    // As the header took them: it may have kept a minimum.
+    applied_ = {view_.columnWidth(name_column), view_.columnWidth(size_column)};
+}
+
+// Name and Size are the fitter's while they have the widths it gave them. The header announces
+// a drag, but not the widths that restoreState() sets; comparing sees both. Modified, the last
+// section, stretches with the viewport and tells nothing.
+bool column_fitter::widths_taken()
+{
+    if (!user_widths_ && applied_) {
+        user_widths_ = view_.columnWidth(name_column) != applied_->name
+                       || view_.columnWidth(size_column) != applied_->size;
+    }
+    return user_widths_;
+}

@@ -1,0 +1,96 @@
+// What the host's details show of the selected rows, their paths for the clipboard, and the path
+// of the current row that the host follows.
+#include "qv/widget/widget_impl.h"
+
+#include "qv/widget/view/row_path.h"
+#include "qv/widget/rows/lvi.h"
+#include "qv/widget/rows/type_icons.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+QList<lvi*> selected_in_order(QTreeWidget& view)
+{
+    QList<lvi*> rows;
+    for (QTreeWidgetItemIterator it(&view, QTreeWidgetItemIterator::Selected); *it; ++it)
+        rows << static_cast<lvi*>(*it);
+    return rows;
+}
+
+qv::row_details details_of(const lvi& row, const root_view& shown, bool current)
+{
+    qv::row_details details{};
+    details.path = row_path(row, shown);
+    details.name = row.item_name();
+    details.folder = row.is_folder();
+    details.size = row.size();
+    details.modified = row.modified();
+    // The type comes from the name, the same way as the row's picture.
+    if (!row.is_folder())
+        details.mime_type = mime_type_name(details.name);
+    details.deleted = row.mark() == icon_mark::deleted_file;
+    details.encrypted = row.mark() == icon_mark::encrypted_file;
+    details.link = row.mark() == icon_mark::link;
+    details.current = current;
+    for (const lvi::extent& range : row.extents())
+        details.extents.append({range.space, range.start, range.length});
+    return details;
+}
+
+} // namespace
+
+lvi* widget_impl::current_row() const
+{
+    QTreeWidgetItem* current = view_->currentItem();
+    return current && current->isSelected() ? static_cast<lvi*>(current) : nullptr;
+}
+
+QList<qv::row_details> widget_impl::selected_details()
+{
+    if (refused_while_busy("selected_details"))
+        return {};
+    end_preview();
+    scoped_sink sink(sink_);
+    QList<qv::row_details> rows;
+    try {
+        const QTreeWidgetItem* current = view_->currentItem();
+        for (const lvi* row : selected_in_order(*view_))
+            rows.append(details_of(*row, root_view_, row == current));
+    } catch (const std::exception& e) {
+        QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
+    }
+    return rows;
+}
+
+QString widget_impl::current_path()
+{
+    // Silent while busy: the host asks whenever the current row changes.
+    if (worker_.busy() || asking_on_ui_thread())
+        return {};
+    const QTreeWidgetItem* current = view_->currentItem();
+    if (!current)
+        return {};
+    end_preview();
+    scoped_sink sink(sink_);
+    try {
+        const auto& row = static_cast<const lvi&>(*current);
+        if (!root_view_.parent_of(row) && is_local_root(row))
+            return QStringLiteral("/");
+        return row_path(row, root_view_);
+    } catch (const std::exception& e) {
+        QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
+    }
+    return {};
+}
+
+void widget_impl::copy_paths()
+{
+    QStringList lines;
+    for (const qv::row_details& row : selected_details())
+        lines << (row.path.isEmpty() ? row.name : row.path);
+    if (!lines.isEmpty())
+        QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+}
