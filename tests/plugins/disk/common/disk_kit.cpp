@@ -302,16 +302,14 @@ unsigned long long unit_size(const QString& image, unsigned long long offset)
 
 } // namespace
 
-QList<QPair<unsigned long long, unsigned long long>> runs_of(const QString& image,
-                                                           unsigned long long offset,
-                                                           const QString& inode)
+runs runs_of(const QString& image, unsigned long long offset, const QString& inode)
 {
     const unsigned long long size = unit_size(image, offset);
     const QString listing = output_of("istat", {"-o", sectors(offset), image, inode});
     const qsizetype list_start = listing.indexOf(QRegularExpression("(Sectors|Direct Blocks):"));
     if (size == 0 || list_start < 0)
         return {};
-    QList<QPair<unsigned long long, unsigned long long>> runs;
+    runs file_runs;
     const QString numbers = listing.mid(listing.indexOf('\n', list_start));
     for (const QString& word : numbers.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)) {
         bool number = false;
@@ -321,12 +319,22 @@ QList<QPair<unsigned long long, unsigned long long>> runs_of(const QString& imag
         if (block == 0)
             continue;  // istat fills FAT's last line with zeros; block 0 is never a file's
         const unsigned long long start = offset + block * size;
-        if (!runs.isEmpty() && runs.last().first + runs.last().second == start)
-            runs.last().second += size;
+        if (!file_runs.isEmpty() && file_runs.last().first + file_runs.last().second == start)
+            file_runs.last().second += size;
         else
-            runs.append({start, size});
+            file_runs.append({start, size});
     }
-    return runs;
+    return file_runs;
+}
+
+unsigned long long image_offset_of(const runs& file_runs, unsigned long long logical)
+{
+    for (const auto& [start, length] : file_runs) {
+        if (logical < length)
+            return start + logical;
+        logical -= length;
+    }
+    return 0;
 }
 
 QString inode_of(const QString& image, unsigned long long offset, const QString& path)

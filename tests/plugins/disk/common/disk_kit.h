@@ -51,12 +51,15 @@ bool shift_iso9660_record(const QString& name, int quarters, const QString& path
 // matches (its file name, not its path).
 QMap<QString, QString> files_of(const QString& folder, const QStringList& skip = {});
 
-// The image offsets (start, length) of the runs of a file, from istat's list of blocks or
-// sectors (fragments on UFS), for the file at metadata address inode of the file system at byte
-// offset.
-QList<QPair<unsigned long long, unsigned long long>> runs_of(const QString& image,
-                                                           unsigned long long offset,
-                                                           const QString& inode);
+// The image offsets (start, length) of the runs of a file, in file order.
+using runs = QList<QPair<unsigned long long, unsigned long long>>;
+
+// The runs of a file, from istat's list of blocks or sectors (fragments on UFS), for the file at
+// metadata address inode of the file system at byte offset.
+runs runs_of(const QString& image, unsigned long long offset, const QString& inode);
+
+// The image offset of byte logical of the file whose runs these are; 0 past them.
+unsigned long long image_offset_of(const runs& file_runs, unsigned long long logical);
 // The metadata address of path in the file system at byte offset (ifind -n).
 QString inode_of(const QString& image, unsigned long long offset, const QString& path);
 

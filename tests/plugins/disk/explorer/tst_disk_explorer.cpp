@@ -2,17 +2,12 @@
 // standard tools are entered as a user enters them, exported through the widget and compared
 // with what the tools extract; the row at a byte offset that istat reports; deleted entries; and
 // split images whose segments are found beside the first or picked in the browse dialog.
-#include "../../../operations/common/explorer_helpers.h"
-#include "../../../operations/common/clean_export.h"
-#include "../../../operations/common/modal_answerer.h"
-#include "../../../recording_sink.h"
-#include "../common/disk_kit.h"
+#include "../common/disk_explorer_fixture.h"
 
 #include "qv/widget/dialogs/browse_dlg.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using disk_kit::kind;
@@ -22,37 +17,6 @@ namespace {
 // Deleted entries are checked on their own; NTFS's system files and alternate streams are not
 // extracted by tsk_recover.
 const QStringList not_compared = {" \\(deleted\\)$", "^\\$", ":"};
-
-// Opens the rows along an absolute local path below the local files plug-in's root row "/".
-lvi* local_row(QTreeWidget* view, const QString& path)
-{
-    auto* row = static_cast<lvi*>(view->topLevelItem(0));
-    for (const QString& name : path.split('/', Qt::SkipEmptyParts)) {
-        row->setOpen(true);
-        row = row ? child_named(row, name) : nullptr;
-        if (!row)
-            return nullptr;
-    }
-    return row;
-}
-
-// The child of parent whose name begins with prefix and a space ("2 " for partition 2).
-lvi* partition_row(QTreeWidgetItem* parent, const QString& number)
-{
-    for (int i = 0; i < parent->childCount(); ++i) {
-        if (parent->child(i)->text(0).startsWith(number + ' '))
-            return static_cast<lvi*>(parent->child(i));
-    }
-    return nullptr;
-}
-
-QList<lvi*> children_of(QTreeWidgetItem* parent)
-{
-    QList<lvi*> rows;
-    for (int i = 0; i < parent->childCount(); ++i)
-        rows << static_cast<lvi*>(parent->child(i));
-    return rows;
-}
 
 // The space number of the image that a row's item lies in (its first extent's key).
 unsigned int space_of(lvi& row)
@@ -68,7 +32,7 @@ unsigned int space_of(lvi& row)
 
 } // namespace
 
-class tst_disk_explorer : public QObject {
+class tst_disk_explorer : public disk_explorer_fixture {
     Q_OBJECT
 
 private slots:
@@ -96,85 +60,28 @@ private slots:
     void nested_iso_opens_with_the_archive_plugin();
 
 private:
-    // The image of kind, made once for the whole run.
-    QString image(kind k);
     QString nested_zip();
-    // Enters the row of a local file and waits for the operation to end; its row.
-    lvi* enter(const QString& path);
-    lvi* enter(lvi* row);
-    // Exports rows into a new folder and waits; the folder.
-    QString export_rows(const QList<lvi*>& rows, const QString& name);
-
-    QTemporaryDir work_;
-    QString tree_;
-    QMap<kind, QString> images_;
-    recording_sink sink_;
-    std::unique_ptr<QWidget> window_;
-    widget_impl* explorer_ = nullptr;
 };
 
 void tst_disk_explorer::initTestCase()
 {
-    QVERIFY(work_.isValid());
-    const QString plugins = QCoreApplication::applicationDirPath() + "/plugins";
-    QDir(plugins).removeRecursively();
-    QVERIFY(QDir().mkpath(plugins));
-    QVERIFY(QFile::copy(LOCALFS_PLUGIN, plugins + "/localfs.so"));
-    QVERIFY(QFile::copy(DISK_PLUGIN, plugins + "/disk.so"));
-    tree_ = work_.filePath("tree");
-    QVERIFY(disk_kit::make_tree(tree_));
+    start({LOCALFS_PLUGIN, DISK_PLUGIN});
 }
 
 void tst_disk_explorer::init()
 {
     // The tests named nested_ have the archive plug-in beside the disk image plug-in; the others
     // check the disk image plug-in's own reading of every image, ISO 9660 included.
-    const QString archive = QCoreApplication::applicationDirPath() + "/plugins/archive.so";
+    const QString archive = real_plugins_folder() + "/archive.so";
     QFile::remove(archive);
     if (QByteArray(QTest::currentTestFunction()).startsWith("nested_"))
         QVERIFY(QFile::copy(ARCHIVE_PLUGIN, archive));
-    window_ = std::make_unique<QWidget>();
-    sink_.calls.clear();
-    explorer_ = static_cast<widget_impl*>(create_widget(window_.get(), false, &sink_));
-    QVERIFY(explorer_);
+    open_explorer();
 }
 
 void tst_disk_explorer::cleanup()
 {
-    if (QTest::currentTestFailed())
-        qInfo().noquote() << "log:" << sink_.text();
-    window_.reset();
-    explorer_ = nullptr;
-}
-
-QString tst_disk_explorer::image(kind k)
-{
-    if (!images_.contains(k)) {
-        const QString path = work_.filePath(QString("%1.img").arg(disk_kit::name_of(k)));
-        if (!disk_kit::make_image(k, tree_, path))
-            return QString();
-        images_[k] = path;
-    }
-    return images_[k];
-}
-
-lvi* tst_disk_explorer::enter(const QString& path)
-{
-    return enter(local_row(explorer_->view(), path));
-}
-
-lvi* tst_disk_explorer::enter(lvi* row)
-{
-    if (!row)
-        return nullptr;
-    emit explorer_->view()->itemDoubleClicked(row, 0);
-    return operation_ended(*explorer_) ? row : nullptr;
-}
-
-QString tst_disk_explorer::export_rows(const QList<lvi*>& rows, const QString& name)
-{
-    const QString destination = work_.filePath(name);
-    return export_cleanly(*explorer_, rows, destination, timeout_ms) ? destination : QString();
+    close_explorer();
 }
 
 void tst_disk_explorer::exports_match_the_tools_data()

@@ -2,32 +2,18 @@
 // image is entered and nothing more is opened; the disk image plug-in says what lies at the
 // position, and the explorer opens the way to it and selects it, or says what lies there. The
 // positions come from the tools (istat, blkls).
-#include "../../../operations/common/explorer_helpers.h"
-#include "../../../recording_sink.h"
-#include "../common/disk_kit.h"
+#include "../common/disk_explorer_fixture.h"
 
 #include "threading/cancel_token.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
+using disk_kit::image_offset_of;
 using disk_kit::kind;
+using disk_kit::runs;
 
 namespace {
-
-// Opens the rows along an absolute local path below the local files plug-in's root row "/".
-lvi* local_row(QTreeWidget* view, const QString& path)
-{
-    auto* row = static_cast<lvi*>(view->topLevelItem(0));
-    for (const QString& name : path.split('/', Qt::SkipEmptyParts)) {
-        row->setOpen(true);
-        row = row ? child_named(row, name) : nullptr;
-        if (!row)
-            return nullptr;
-    }
-    return row;
-}
 
 // The names of the rows from below entered (from the top level when null) down to row, joined by
 // "/"; "" when row is not below entered.
@@ -48,22 +34,9 @@ QString selected_path(widget_impl& explorer, const QTreeWidgetItem* entered)
     return selected.size() == 1 ? path_below(selected.first(), entered) : QString("<none>");
 }
 
-using runs = QList<QPair<unsigned long long, unsigned long long>>;
-
-// The image offset of byte logical of the file whose runs (in file order) these are; 0 past them.
-unsigned long long image_offset_of(const runs& file_runs, unsigned long long logical)
-{
-    for (const auto& [start, length] : file_runs) {
-        if (logical < length)
-            return start + logical;
-        logical -= length;
-    }
-    return 0;
-}
-
 } // namespace
 
-class tst_disk_positions : public QObject {
+class tst_disk_positions : public disk_explorer_fixture {
     Q_OBJECT
 
 private slots:
@@ -79,8 +52,8 @@ private slots:
     void a_cancelled_search_is_not_kept();
 
 private:
-    QString image(kind k);
-    // Enters the row of the local file path and waits for the operation to end; its row.
+    // Enters the row of the local file path and waits for the operation to end; its row, which
+    // must have rows below it.
     lvi* enter(const QString& path);
     // The one space that storage_spaces lists, which must be the image's at path; 0 otherwise.
     unsigned int only_space(const QString& path);
@@ -88,61 +61,27 @@ private:
     // path (see select_at_says_what_lies_outside_files_data); 0 when the tools do not tell.
     unsigned long long offset_of(const QString& position, const QString& path,
                                  unsigned long long fs_offset);
-
-    QTemporaryDir work_;
-    QString tree_;
-    QMap<kind, QString> images_;
-    recording_sink sink_;
-    std::unique_ptr<QWidget> window_;
-    widget_impl* explorer_ = nullptr;
 };
 
 void tst_disk_positions::initTestCase()
 {
-    QVERIFY(work_.isValid());
-    const QString plugins = QCoreApplication::applicationDirPath() + "/plugins";
-    QDir(plugins).removeRecursively();
-    QVERIFY(QDir().mkpath(plugins));
-    QVERIFY(QFile::copy(LOCALFS_PLUGIN, plugins + "/localfs.so"));
-    QVERIFY(QFile::copy(DISK_PLUGIN, plugins + "/disk.so"));
-    tree_ = work_.filePath("tree");
-    QVERIFY(disk_kit::make_tree(tree_));
+    start({LOCALFS_PLUGIN, DISK_PLUGIN});
 }
 
 void tst_disk_positions::init()
 {
-    window_ = std::make_unique<QWidget>();
-    sink_.calls.clear();
-    explorer_ = static_cast<widget_impl*>(create_widget(window_.get(), false, &sink_));
-    QVERIFY(explorer_);
+    open_explorer();
 }
 
 void tst_disk_positions::cleanup()
 {
-    if (QTest::currentTestFailed())
-        qInfo().noquote() << "log:" << sink_.text();
-    window_.reset();
-    explorer_ = nullptr;
-}
-
-QString tst_disk_positions::image(kind k)
-{
-    if (!images_.contains(k)) {
-        const QString path = work_.filePath(QString("%1.img").arg(disk_kit::name_of(k)));
-        if (!disk_kit::make_image(k, tree_, path))
-            return QString();
-        images_[k] = path;
-    }
-    return images_[k];
+    close_explorer();
 }
 
 lvi* tst_disk_positions::enter(const QString& path)
 {
-    lvi* row = local_row(explorer_->view(), path);
-    if (!row)
-        return nullptr;
-    emit explorer_->view()->itemDoubleClicked(row, 0);
-    return operation_ended(*explorer_) && row->childCount() > 0 ? row : nullptr;
+    lvi* row = disk_explorer_fixture::enter(path);
+    return row && row->childCount() > 0 ? row : nullptr;
 }
 
 unsigned int tst_disk_positions::only_space(const QString& path)
