@@ -3,7 +3,8 @@
 // times and extents of each), finds the files it is made of by their names or asks for them,
 // and says plainly why it cannot be read when one is missing, cut short or damaged.
 #include "../common/disk_kit.h"
-#include "../common/local_blocks.h"
+#include "../common/loaded_plugin.h"
+#include "../common/local_file_info.h"
 
 #include <qv/item.h>
 
@@ -12,7 +13,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QLibrary>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -21,26 +21,6 @@
 using disk_kit::kind;
 
 namespace {
-
-// A local file as the engine describes it: its block, and its siblings by name.
-class file_info final : public qv::open_info {
-public:
-    explicit file_info(const QString& path) : path_(path) {}
-    qv::enumerator<qv::rwb>* rwbs() override { return new one_block(new file_rwb(path_)); }
-    qv::enumerator<qv::rwb>* find_rwbs(qv::find_key key) override
-    {
-        const QString sibling = QFileInfo(path_).dir().filePath(QString::fromUtf8(key));
-        return QFileInfo(sibling).isFile() ? new one_block(new file_rwb(sibling)) : nullptr;
-    }
-    void reserved() override {}
-    qv::item_flags flags() override { return qv::flag_exportable; }
-    void destroy() override { ++destroyed; }
-
-    int destroyed = 0;
-
-private:
-    QString path_;
-};
 
 // Keeps the traces, and answers the browse dialog with the file in picks whose name it asks
 // for (cancelling it for any other name).
@@ -194,9 +174,7 @@ private:
     // "$3" a file of the source tree.
     bool make(const QString& script, const QString& folder);
 
-    QLibrary library_;
-    qv_open_fn open_ = nullptr;
-    qv_unload_fn unload_ = nullptr;
+    loaded_plugin plugin_;
     answering_callbacks callbacks_;
     QTemporaryDir work_;
     QString earlier_;  // a GPT disk of a FAT and an ext4 partition
@@ -206,12 +184,9 @@ private:
 
 void tst_disk_containers::initTestCase()
 {
-    library_.setFileName(DISK_PLUGIN);
-    QVERIFY2(library_.load(), qPrintable(library_.errorString()));
-    auto load = reinterpret_cast<qv_load_fn>(library_.resolve("load"));
-    open_ = reinterpret_cast<qv_open_fn>(library_.resolve("open"));
-    unload_ = reinterpret_cast<qv_unload_fn>(library_.resolve("unload"));
-    QVERIFY(load && open_ && unload_ && load());
+    plugin_.load(DISK_PLUGIN);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(work_.isValid());
     const QString tree = work_.filePath("tree");
     QVERIFY(disk_kit::make_tree(tree));
@@ -240,15 +215,14 @@ void tst_disk_containers::init()
 
 void tst_disk_containers::cleanupTestCase()
 {
-    if (unload_)
-        unload_();
+    plugin_.unload();
 }
 
 tst_disk_containers::opened tst_disk_containers::open(const QString& path)
 {
-    auto* info = new file_info(path);
+    auto* info = new local_file_info(path, local_file_info::with_siblings);
     opened result;
-    qv::enumerator<qv::item>* items = open_(info, &callbacks_);
+    qv::enumerator<qv::item>* items = plugin_.open(info, &callbacks_);
     result.accepted = items != nullptr;
     // The plug-in releases info only when it accepts it.
     if (info->destroyed != (items ? 1 : 0))

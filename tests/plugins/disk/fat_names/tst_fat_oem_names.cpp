@@ -1,7 +1,7 @@
 // FAT short names with bytes above 0x7E, which mtools writes in code page 850 without a long
 // name: the disk image plug-in names them as mcopy extracts them, where The Sleuth Kit shows '^'.
 #include "../common/disk_kit.h"
-#include "../common/local_blocks.h"
+#include "../common/local_file_info.h"
 
 #include <qv/item.h>
 
@@ -11,19 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-class file_info final : public qv::open_info {
-public:
-    explicit file_info(const QString& path) : path_(path) {}
-    qv::enumerator<qv::rwb>* rwbs() override { return new one_block(new file_rwb(path_)); }
-    qv::enumerator<qv::rwb>* find_rwbs(qv::find_key) override { return nullptr; }
-    void reserved() override {}
-    qv::item_flags flags() override { return qv::flag_exportable; }
-    void destroy() override {}
-
-private:
-    QString path_;
-};
 
 // The paths of the items below items, without TSK's virtual files; the enumerator is released.
 void list(qv::enumerator<qv::item>* items, const QString& above, QStringList& paths)
@@ -110,7 +97,7 @@ void tst_fat_oem_names::names_are_those_mcopy_extracts()
         expected << QDir(extracted).relativeFilePath(it.next());
     QVERIFY(expected.contains("ÜnÏcÖdÉ"));
 
-    file_info info(image);
+    local_file_info info(image);
     QStringList paths;
     list(open_(&info, &callbacks_), QString(), paths);
     expected.sort();

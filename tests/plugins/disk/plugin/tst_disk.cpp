@@ -5,13 +5,13 @@
 // killed when it takes too long or grows too large.
 #include "../common/child_run.h"
 #include "../common/disk_kit.h"
-#include "../common/local_blocks.h"
+#include "../common/loaded_plugin.h"
+#include "../common/local_file_info.h"
 #include "../../../recording_callbacks.h"
 
 #include <qv/item.h>
 
 #include <QFile>
-#include <QLibrary>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -20,29 +20,11 @@
 #include <memory>
 #include <optional>
 
+using disk_kit::image_offset_of;
 using disk_kit::kind;
+using disk_kit::runs;
 
 namespace {
-
-// A local file as the engine describes it: its block, and its siblings by name.
-class file_info final : public qv::open_info {
-public:
-    explicit file_info(const QString& path) : path_(path) {}
-    qv::enumerator<qv::rwb>* rwbs() override { return new one_block(new file_rwb(path_)); }
-    qv::enumerator<qv::rwb>* find_rwbs(qv::find_key key) override
-    {
-        const QString sibling = QFileInfo(path_).dir().filePath(QString::fromUtf8(key));
-        return QFileInfo::exists(sibling) ? new one_block(new file_rwb(sibling)) : nullptr;
-    }
-    void reserved() override {}
-    qv::item_flags flags() override { return qv::flag_exportable; }
-    void destroy() override { ++destroyed; }
-
-    int destroyed = 0;
-
-private:
-    QString path_;
-};
 
 struct walk_result {
     QStringList paths;  // every item, "/"-joined, with a "/" after folders
@@ -174,19 +156,6 @@ private:
     int allowed_;
 };
 
-using runs = QList<QPair<unsigned long long, unsigned long long>>;
-
-// The image offset of byte logical of the file whose runs (in file order) these are; 0 past them.
-unsigned long long image_offset_of(const runs& file_runs, unsigned long long logical)
-{
-    for (const auto& [start, length] : file_runs) {
-        if (logical < length)
-            return start + logical;
-        logical -= length;
-    }
-    return 0;
-}
-
 // What item's locate says of offset (qv::no_size: the start of the item's first extent):
 // "<kind> <path>", with kind "unknown" for no answer. The item and the space are the first
 // top-level item with extents and its space.
@@ -256,9 +225,7 @@ private:
     std::optional<walk_result> walk_in_child(const QString& path);
     QString image(kind k);
 
-    QLibrary library_;
-    qv_open_fn open_ = nullptr;
-    qv_unload_fn unload_ = nullptr;
+    loaded_plugin plugin_;
     recording_callbacks callbacks_;
     QTemporaryDir work_;
     QMap<kind, QString> images_;
@@ -266,14 +233,11 @@ private:
 
 void tst_disk::initTestCase()
 {
-    library_.setFileName(DISK_PLUGIN);
-    QVERIFY2(library_.load(), qPrintable(library_.errorString()));
-    auto load = reinterpret_cast<qv_load_fn>(library_.resolve("load"));
-    auto id = reinterpret_cast<qv_id_fn>(library_.resolve("id"));
-    open_ = reinterpret_cast<qv_open_fn>(library_.resolve("open"));
-    unload_ = reinterpret_cast<qv_unload_fn>(library_.resolve("unload"));
-    QVERIFY(load && id && open_ && unload_ && !library_.resolve("root"));
-    QVERIFY(load());
+    plugin_.load(DISK_PLUGIN);
+    if (QTest::currentTestFailed())
+        return;
+    auto id = reinterpret_cast<qv_id_fn>(plugin_.resolve("id"));
+    QVERIFY(id && !plugin_.resolve("root"));
     QCOMPARE(QByteArray(id()), QByteArray("disk"));
     QVERIFY(work_.isValid());
     QVERIFY(disk_kit::make_tree(work_.filePath("tree")));
@@ -281,14 +245,13 @@ void tst_disk::initTestCase()
 
 void tst_disk::cleanupTestCase()
 {
-    if (unload_)
-        unload_();
+    plugin_.unload();
 }
 
 qv::enumerator<qv::item>* tst_disk::open(const QString& path, int* destroyed)
 {
-    auto* info = new file_info(path);
-    qv::enumerator<qv::item>* items = open_(info, &callbacks_);
+    auto* info = new local_file_info(path, local_file_info::with_siblings);
+    qv::enumerator<qv::item>* items = plugin_.open(info, &callbacks_);
     if (destroyed)
         *destroyed = info->destroyed;
     // The plug-in releases info only when it accepts; the test frees the object either way.

@@ -6,7 +6,8 @@
 // headers) say so without taking the process down.
 #include "../common/child_run.h"
 #include "../common/disk_kit.h"
-#include "../common/local_blocks.h"
+#include "../common/loaded_plugin.h"
+#include "../common/local_file_info.h"
 
 #include <qv/item.h>
 
@@ -14,7 +15,6 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
-#include <QLibrary>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -24,22 +24,6 @@
 using disk_kit::kind;
 
 namespace {
-
-// A local file as the engine describes it, without siblings.
-class file_info final : public qv::open_info {
-public:
-    explicit file_info(const QString& path) : path_(path) {}
-    qv::enumerator<qv::rwb>* rwbs() override { return new one_block(new file_rwb(path_)); }
-    qv::enumerator<qv::rwb>* find_rwbs(qv::find_key) override { return nullptr; }
-    void reserved() override {}
-    qv::item_flags flags() override { return qv::flag_exportable; }
-    void destroy() override { ++destroyed; }
-
-    int destroyed = 0;
-
-private:
-    QString path_;
-};
 
 // An item's blocks, as the engine hands them to the plug-in that enters the item.
 class item_info final : public qv::open_info {
@@ -259,9 +243,7 @@ private:
     // "luks1 CIPHER KEY-BITS HASH PLAIN IMAGE" makes a LUKS1 volume with the password "s3cret".
     bool make(const QString& script, const QString& folder);
 
-    QLibrary library_;
-    qv_open_fn open_ = nullptr;
-    qv_unload_fn unload_ = nullptr;
+    loaded_plugin plugin_;
     QTemporaryDir work_;
     QMap<kind, QString> images_;
     QMap<kind, QMap<QString, QString>> extracted_;
@@ -269,12 +251,9 @@ private:
 
 void tst_disk_volumes::initTestCase()
 {
-    library_.setFileName(DISK_PLUGIN);
-    QVERIFY2(library_.load(), qPrintable(library_.errorString()));
-    auto load = reinterpret_cast<qv_load_fn>(library_.resolve("load"));
-    open_ = reinterpret_cast<qv_open_fn>(library_.resolve("open"));
-    unload_ = reinterpret_cast<qv_unload_fn>(library_.resolve("unload"));
-    QVERIFY(load && open_ && unload_ && load());
+    plugin_.load(DISK_PLUGIN);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(work_.isValid());
     const QString tree = work_.filePath("tree");
     QVERIFY(disk_kit::make_tree(tree));
@@ -291,8 +270,7 @@ void tst_disk_volumes::initTestCase()
 
 void tst_disk_volumes::cleanupTestCase()
 {
-    if (unload_)
-        unload_();
+    plugin_.unload();
 }
 
 shown tst_disk_volumes::open(const QString& path, const QStringList& answers,
@@ -300,9 +278,9 @@ shown tst_disk_volumes::open(const QString& path, const QStringList& answers,
 {
     password_callbacks callbacks;
     callbacks.answers = answers;
-    auto* info = new file_info(path);
+    auto* info = new local_file_info(path);
     shown result;
-    qv::enumerator<qv::item>* items = open_(info, &callbacks);
+    qv::enumerator<qv::item>* items = plugin_.open(info, &callbacks);
     qv::item* entered = nullptr;
     item_info* entered_info = nullptr;
     while (!enter.isEmpty() && items && !entered) {
@@ -315,7 +293,7 @@ shown tst_disk_volumes::open(const QString& path, const QStringList& answers,
             result.entered = QString::fromUtf8(row->name());
             items->destroy();
             entered_info = new item_info(entered);
-            items = open_(entered_info, &callbacks);
+            items = plugin_.open(entered_info, &callbacks);
         } else {
             row->destroy();
         }
