@@ -3,11 +3,10 @@
 // cancelled password, a file system that fills up, and the process killed in the middle of a
 // large file and of a folder of many files. Whatever happens, no file under its final name is
 // incomplete, and what is left over is named as the export's own.
-#include "../../engine/common/plugin_folder.h"
 #include "../../plugins/archive/archive_tools.h"
-#include "../../recording_sink.h"
-#include "../common/explorer_helpers.h"
+#include "../../support/write_file.h"
 #include "../common/modal_answerer.h"
+#include "../common/real_plugins_fixture.h"
 
 #include <QInputDialog>
 #include <QMessageBox>
@@ -25,14 +24,6 @@
 namespace {
 
 const QString failed = QStringLiteral("Quarvel: Export operation failed.");
-
-void write_file(const QString& path, const QByteArray& bytes)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QByteArray content(const QString& path)
 {
@@ -120,7 +111,7 @@ QByteArray tail(const QString& path)
 
 } // namespace
 
-class tst_export_faults : public QObject {
+class tst_export_faults : public real_plugins_fixture {
     Q_OBJECT
 
 private slots:
@@ -141,40 +132,21 @@ private:
     QList<lvi*> rows_of(const QString& path, bool enter);
     // Exports rows into target, answering with answerer; what the warning boxes said.
     void export_rows(const QList<lvi*>& rows, const QString& target);
-
-    std::unique_ptr<plugin_folder> plugins_;
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<recording_sink> sink_;
-    std::unique_ptr<QWidget> window_;
-    widget_impl* explorer_ = nullptr;
-    QString out_;
 };
 
 void tst_export_faults::initTestCase()
 {
-    plugins_ = std::make_unique<plugin_folder>();
-    QVERIFY(QDir().mkpath(plugin_folder::path()));
-    QVERIFY(QFile::copy(QStringLiteral(QV_LOCALFS_PLUGIN), plugin_folder::path_of("localfs.so")));
-    QVERIFY(QFile::copy(QStringLiteral(QV_ARCHIVE_PLUGIN), plugin_folder::path_of("archive.so")));
+    copy_plugins();
 }
 
 void tst_export_faults::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    out_ = dir_->filePath("out");
-    QVERIFY(QDir().mkpath(out_));
-    sink_ = std::make_unique<recording_sink>();
-    window_ = std::make_unique<QWidget>();
-    explorer_ = static_cast<widget_impl*>(create_widget(window_.get(), false, sink_.get()));
-    QVERIFY(explorer_);
+    start();
 }
 
 void tst_export_faults::cleanup()
 {
-    window_.reset();
-    sink_.reset();
-    dir_.reset();
+    finish();
 }
 
 QList<lvi*> tst_export_faults::rows_of(const QString& path, bool enter)

@@ -2,11 +2,10 @@
 // why a file could not be entered, the summary after an export with its button to the folder,
 // the progress dialog's counts of the whole export, and the plug-ins' texts in the user's
 // language.
-#include "../../engine/common/plugin_folder.h"
 #include "../../plugins/archive/archive_tools.h"
-#include "../../recording_sink.h"
-#include "../common/explorer_helpers.h"
+#include "../../support/write_file.h"
 #include "../common/modal_answerer.h"
+#include "../common/real_plugins_fixture.h"
 #include "qv/widget/export/export_count.h"
 #include "qv/widget/export/export_progress.h"
 #include "qv/widget/dialogs/plugin_texts.h"
@@ -25,14 +24,6 @@
 #include <memory>
 
 namespace {
-
-void write_file(const QString& path, const QByteArray& bytes)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // The export summary that is up, or null.
 QMessageBox* summary_box()
@@ -67,7 +58,7 @@ public slots:
     void open(const QUrl& url) { opened << url; }
 };
 
-class tst_messages : public QObject {
+class tst_messages : public real_plugins_fixture {
     Q_OBJECT
 
 private slots:
@@ -89,40 +80,21 @@ private:
     lvi* row_of(const QString& path);
     // Exports rows into out_ and waits for the end.
     void export_rows(const QList<lvi*>& rows);
-
-    std::unique_ptr<plugin_folder> plugins_;
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<recording_sink> sink_;
-    std::unique_ptr<QWidget> window_;
-    widget_impl* explorer_ = nullptr;
-    QString out_;
 };
 
 void tst_messages::initTestCase()
 {
-    plugins_ = std::make_unique<plugin_folder>();
-    QVERIFY(QDir().mkpath(plugin_folder::path()));
-    QVERIFY(QFile::copy(QStringLiteral(QV_LOCALFS_PLUGIN), plugin_folder::path_of("localfs.so")));
-    QVERIFY(QFile::copy(QStringLiteral(QV_ARCHIVE_PLUGIN), plugin_folder::path_of("archive.so")));
+    copy_plugins();
 }
 
 void tst_messages::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    out_ = dir_->filePath("out");
-    QVERIFY(QDir().mkpath(out_));
-    sink_ = std::make_unique<recording_sink>();
-    window_ = std::make_unique<QWidget>();
-    explorer_ = static_cast<widget_impl*>(create_widget(window_.get(), false, sink_.get()));
-    QVERIFY(explorer_);
+    start();
 }
 
 void tst_messages::cleanup()
 {
-    window_.reset();
-    sink_.reset();
-    dir_.reset();
+    finish();
 }
 
 lvi* tst_messages::row_of(const QString& path)

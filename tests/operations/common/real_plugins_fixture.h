@@ -1,0 +1,57 @@
+// The explorer that the operations suites over the real local files and archive plug-ins drive:
+// the plug-ins copied into the plugins folder once for the run and, for each test, a new
+// explorer in a window of its own with a work folder and an empty "out" folder in it.
+#pragma once
+
+#include "../../engine/common/plugin_folder.h"
+#include "../../recording_sink.h"
+#include "explorer_helpers.h"
+
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+
+#include <memory>
+
+class real_plugins_fixture : public QObject {
+protected:
+    // The plug-in copies: for initTestCase().
+    void copy_plugins()
+    {
+        plugins_ = std::make_unique<plugin_folder>();
+        QVERIFY(QDir().mkpath(plugin_folder::path()));
+        QVERIFY(QFile::copy(QStringLiteral(QV_LOCALFS_PLUGIN),
+                            plugin_folder::path_of("localfs.so")));
+        QVERIFY(QFile::copy(QStringLiteral(QV_ARCHIVE_PLUGIN),
+                            plugin_folder::path_of("archive.so")));
+    }
+
+    // The work folder, its out folder, a sink that has heard nothing and the explorer: for
+    // init().
+    void start()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        out_ = dir_->filePath("out");
+        QVERIFY(QDir().mkpath(out_));
+        sink_ = std::make_unique<recording_sink>();
+        window_ = std::make_unique<QWidget>();
+        explorer_ = static_cast<widget_impl*>(create_widget(window_.get(), false, sink_.get()));
+        QVERIFY(explorer_);
+    }
+
+    // The explorer's end, then the sink's and the work folder's: for cleanup().
+    void finish()
+    {
+        window_.reset();
+        sink_.reset();
+        dir_.reset();
+    }
+
+    std::unique_ptr<plugin_folder> plugins_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<recording_sink> sink_;
+    std::unique_ptr<QWidget> window_;
+    widget_impl* explorer_ = nullptr;
+    QString out_;
+};
