@@ -1,6 +1,9 @@
 // The details pane of the main window over the real explorer and its plug-ins, with files, a zip,
 // an encrypted zip and a FAT image with a deleted file made here by the standard tools: what the
 // pane says of the selected row, its preview as text or hex, View ▸ Details, and Ctrl+C.
+#include "../support/png_bytes.h"
+#include "../support/run_tool.h"
+#include "app_folder.h"
 #include "details_pane.h"
 #include "main_window.h"
 
@@ -8,7 +11,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeDatabase>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -19,32 +21,16 @@ namespace {
 
 constexpr int timeout_ms = 60000;
 
-bool run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    const bool ok = process.waitForFinished(timeout_ms)
-        && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    if (!ok)
-        qWarning().noquote() << program << arguments << process.readAllStandardError();
-    return ok;
-}
-
 bool write_file(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// The picture of the test's files.
 QByteArray png_bytes()
 {
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return ::png_bytes(4, Qt::red);
 }
 
 QString comment_of(const QString& mime_type)
@@ -85,17 +71,10 @@ void tst_host_details::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QSettings().clear();
-    const QString app = QCoreApplication::applicationDirPath();
-    QDir(app + "/plugins").removeRecursively();
-    QVERIFY(QDir().mkpath(app + "/plugins"));
-    for (const auto& [from, to] : {std::pair{QV_WIDGET_LIBRARY, "libqv_widget.so"},
-                                   std::pair{QV_BASELIB_LIBRARY, "libbaselib.so"},
-                                   std::pair{LOCALFS_PLUGIN, "plugins/localfs.so"},
-                                   std::pair{ARCHIVE_PLUGIN, "plugins/archive.so"},
-                                   std::pair{DISK_PLUGIN, "plugins/disk.so"}}) {
-        QFile::remove(app + '/' + to);
-        QVERIFY2(QFile::copy(from, app + '/' + to), to);
-    }
+    lay_out_app_folder({QV_WIDGET_LIBRARY, QV_BASELIB_LIBRARY},
+                       {LOCALFS_PLUGIN, ARCHIVE_PLUGIN, DISK_PLUGIN});
+    if (QTest::currentTestFailed())
+        return;
 
     QVERIFY(files_.isValid());
     const QDir files(files_.path());

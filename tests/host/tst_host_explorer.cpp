@@ -3,8 +3,9 @@
 // tree moves the window, "Select at position..." offers the image's storage space and selects
 // its rows, files come in through File ▸ Open... and drops and go out through File ▸ Export...,
 // and the window keeps the rows of a place when a path is not found and when it comes back.
+#include "../support/run_tool.h"
+#include "app_folder.h"
 #include "main_window.h"
-
 #include "path_dialog.h"
 
 #include <QAction>
@@ -18,7 +19,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -102,17 +102,6 @@ bool drop_onto(QWidget& target, QMimeData& data)
     return drop.isAccepted();
 }
 
-bool run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    const bool ok = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
-    if (!ok)
-        qWarning().noquote() << program << arguments << process.readAllStandardError();
-    return ok;
-}
-
 QTreeWidgetItem* top_row_named(QTreeWidget& view, const QString& name)
 {
     for (int i = 0; i < view.topLevelItemCount(); ++i) {
@@ -190,16 +179,9 @@ void tst_host_explorer::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QSettings().clear();
-    const QString app = QCoreApplication::applicationDirPath();
-    QDir(app + "/plugins").removeRecursively();
-    QVERIFY(QDir().mkpath(app + "/plugins"));
-    for (const auto& [from, to] : {std::pair{QV_WIDGET_LIBRARY, "libqv_widget.so"},
-                                   std::pair{QV_BASELIB_LIBRARY, "libbaselib.so"},
-                                   std::pair{LOCALFS_PLUGIN, "plugins/localfs.so"},
-                                   std::pair{DISK_PLUGIN, "plugins/disk.so"}}) {
-        QFile::remove(app + '/' + to);
-        QVERIFY2(QFile::copy(from, app + '/' + to), to);
-    }
+    lay_out_app_folder({QV_WIDGET_LIBRARY, QV_BASELIB_LIBRARY}, {LOCALFS_PLUGIN, DISK_PLUGIN});
+    if (QTest::currentTestFailed())
+        return;
 
     QVERIFY(files_.isValid());
     image_ = files_.filePath("disk.img");

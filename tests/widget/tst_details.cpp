@@ -4,6 +4,8 @@
 // background, Ctrl+C, and Open.
 #include "../operations/common/explorer_helpers.h"
 #include "../recording_sink.h"
+#include "../support/png_bytes.h"
+#include "../support/real_plugins.h"
 #include "qv/widget/rows/icon_cache.h"
 #include "qv/widget/rows/type_icons.h"
 
@@ -52,15 +54,10 @@ QByteArray long_text()
     return text;
 }
 
+// The picture of the test's files.
 QByteArray png_bytes()
 {
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return ::png_bytes(8, Qt::darkGreen);
 }
 
 // In summer, so that a zone with summer time shows it.
@@ -136,13 +133,7 @@ private:
 void tst_details::initTestCase()
 {
     QVERIFY(work_.isValid());
-    const QString plugins = QCoreApplication::applicationDirPath() + "/plugins";
-    QDir(plugins).removeRecursively();
-    QVERIFY(QDir().mkpath(plugins));
-    for (const auto& [from, to] : {std::pair{LOCALFS_PLUGIN, "localfs.so"},
-                                   std::pair{ARCHIVE_PLUGIN, "archive.so"},
-                                   std::pair{DISK_PLUGIN, "disk.so"}})
-        QVERIFY(QFile::copy(from, plugins + '/' + to));
+    QVERIFY(lay_out_plugins({LOCALFS_PLUGIN, ARCHIVE_PLUGIN, DISK_PLUGIN}));
 
     files_ = work_.filePath("files");
     QVERIFY(QDir().mkpath(files_));

@@ -4,6 +4,7 @@
 #include "../../engine/common/fixture_probe.h"
 #include "../../engine/common/plugin_folder.h"
 #include "../../recording_sink.h"
+#include "../../support/run_tool.h"
 #include "../common/explorer_helpers.h"
 #include "../common/modal_answerer.h"
 #include "qv/widget/dialogs/find_dialogs.h"
@@ -13,7 +14,6 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -52,18 +52,6 @@ open LOOP
     pattern /loop.zip
     block data LOOP
 )");
-}
-
-bool run(const QString& program, const QStringList& arguments, const QString& folder)
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(program, arguments);
-    const bool ok = process.waitForFinished(timeout_ms)
-        && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    if (!ok)
-        qWarning().noquote() << program << arguments << process.readAllStandardError();
-    return ok;
 }
 
 bool write_file(const QString& path, const QByteArray& bytes)
