@@ -5,6 +5,7 @@
 // makes the explorer through create_widget over the local files and archive plug-ins in the
 // plugins folder beside it, enters the archive's row, and exports the rows inside as the context
 // menu launches it. What each side wrote is compared.
+#include "../tests/support/real_plugins.h"
 #include "bench_support.h"
 #include "qv/widget/create_widget.h"
 #include "qv/widget/rows/lvi.h"
@@ -126,11 +127,7 @@ int main(int argc, char** argv)
     if (argc == 4 && QByteArray(argv[1]) == "export")
         return export_side(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
 
-    const QString plugins = QCoreApplication::applicationDirPath() + "/plugins";
-    QDir(plugins).removeRecursively();
-    QDir().mkpath(plugins);
-    if (!QFile::copy(QStringLiteral(QV_LOCALFS_PLUGIN), plugins + "/localfs.so")
-        || !QFile::copy(QStringLiteral(QV_ARCHIVE_PLUGIN), plugins + "/archive.so"))
+    if (!lay_out_plugins({QV_LOCALFS_PLUGIN, QV_ARCHIVE_PLUGIN}))
         qFatal("cannot copy the plug-ins");
     // Beside the build, on the file system that both sides write to.
     QTemporaryDir work(QCoreApplication::applicationDirPath() + "/archive_export_bench-XXXXXX");

@@ -5,6 +5,7 @@
 // tsk_recover's start and image opening (its run over an image of the same size without files,
 // right after) is taken off its time and printed.
 #include "../tests/plugins/disk/common/disk_kit.h"
+#include "../tests/support/real_plugins.h"
 #include "bench_support.h"
 #include "qv/widget/create_widget.h"
 #include "qv/widget/rows/lvi.h"
@@ -66,11 +67,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString plugins = QCoreApplication::applicationDirPath() + "/plugins";
-    QDir(plugins).removeRecursively();
-    QDir().mkpath(plugins);
-    if (!QFile::copy(QV_LOCALFS_PLUGIN, plugins + "/localfs.so") ||
-        !QFile::copy(QV_DISK_PLUGIN, plugins + "/disk.so"))
+    if (!lay_out_plugins({QV_LOCALFS_PLUGIN, QV_DISK_PLUGIN}))
         qFatal("cannot copy the plug-ins");
     // Beside the build, on the file system that both copies write to.
     QTemporaryDir work(QCoreApplication::applicationDirPath() + "/disk_export_bench-XXXXXX");

@@ -4,6 +4,7 @@
 // enter makes 100,000 rows), once in 100 folders of 1,000 (the enter makes 100 rows, the search
 // lists each folder). Made through create_widget over the local files and archive plug-ins in
 // the plugins folder beside it, on zips made by zip(1) in a temporary directory.
+#include "../tests/support/real_plugins.h"
 #include "bench_support.h"
 #include "qv/widget/rows/lvi.h"
 #include "qv/widget/dialogs/progr.h"
@@ -74,10 +75,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString plugins = QCoreApplication::applicationDirPath() + "/plugins";
-    QDir(plugins).removeRecursively();
-    if (!QDir().mkpath(plugins) || !QFile::copy(QV_LOCALFS_PLUGIN, plugins + "/localfs.so")
-        || !QFile::copy(QV_ARCHIVE_PLUGIN, plugins + "/archive.so"))
+    if (!lay_out_plugins({QV_LOCALFS_PLUGIN, QV_ARCHIVE_PLUGIN}))
         qFatal("cannot copy the plug-ins");
     QTemporaryDir work;
     QWidget window;
