@@ -61,6 +61,9 @@ private slots:
 
 private:
     QString nested_zip();
+    // The GPT image split in three as disk.001 to disk.003 in the new folder "gap", with the
+    // segment named missing moved to the new folder "elsewhere".
+    bool split_with_one_elsewhere(const QString& missing);
 };
 
 void tst_disk_explorer::initTestCase()
@@ -82,6 +85,18 @@ void tst_disk_explorer::init()
 void tst_disk_explorer::cleanup()
 {
     close_explorer();
+}
+
+bool tst_disk_explorer::split_with_one_elsewhere(const QString& missing)
+{
+    const QString folder = work_.filePath("gap");
+    const QString elsewhere = work_.filePath("elsewhere");
+    QDir(folder).removeRecursively();
+    QDir(elsewhere).removeRecursively();
+    return QDir().mkpath(folder) && QDir().mkpath(elsewhere)
+        && disk_kit::run("split", {"-n", "3", "-d", "-a", "3", "--numeric-suffixes=1",
+                                   image(kind::gpt), folder + "/disk."})
+        && QFile::rename(folder + '/' + missing, elsewhere + '/' + missing);
 }
 
 void tst_disk_explorer::exports_match_the_tools_data()
@@ -385,12 +400,7 @@ void tst_disk_explorer::missing_segment_is_asked_for()
     QFETCH(bool, pick);
     const QString folder = work_.filePath("gap");
     const QString elsewhere = work_.filePath("elsewhere");
-    QDir(folder).removeRecursively();
-    QDir(elsewhere).removeRecursively();
-    QVERIFY(QDir().mkpath(folder) && QDir().mkpath(elsewhere));
-    QVERIFY(disk_kit::run("split", {"-n", "3", "-d", "-a", "3", "--numeric-suffixes=1",
-                                    image(kind::gpt), folder + "/disk."}));
-    QVERIFY(QFile::rename(folder + '/' + missing, elsewhere + '/' + missing));
+    QVERIFY(split_with_one_elsewhere(missing));
 
     QString caption;
     modal_answerer answerer;
@@ -427,14 +437,8 @@ void tst_disk_explorer::missing_segment_is_asked_for()
 void tst_disk_explorer::picked_segment_is_read_after_its_dialog_has_gone()
 {
     const QString folder = work_.filePath("gap");
-    const QString elsewhere = work_.filePath("elsewhere");
-    QDir(folder).removeRecursively();
-    QDir(elsewhere).removeRecursively();
-    QVERIFY(QDir().mkpath(folder) && QDir().mkpath(elsewhere));
-    QVERIFY(disk_kit::run("split", {"-n", "3", "-d", "-a", "3", "--numeric-suffixes=1",
-                                    image(kind::gpt), folder + "/disk."}));
-    const QString picked = elsewhere + "/disk.002";
-    QVERIFY(QFile::rename(folder + "/disk.002", picked));
+    const QString picked = work_.filePath("elsewhere") + "/disk.002";
+    QVERIFY(split_with_one_elsewhere("disk.002"));
     lvi* part = nullptr;
     {
         // Gone before the export, whose own answerer takes its warning.
