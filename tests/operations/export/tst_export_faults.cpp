@@ -221,10 +221,11 @@ void tst_export_faults::member_damaged_half_way()
     const QString in = dir_->filePath("in");
     write_file(in + "/big.bin", numbered(40 << 20));
     write_file(in + "/first.txt", "first\n");
+    // The damage is the same in every run (zeros): random bytes now and then inflate to data of
+    // the wrong size instead of failing.
     QCOMPARE(run_in(in, "zip -q -X ../damaged.zip first.txt big.bin && cd .. && "
-                        "size=$(stat -c %s damaged.zip) && "
-                        "head -c 4096 /dev/urandom | dd of=damaged.zip bs=1 conv=notrunc status=none "
-                        "seek=$((size * 3 / 5))"),
+                        "size=$(stat -c %s damaged.zip) && head -c 4096 /dev/zero | "
+                        "dd of=damaged.zip bs=1 conv=notrunc status=none seek=$((size * 3 / 5))"),
              QString());
     write_file(out_ + "/big.bin", "was there");
     const QList<lvi*> rows = rows_of(dir_->filePath("damaged.zip"), true);
