@@ -18,8 +18,42 @@
 #include <atomic>
 #include <future>
 #include <memory>
+#include <optional>
 
 namespace {
+
+// Deletes the window as soon as a modal dialog is up; a dialog still up once the window has gone
+// is closed here, so that the test goes on, and counted as left open.
+class delete_window_at_dialog {
+public:
+    explicit delete_window_at_dialog(std::unique_ptr<QWidget>& window) : window_(window)
+    {
+        QObject::connect(&poll_, &QTimer::timeout, [this] { check(); });
+        poll_.start(10);
+    }
+    void stop() { poll_.stop(); }
+
+    bool dialog_seen = false;
+    bool dialog_left_open = false;
+
+private:
+    void check()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (window_) {
+            dialog_seen = true;
+            window_.reset();
+        } else {
+            dialog_left_open = true;
+            modal->close();
+        }
+    }
+
+    std::unique_ptr<QWidget>& window_;
+    QTimer poll_;
+};
 
 // vol/ holds a.txt at 1000..1099 of space 0; "ask" and "ask_password" ask the user before they
 // list their children; "slow" lists one child (every read counts as slow in these tests), and
@@ -191,23 +225,9 @@ void tst_lifetime::window_deleted_while_an_operation_waits_for_an_answer()
     });
     QVERIFY(spin_until([] { return bkg_thrd::instance().innermost_waits(); }));
 
-    bool box_seen = false, box_left_open = false;
-    QTimer poll;
+    std::optional<delete_window_at_dialog> deleter;
     if (question_shown) {
-        connect(&poll, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
-            if (window) {
-                box_seen = true;
-                window.reset();
-            } else {
-                // Still up after the window went: closed here, so that the test goes on.
-                box_left_open = true;
-                modal->close();
-            }
-        });
-        poll.start(10);
+        deleter.emplace(window);
         QTRY_VERIFY_WITH_TIMEOUT(!window && ended, timeout_ms);
     } else {
         window.reset();
@@ -215,8 +235,8 @@ void tst_lifetime::window_deleted_while_an_operation_waits_for_an_answer()
         QCoreApplication::sendPostedEvents();
     }
     QVERIFY(ended);
-    QCOMPARE(box_seen, question_shown);
-    QVERIFY(!box_left_open);
+    QCOMPARE(deleter && deleter->dialog_seen, question_shown);
+    QVERIFY(!deleter || !deleter->dialog_left_open);
     QVERIFY(!QApplication::activeModalWidget());
     const QRegularExpression answers("^ask_(ok_cancel|password) ");
     QCOMPARE(plugins_->probe(QStringLiteral("tree.so")).log().filter(answers), QStringList{answer});
@@ -352,22 +372,7 @@ void tst_lifetime::window_deleted_while_a_read_asks_on_the_ui_thread()
     lvi* asking = child_named(top_row(*explorer), row);
     QVERIFY(asking);
 
-    bool question_seen = false, question_left_open = false;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        if (window) {
-            question_seen = true;
-            window.reset();
-        } else {
-            // Still up after the window went: closed here, so that the read ends at all.
-            question_left_open = true;
-            modal->close();
-        }
-    });
-    poll.start(10);
+    delete_window_at_dialog deleter(window);
     if (how == QLatin1String("open")) {
         asking->setOpen(true);
     } else if (how == QLatin1String("key")) {
@@ -377,10 +382,10 @@ void tst_lifetime::window_deleted_while_a_read_asks_on_the_ui_thread()
     } else {
         QVERIFY(!explorer->jump_to_path(qPrintable(how), false));
     }
-    poll.stop();
+    deleter.stop();
 
-    QVERIFY(question_seen);
-    QVERIFY(!question_left_open);
+    QVERIFY(deleter.dialog_seen);
+    QVERIFY(!deleter.dialog_left_open);
     const QRegularExpression answers("^ask_(ok_cancel|password) ");
     QCOMPARE(plugins_->probe(QStringLiteral("tree.so")).log().filter(answers), QStringList{answer});
     // The widget goes once the read has returned to the event loop; with it its worker handle.
