@@ -1,6 +1,7 @@
 #include "ewf_image.h"
 
 #include "ewf_segments.h"
+#include "libyal.h"
 
 #include <cstring>
 
@@ -94,19 +95,10 @@ void ewf_image::trace_details(const container_context& context, std::size_t segm
 
 bool ewf_image::read(unsigned long long offset, char* buffer, std::size_t count) const
 {
-    if (offset > size_ || count > size_ - offset)
-        return false;
     std::lock_guard<std::mutex> hold(lock_);
-    while (count > 0) {
-        const ssize_t got = libewf_handle_read_random(handle_, buffer, count,
-                                                      static_cast<off64_t>(offset), nullptr);
-        if (got <= 0)
-            return false;
-        buffer += got;
-        offset += static_cast<unsigned long long>(got);
-        count -= static_cast<std::size_t>(got);
-    }
-    return true;
+    return read_range(size_, offset, buffer, count, [this](char* at, std::size_t n, off64_t from) {
+        return libewf_handle_read_random(handle_, at, n, from, nullptr);
+    });
 }
 
 ewf_image::~ewf_image()

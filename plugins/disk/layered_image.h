@@ -7,6 +7,7 @@
 #include "byte_source.h"
 #include "container_context.h"
 #include "image_format.h"
+#include "libyal.h"
 #include "parent_chain.h"
 
 #include <memory>
@@ -127,16 +128,8 @@ bool layered_image<Lib>::open_parent(const std::string& own_name,
 template <class Lib>
 bool layered_image<Lib>::read(unsigned long long offset, char* buffer, std::size_t count) const
 {
-    if (offset > size_ || count > size_ - offset)
-        return false;
     std::lock_guard<std::mutex> hold(lock_);
-    while (count > 0) {
-        const ssize_t got = Lib::read(file_, buffer, count, static_cast<off64_t>(offset), nullptr);
-        if (got <= 0)
-            return false;
-        buffer += got;
-        offset += static_cast<unsigned long long>(got);
-        count -= static_cast<std::size_t>(got);
-    }
-    return true;
+    return read_range(size_, offset, buffer, count, [this](char* at, std::size_t n, off64_t from) {
+        return Lib::read(file_, at, n, from, nullptr);
+    });
 }

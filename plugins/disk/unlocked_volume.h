@@ -5,6 +5,7 @@
 #include "bfio_block.h"
 #include "byte_source.h"
 #include "container_context.h"
+#include "libyal.h"
 
 #include <memory>
 #include <mutex>
@@ -72,17 +73,8 @@ unlock_attempt unlocked_volume<Lib>::open(block_ptr block, const char* password)
 template <class Lib>
 bool unlocked_volume<Lib>::read(unsigned long long offset, char* buffer, std::size_t count) const
 {
-    if (offset > size_ || count > size_ - offset)
-        return false;
     std::lock_guard<std::mutex> hold(lock_);
-    while (count > 0) {
-        const ssize_t got =
-            Lib::read(volume_, buffer, count, static_cast<off64_t>(offset), nullptr);
-        if (got <= 0)
-            return false;
-        buffer += got;
-        offset += static_cast<unsigned long long>(got);
-        count -= static_cast<std::size_t>(got);
-    }
-    return true;
+    return read_range(size_, offset, buffer, count, [this](char* at, std::size_t n, off64_t from) {
+        return Lib::read(volume_, at, n, from, nullptr);
+    });
 }
