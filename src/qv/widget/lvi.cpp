@@ -35,6 +35,18 @@ QString ordinal_prefix(std::size_t position, int width)
     return QString::fromLatin1(text.data());
 }
 
+// The prefix and the name in one text of its exact size: a million rows keep their names, and
+// appending the name to the prefix would leave room to grow in each.
+QString prefixed_name(const QString& prefix, const char* name)
+{
+    const QString text = QString::fromUtf8(name);
+    if (prefix.isEmpty())
+        return text;
+    QString joined;
+    joined.reserve(prefix.size() + text.size());
+    return joined.append(prefix).append(text);
+}
+
 // Calls visit(space, start, length) for each of the item's extents.
 template <class F>
 void for_each_extent(qv::extents& extents, F visit)
@@ -79,7 +91,7 @@ bool shows_type(icon_mark mark)
 
 } // namespace
 
-lvi::lvi(qv::destroyable_ptr<qv::item> item, extent_index* index, qv::client_callbacks* sink)
+lvi::lvi(owned_item item, extent_index* index, qv::client_callbacks* sink)
     : QTreeWidgetItem(UserType), item_(std::move(item)), sink_(sink),
       icon_(lookup_icon(*item_)), extent_index_(index),
       name_(QString::fromUtf8(item_->name()))
@@ -92,11 +104,10 @@ lvi::lvi(qv::destroyable_ptr<qv::item> item, extent_index* index, qv::client_cal
     set_expandable(folder_);
 }
 
-lvi::lvi(const lvi& parent, qv::destroyable_ptr<qv::item> item, std::uint32_t position,
-         const QString& prefix)
+lvi::lvi(const lvi& parent, owned_item item, std::uint32_t position, const QString& prefix)
     : QTreeWidgetItem(UserType), item_(std::move(item)), sink_(parent.sink_), position_(position),
-      extent_index_(parent.extent_index_), name_(prefix + QString::fromUtf8(item_->name())),
-      prefix_length_(prefix.size())
+      prefix_length_(prefix.size()), extent_index_(parent.extent_index_),
+      name_(prefixed_name(prefix, item_->name()))
 {
     show_name(prefix.size());
     icon_ = lookup_icon(*item_);
@@ -138,7 +149,7 @@ void lvi::register_extents()
     try {
         for_each_extent(*extents, [this](unsigned int space, unsigned long long start,
                                          unsigned long long length) {
-            extents_.push_back({space, start, length});
+            own_extras().extents.push_back({space, start, length});
             extent_index_->add(space, start, length, this);
         });
     } catch (...) {
@@ -150,9 +161,11 @@ void lvi::register_extents()
 
 void lvi::unregister_extents() noexcept
 {
-    for (const extent& entry : extents_)
+    if (!extras_)
+        return;
+    for (const extent& entry : extras_->extents)
         extent_index_->remove(entry.space, entry.start, entry.length);
-    extents_.clear();
+    extras_->extents.clear();
 }
 
 void lvi::set_expandable(bool expandable)
@@ -188,7 +201,7 @@ void lvi::take_children(child_list children)
     for (std::size_t i = 0; i < children.items.size(); ++i) {
         // A child that cannot be shown costs only its own row.
         try {
-            rows.append(make_child(children.items[i], i, width));
+            rows.append(make_child(std::move(children.items[i]), i, width));
         } catch (const std::exception& e) {
             QV_TRACE_EXCEPTION_AS(catch_site::rows, e);
             if (failure.isEmpty())
@@ -199,10 +212,10 @@ void lvi::take_children(child_list children)
     note_read(children.reports, failure);
 }
 
-lvi* lvi::make_child(const qv::destroyable_ptr<qv::item>& item, std::size_t position, int width)
+lvi* lvi::make_child(owned_item item, std::size_t position, int width)
 {
     const bool plain = item->flags() & qv::flag_plain_name;
-    return new lvi(*this, item, static_cast<std::uint32_t>(position),
+    return new lvi(*this, std::move(item), static_cast<std::uint32_t>(position),
                    plain ? QString() : ordinal_prefix(position, width));
 }
 
@@ -247,9 +260,9 @@ void lvi::setOpen(bool open)
 void lvi::note_read(const std::string& reports, const QString& failure)
 {
     const QString reason = childCount() > 0 ? QString() : read_failure_reason(reports, failure);
-    if (reason == read_failure_)
+    if (reason == read_failure())
         return;
-    read_failure_ = reason;
+    own_extras().read_failure = reason;
     emitDataChanged();
     if (!reason.isEmpty())
         announce_read_failure();
@@ -257,9 +270,9 @@ void lvi::note_read(const std::string& reports, const QString& failure)
 
 void lvi::forget_read_failure()
 {
-    if (read_failure_.isEmpty())
+    if (read_failure().isEmpty())
         return;
-    read_failure_.clear();
+    extras_->read_failure.clear();
     emitDataChanged();
 }
 
@@ -269,7 +282,7 @@ void lvi::announce_read_failure() const
     const auto* view = dynamic_cast<const widget_impl::list_view*>(treeWidget());
     if (!view || !view->owner())
         return;
-    const QString first_line = read_failure_.section(QLatin1Char('\n'), 0, 0);
+    const QString first_line = read_failure().section(QLatin1Char('\n'), 0, 0);
     view->owner()->tell_host(
         &widget_impl::status_message,
         tr("%1 cannot be read: %2").arg(QString::fromUtf8(item_->name()), first_line));
@@ -279,7 +292,7 @@ void lvi::announce_read_failure() const
 QVariant lvi::read_failure_data(int role) const
 {
     if (role == Qt::ToolTipRole)
-        return tr("Cannot be read: %1").arg(read_failure_);
+        return tr("Cannot be read: %1").arg(read_failure());
     const QTreeWidget* view = treeWidget();
     const QPalette palette = view ? view->palette() : QGuiApplication::palette();
     return palette.brush(QPalette::Disabled, QPalette::Text);
@@ -290,17 +303,17 @@ void lvi::show_name(int prefix_length)
     const QString plugin_name = name_.mid(prefix_length);
     const QString shown = shown_item_name(plugin_name);
     if (shown != plugin_name)
-        shown_name_ = name_.left(prefix_length) + shown;
+        own_extras().shown_name = name_.left(prefix_length) + shown;
 }
 
 QVariant lvi::data(int column, int role) const
 {
-    if (!read_failure_.isEmpty() && (role == Qt::ToolTipRole || role == Qt::ForegroundRole))
+    if (!read_failure().isEmpty() && (role == Qt::ToolTipRole || role == Qt::ForegroundRole))
         return read_failure_data(role);
     if (role == Qt::DisplayRole) {
         switch (column) {
         case name_column:
-            return shown_name_.isNull() ? name_ : shown_name_;
+            return !extras_ || extras_->shown_name.isNull() ? name_ : extras_->shown_name;
         case size_column:
             if (size_ == qv::no_size)
                 return QString();
@@ -318,6 +331,25 @@ QVariant lvi::data(int column, int role) const
     if (role == Qt::TextAlignmentRole && column == size_column)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     return QTreeWidgetItem::data(column, role);
+}
+
+lvi::extras& lvi::own_extras()
+{
+    if (!extras_)
+        extras_ = std::make_unique<extras>();
+    return *extras_;
+}
+
+const QString& lvi::read_failure() const
+{
+    static const QString none;
+    return extras_ ? extras_->read_failure : none;
+}
+
+const std::vector<lvi::extent>& lvi::extents() const
+{
+    static const std::vector<extent> none;
+    return extras_ ? extras_->extents : none;
 }
 
 QString lvi::icon_type() const
