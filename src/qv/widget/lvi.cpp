@@ -120,10 +120,20 @@ lvi::lvi(const lvi& parent, owned_item item, std::uint32_t position, const QStri
 
 lvi::~lvi()
 {
-    // Children go first, so that they leave the extent index before their parent does. Taken
-    // out in one step: removing 100,000 rows one by one from the front would be quadratic.
-    delete_rows(takeChildren());
+    delete_children();
     unregister_extents();
+}
+
+// Many children are taken out in one step (removing 100,000 rows one by one from the front would
+// be quadratic) and deleted in the order they were made (see delete_rows). Taking rows out visits
+// every row below them, so a few children are left to the base destructor, which deletes them in
+// the list's order and visits nothing below: a folder of a million rows below a handful of open
+// ancestors is visited once, not once per ancestor.
+void lvi::delete_children() noexcept
+{
+    constexpr int ordered_from = 1000;
+    if (childCount() >= ordered_from)
+        delete_rows(takeChildren());
 }
 
 // A time that is not accepted costs only itself: the row shows none, and the log says why.

@@ -115,6 +115,7 @@ private:
     static void sort_by_position(QList<QTreeWidgetItem*>& rows, Qt::SortOrder order);
     static void sort_by_collation(QList<QTreeWidgetItem*>& rows, Qt::SortOrder order);
 
+    void delete_children() noexcept;
     void read_modified();
     void register_extents();
     void unregister_extents() noexcept;

@@ -474,6 +474,7 @@ widget_impl::list_view::~list_view()
         // ranges, which for 500,000 rows took longer than freeing them.
         *owner_->extents_ = extent_index();
     }
-    delete_rows(invisibleRootItem()->takeChildren());
+    // In one step, without taking the rows out of the list first, which would visit every row.
+    clear();
     delete owner_;
 }
