@@ -18,6 +18,7 @@
 #include <QPalette>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -156,26 +157,31 @@ void lvi::register_extents()
     if (!raw)
         return;
     const qv::destroyable_ptr<qv::extents> extents(raw);
+    std::vector<extent> entered;
     try {
-        for_each_extent(*extents, [this](unsigned int space, unsigned long long start,
-                                         unsigned long long length) {
-            own_extras().extents.push_back({space, start, length});
+        for_each_extent(*extents, [this, &entered](unsigned int space, unsigned long long start,
+                                                   unsigned long long length) {
+            entered.push_back({space, start, length});
             extent_index_->add(space, start, length, this);
         });
+        if (!entered.empty())
+            extents_ = std::make_unique<extent[]>(entered.size());
     } catch (...) {
         // The row is not made: it must not stay in the index.
-        unregister_extents();
+        for (const extent& entry : entered)
+            extent_index_->remove(entry.space, entry.start, entry.length);
         throw;
     }
+    std::copy(entered.begin(), entered.end(), extents_.get());
+    extent_count_ = static_cast<std::uint32_t>(entered.size());
 }
 
 void lvi::unregister_extents() noexcept
 {
-    if (!extras_)
-        return;
-    for (const extent& entry : extras_->extents)
+    for (const extent& entry : extents())
         extent_index_->remove(entry.space, entry.start, entry.length);
-    extras_->extents.clear();
+    extents_.reset();
+    extent_count_ = 0;
 }
 
 void lvi::set_expandable(bool expandable)
@@ -354,12 +360,6 @@ const QString& lvi::read_failure() const
 {
     static const QString none;
     return extras_ ? extras_->read_failure : none;
-}
-
-const std::vector<lvi::extent>& lvi::extents() const
-{
-    static const std::vector<extent> none;
-    return extras_ ? extras_->extents : none;
 }
 
 QString lvi::icon_type() const

@@ -93,7 +93,13 @@ public:
         std::uint32_t space;
         std::uint64_t start, length;
     };
-    const std::vector<extent>& extents() const;
+    struct extent_list {
+        const extent* first;
+        const extent* last;
+        const extent* begin() const { return first; }
+        const extent* end() const { return last; }
+    };
+    extent_list extents() const { return {extents_.get(), extents_.get() + extent_count_}; }
 
     QVariant data(int column, int role) const override;
     bool operator<(const QTreeWidgetItem& other) const override;
@@ -132,9 +138,6 @@ private:
     struct extras {
         QString shown_name; // the "Name" cell where it is a translation of name_
         QString read_failure;
-        // What the row entered in the extent index, so that it removes exactly that whatever
-        // the plug-in's extents would answer later.
-        std::vector<extent> extents;
     };
     extras& own_extras();
 
@@ -149,9 +152,13 @@ private:
     bool folder_;
     std::uint32_t position_ = 0;
     int prefix_length_ = 0;
+    std::uint32_t extent_count_ = 0;
     extent_index* extent_index_;
     QDateTime modified_; // UTC; null when the item has no time
     unsigned long long size_ = 0; // qv::no_size: none (always so for top-level rows)
     QString name_; // ordinal prefix and name, the sort key and what paths name the row by
     std::unique_ptr<extras> extras_; // null while the row has none of them
+    // What the row entered in the extent index, so that it removes exactly that whatever the
+    // plug-in's extents would answer later; of its exact size, as disk images give most rows one.
+    std::unique_ptr<extent[]> extents_;
 };
