@@ -93,10 +93,10 @@ bool shows_type(icon_mark mark)
 } // namespace
 
 lvi::lvi(owned_item item, extent_index* index, qv::client_callbacks* sink)
-    : QTreeWidgetItem(UserType), item_(std::move(item)), sink_(sink),
-      icon_(lookup_icon(*item_)), extent_index_(index),
+    : QTreeWidgetItem(UserType), item_(std::move(item)), sink_(sink), extent_index_(index),
       name_(QString::fromUtf8(item_->name()))
 {
+    take_icon();
     show_name();
     // A top-level row never asks for a size and shows none.
     size_ = qv::no_size;
@@ -106,12 +106,12 @@ lvi::lvi(owned_item item, extent_index* index, qv::client_callbacks* sink)
 }
 
 lvi::lvi(const lvi& parent, owned_item item, std::uint32_t position, const QString& prefix)
-    : QTreeWidgetItem(UserType), item_(std::move(item)), sink_(parent.sink_), position_(position),
-      prefix_length_(prefix.size()), extent_index_(parent.extent_index_),
-      name_(prefixed_name(prefix, item_->name()))
+    : QTreeWidgetItem(UserType), item_(std::move(item)), sink_(parent.sink_),
+      prefix_length_(static_cast<std::uint8_t>(prefix.size())), position_(position),
+      extent_index_(parent.extent_index_), name_(prefixed_name(prefix, item_->name()))
 {
     show_name(prefix.size());
-    icon_ = lookup_icon(*item_);
+    take_icon();
     size_ = item_->size();
     read_modified();
     folder_ = item_->is_folder();
@@ -135,6 +135,13 @@ void lvi::delete_children() noexcept
     constexpr int ordered_from = 1000;
     if (childCount() >= ordered_from)
         delete_rows(takeChildren());
+}
+
+void lvi::take_icon()
+{
+    item_icon icon = lookup_icon(*item_);
+    image_ = std::move(icon.image);
+    mark_ = icon.mark;
 }
 
 // A time that is not accepted costs only itself: the row shows none, and the log says why.
@@ -364,18 +371,18 @@ const QString& lvi::read_failure() const
 
 QString lvi::icon_type() const
 {
-    return shows_type(icon_.mark) ? mime_type_name(item_name()) : QString();
+    return shows_type(mark_) ? mime_type_name(item_name()) : QString();
 }
 
 // The type's picture is looked up by name only when the row is painted: a folder of 100,000
 // files costs nothing for the rows out of sight.
 const QPixmap* lvi::picture() const
 {
-    if (shows_type(icon_.mark) && !type_looked_up_) {
+    if (shows_type(mark_) && !type_looked_up_) {
         type_looked_up_ = true;
-        icon_.image = type_icon(icon_type(), icon_.mark == icon_mark::encrypted_file);
+        image_ = type_icon(icon_type(), mark_ == icon_mark::encrypted_file);
     }
-    return icon_.image.get();
+    return image_.get();
 }
 
 int lvi::sort_column() const

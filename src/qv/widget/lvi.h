@@ -84,7 +84,7 @@ public:
     // UTC; null when the item has no time.
     const QDateTime& modified() const { return modified_; }
     // What the plug-in's icon says of the item (deleted, encrypted, a link).
-    icon_mark mark() const { return icon_.mark; }
+    icon_mark mark() const { return mark_; }
     // The MIME type whose picture the row shows in place of the plug-in's file picture; empty
     // when it shows the plug-in's own.
     QString icon_type() const;
@@ -122,6 +122,7 @@ private:
     static void sort_by_collation(QList<QTreeWidgetItem*>& rows, Qt::SortOrder order);
 
     void delete_children() noexcept;
+    void take_icon();
     void read_modified();
     void register_extents();
     void unregister_extents() noexcept;
@@ -143,15 +144,17 @@ private:
 
     owned_item item_;
     qv::client_callbacks* sink_;
-    // Completed with the type's picture when the row is first painted.
-    mutable item_icon icon_;
+    // The plug-in's picture (see item_icon), or the type's when the row is first painted. The
+    // icon's two parts are kept apart, so that the mark fills a gap beside the flags.
+    mutable std::shared_ptr<QPixmap> image_;
+    icon_mark mark_ = icon_mark::none;
     mutable bool type_looked_up_ = false;
     bool children_unread_ = true;
     bool open_ = false;
     bool keeps_selection_ = false;
     bool folder_;
+    std::uint8_t prefix_length_ = 0; // the ordinal prefix: a count's digits and ". "
     std::uint32_t position_ = 0;
-    int prefix_length_ = 0;
     std::uint32_t extent_count_ = 0;
     extent_index* extent_index_;
     QDateTime modified_; // UTC; null when the item has no time
