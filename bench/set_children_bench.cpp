@@ -53,7 +53,7 @@ long peak_rss_kib()
 void run_rows(QTreeWidget& view, const item_spec& spec)
 {
     extent_index index;
-    auto* folder = new lvi(qv::destroyable_ptr<qv::item>(make_item(spec)), &index, nullptr);
+    auto* folder = new lvi(owned_item(make_item(spec)), &index, nullptr);
     view.addTopLevelItem(folder);
     view.expandItem(folder); // as the user opens it: the view reads the children, then fits
 }

@@ -62,7 +62,7 @@ void tst_root_view::cleanup()
 
 lvi& tst_root_view::add_top(const item_spec& spec)
 {
-    auto* row = new lvi(qv::destroyable_ptr<qv::item>(make_item(spec)), &index_, nullptr);
+    auto* row = new lvi(owned_item(make_item(spec)), &index_, nullptr);
     view_->addTopLevelItem(row);
     return *row;
 }

@@ -12,6 +12,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 QList<item_spec> numbered_files(int count)
@@ -43,6 +45,8 @@ private slots:
     void sort_rules();
     void name_order_follows_the_locale_data();
     void name_order_follows_the_locale();
+    void numbered_names_keep_the_delivery_order_data();
+    void numbered_names_keep_the_delivery_order();
     void named_icons_are_read_once();
     void icons_that_fail();
     void extents_are_registered_until_the_row_goes();
@@ -75,7 +79,7 @@ void tst_rows::cleanup()
 
 lvi& tst_rows::add_folder(QList<item_spec> children, const char* name)
 {
-    auto* row = new lvi(qv::destroyable_ptr<qv::item>(make_item(folder_spec(name, children))),
+    auto* row = new lvi(owned_item(make_item(folder_spec(name, children))),
                         &index_, &sink_);
     view_->addTopLevelItem(row);
     return *row;
@@ -160,7 +164,7 @@ void tst_rows::failures_while_reading_children()
     sink_.calls.clear();
     item_spec failing = folder_spec("failing", numbered_files(3));
     failing.fail_after = 2;
-    auto* row = new lvi(qv::destroyable_ptr<qv::item>(make_item(failing)), &index_, &sink_);
+    auto* row = new lvi(owned_item(make_item(failing)), &index_, &sink_);
     view_->addTopLevelItem(row);
     row->setOpen(true);
     QCOMPARE(row->childCount(), 2);
@@ -169,7 +173,7 @@ void tst_rows::failures_while_reading_children()
 
     // No children at all: "qv pointer is null", the row opens empty and stays read.
     sink_.calls.clear();
-    auto* file = new lvi(qv::destroyable_ptr<qv::item>(make_item(file_spec("file"))), &index_,
+    auto* file = new lvi(owned_item(make_item(file_spec("file"))), &index_,
                          &sink_);
     view_->addTopLevelItem(file);
     file->setOpen(true);
@@ -211,7 +215,7 @@ void tst_rows::read_failures_stay_on_the_row()
         spec.children = {file_spec("a", 1, "2010-05-17T10:20:30Z"), file_spec("b", 1, "never")};
     else if (case_name == "empty")
         spec.children = QList<item_spec>();
-    auto* row = new lvi(qv::destroyable_ptr<qv::item>(make_item(spec)), &index_, &sink_);
+    auto* row = new lvi(owned_item(make_item(spec)), &index_, &sink_);
     view_->addTopLevelItem(row);
     const QVariant normal_colour = row->data(name_column, Qt::ForegroundRole);
 
@@ -237,7 +241,7 @@ void tst_rows::size_and_time_cells()
     item_spec unsized = file_spec("unsized", qv::no_size);
     item_spec top_spec = folder_spec("top", {sized, unsized});
     top_spec.size = 1234;
-    auto* top = new lvi(qv::destroyable_ptr<qv::item>(make_item(top_spec)), &index_, &sink_);
+    auto* top = new lvi(owned_item(make_item(top_spec)), &index_, &sink_);
     view_->addTopLevelItem(top);
     top->setOpen(true);
 
@@ -329,6 +333,44 @@ void tst_rows::name_order_follows_the_locale()
     QCOMPARE(child_names(top), expected);
 }
 
+void tst_rows::numbered_names_keep_the_delivery_order_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("order");
+    for (const char* locale : {"de_DE", "C"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, ascending").arg(locale)))
+            << locale << int(Qt::AscendingOrder);
+        QTest::newRow(qPrintable(QStringLiteral("%1, descending").arg(locale)))
+            << locale << int(Qt::DescendingOrder);
+    }
+}
+
+// Eleven rows, so that the ordinals have two digits, named against their delivery order; the
+// folder, delivered last, comes first (or last), and the files keep their delivery order.
+void tst_rows::numbered_names_keep_the_delivery_order()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, order);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+    QList<item_spec> children;
+    for (const char* name : {"k", "J", "i", "Ä", "g", "f", "e", "d", "C", "b"})
+        children << file_spec(name);
+    children << folder_spec("Zelt");
+    lvi& top = add_folder(children);
+    view_->header()->setSortIndicator(name_column, Qt::SortOrder(order));
+    top.setOpen(true);
+    QStringList expected{"11. Zelt", "01. k", "02. J", "03. i", "04. Ä", "05. g",
+                         "06. f",    "07. e", "08. d", "09. C", "10. b"};
+    if (order == Qt::DescendingOrder)
+        std::reverse(expected.begin(), expected.end());
+    QCOMPARE(child_names(top), expected);
+    // The rows' own comparison agrees.
+    view_->sortItems(name_column, Qt::SortOrder(order));
+    QCOMPARE(child_names(top), expected);
+}
+
 void tst_rows::named_icons_are_read_once()
 {
     // Named icons are files of the application's icons folder.
@@ -397,7 +439,7 @@ void tst_rows::extents_are_registered_until_the_row_goes()
     same.extents = {{0, 1000, 9000}};
     item_spec top_spec = folder_spec("top", {big, inner, same});
     top_spec.extents = {{7, 0, 100}};
-    auto* top = new lvi(qv::destroyable_ptr<qv::item>(make_item(top_spec)), &index_, &sink_);
+    auto* top = new lvi(owned_item(make_item(top_spec)), &index_, &sink_);
     view_->addTopLevelItem(top);
     QCOMPARE(index_.find(7, 50), nullptr); // top-level rows register nothing
     top->setOpen(true);

@@ -2,8 +2,12 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <map>
+#include <random>
 
 // The index only stores row pointers; these stand-ins are never dereferenced.
 namespace {
@@ -30,6 +34,7 @@ private slots:
     void zero_length_is_not_entered_and_disturbs_nothing();
     void range_past_the_end_is_clamped();
     void spaces_are_listed_in_number_order_while_they_hold_ranges();
+    void agrees_with_a_plain_map_over_a_long_run();
 };
 
 void tst_extent_index::finds_the_range_that_starts_last_data()
@@ -175,6 +180,55 @@ void tst_extent_index::spaces_are_listed_in_number_order_while_they_hold_ranges(
     index.remove(2, 300, 10, row_b);
     const QList<QPair<std::uint32_t, lvi*>> one_left{{9, row_a}};
     QCOMPARE(listed(index), one_left);
+}
+
+// Entries, removals and look-ups in a long mixed run, with many keys entered twice, against a
+// plain multimap of the same rules: a removal takes the removing row's entry, a look-up finds the
+// range that starts last at or before the offset, and of its rows the first entered.
+void tst_extent_index::agrees_with_a_plain_map_over_a_long_run()
+{
+    using key = std::pair<std::uint64_t, std::uint64_t>;
+    std::multimap<key, lvi*> model;
+    const auto model_find = [&model](std::uint64_t offset) -> lvi* {
+        const auto after = model.upper_bound({offset, max_offset});
+        if (after == model.begin())
+            return nullptr;
+        const auto& [range, row] = *model.lower_bound(std::prev(after)->first);
+        return offset - range.first < range.second ? row : nullptr;
+    };
+    const auto model_remove = [&model](const key& range, lvi* row) {
+        const auto [first, end] = model.equal_range(range);
+        const auto found = std::find_if(first, end, [row](const auto& at) { return at.second == row; });
+        if (found != end)
+            model.erase(found);
+    };
+    extent_index index;
+    std::mt19937 random(7);
+    for (int step = 0; step < 20000; ++step) {
+        const key range{random() % 200 * 10, random() % 3 * 10 + 10};
+        switch (random() % 5) {
+        case 0:
+        case 1:
+        case 2: {
+            lvi* const row = rows[1 + random() % 3];
+            index.add(0, range.first, range.second, row);
+            model.emplace(range, row);
+            break;
+        }
+        case 3: {
+            lvi* const row = rows[1 + random() % 3];
+            index.remove(0, range.first, range.second, row);
+            model_remove(range, row);
+            break;
+        }
+        default: {
+            const std::uint64_t offset = random() % 2100;
+            QCOMPARE(index.find(0, offset), model_find(offset));
+        }
+        }
+    }
+    QCOMPARE(index.entries().size(), model.size());
+    QCOMPARE(index.spaces().empty(), model.empty());
 }
 
 QTEST_APPLESS_MAIN(tst_extent_index)

@@ -117,9 +117,9 @@ void widget_impl::connect_view()
 void widget_impl::add_root_rows()
 {
     while (qv::item* next = roots_->next()) {
-        qv::destroyable_ptr<qv::item> item(next);
+        owned_item item(next);
         try {
-            view_->addTopLevelItem(new lvi(item, extents_.get(), sink_));
+            view_->addTopLevelItem(new lvi(std::move(item), extents_.get(), sink_));
         } catch (const std::exception& e) {
             QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
         }
@@ -474,6 +474,7 @@ widget_impl::list_view::~list_view()
         // ranges, which for 500,000 rows took longer than freeing them.
         *owner_->extents_ = extent_index();
     }
-    delete_rows(invisibleRootItem()->takeChildren());
+    // In one step, without taking the rows out of the list first, which would visit every row.
+    clear();
     delete owner_;
 }

@@ -25,10 +25,10 @@ child_list read_child_list(qv::destroyable_ptr<qv::enumerator<qv::item>> childre
         for (;;) {
             if (cancel && cancel->is_cancelled())
                 throw cancelled();
-            qv::item* next = children->next();
+            owned_item next(children->next());
             if (!next)
                 break;
-            list.items.emplace_back(next);
+            list.items.push_back(std::move(next));
         }
     } catch (const std::exception& e) {
         QV_TRACE_EXCEPTION_AS(catch_site::rows, e);

@@ -3,6 +3,8 @@
 // listing there can be cancelled and the UI thread meets the plug-in only when the worker waits.
 #pragma once
 
+#include "qv/widget/rows/owned_item.h"
+
 #include <qv/item.h>
 
 #include <QString>
@@ -14,7 +16,7 @@
 class cancel_token;
 
 struct child_list {
-    std::vector<qv::destroyable_ptr<qv::item>> items; // in the order the plug-in delivered them
+    std::vector<owned_item> items; // in the order the plug-in delivered them
     QString failure; // why the listing ended early or could not be had; empty when it did not fail
     std::string reports; // what the plug-ins traced meanwhile (see trace_capture)
     bool listed = true; // false when no listing could be had at all

@@ -13,8 +13,8 @@ class lvi;
 // of length zero are not entered (no offset lies in them). UI thread only.
 class extent_index {
 public:
-    // Enters the range for row. Rows may share a range (a file that two folders list): the row
-    // that entered it first is the one found, and the next takes over when it goes.
+    // Enters the range for row (not null). Rows may share a range (a file that two folders list):
+    // the row that entered it first is the one found, and the next takes over when it goes.
     void add(std::uint32_t space, std::uint64_t start, std::uint64_t length, lvi* row);
     // Deletes row's entry of the range; nothing if row has none.
     void remove(std::uint32_t space, std::uint64_t start, std::uint64_t length, lvi* row);
@@ -42,9 +42,26 @@ public:
     std::vector<entry> entries() const;
 
 private:
-    // Ordered by start, then by length; a shared range's rows in the order they entered it.
-    using range = std::pair<std::uint64_t, std::uint64_t>;
-    using ranges = std::multimap<range, lvi*>;
+    // One range; row null once it is removed.
+    struct slot {
+        std::uint64_t start, length;
+        lvi* row;
+    };
+    // A space's ranges in flat arrays rather than a tree, as a folder of a million rows enters a
+    // million of them: new ones wait in entry order until the next call that reads or removes,
+    // which sorts them in; a removed one stays, marked, until they are half of the array.
+    struct ranges {
+        std::vector<slot> sorted; // by start, then length, then order of entry
+        std::vector<slot> added; // in the order of entry
+        std::size_t removed = 0; // marked slots in sorted
+    };
 
-    std::map<std::uint32_t, ranges> spaces_;
+    // The space's ranges with the added ones sorted in; null when it has none.
+    ranges* settled(std::uint32_t space) const;
+    static void sort_in(ranges& entries);
+    static void drop_removed(ranges& entries);
+    void settle_all() const;
+
+    // Settling changes how the ranges are kept, not which they are.
+    mutable std::map<std::uint32_t, ranges> spaces_;
 };

@@ -18,6 +18,7 @@
 #include <QPalette>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -33,6 +34,18 @@ QString ordinal_prefix(std::size_t position, int width)
         < 0)
         throw std::exception();
     return QString::fromLatin1(text.data());
+}
+
+// The prefix and the name in one text of its exact size: a million rows keep their names, and
+// appending the name to the prefix would leave room to grow in each.
+QString prefixed_name(const QString& prefix, const char* name)
+{
+    const QString text = QString::fromUtf8(name);
+    if (prefix.isEmpty())
+        return text;
+    QString joined;
+    joined.reserve(prefix.size() + text.size());
+    return joined.append(prefix).append(text);
 }
 
 // Calls visit(space, start, length) for each of the item's extents.
@@ -79,11 +92,11 @@ bool shows_type(icon_mark mark)
 
 } // namespace
 
-lvi::lvi(qv::destroyable_ptr<qv::item> item, extent_index* index, qv::client_callbacks* sink)
-    : QTreeWidgetItem(UserType), item_(std::move(item)), sink_(sink),
-      icon_(lookup_icon(*item_)), extent_index_(index),
+lvi::lvi(owned_item item, extent_index* index, qv::client_callbacks* sink)
+    : QTreeWidgetItem(UserType), item_(std::move(item)), sink_(sink), extent_index_(index),
       name_(QString::fromUtf8(item_->name()))
 {
+    take_icon();
     show_name();
     // A top-level row never asks for a size and shows none.
     size_ = qv::no_size;
@@ -92,14 +105,13 @@ lvi::lvi(qv::destroyable_ptr<qv::item> item, extent_index* index, qv::client_cal
     set_expandable(folder_);
 }
 
-lvi::lvi(const lvi& parent, qv::destroyable_ptr<qv::item> item, std::uint32_t position,
-         const QString& prefix)
-    : QTreeWidgetItem(UserType), item_(std::move(item)), sink_(parent.sink_), position_(position),
-      extent_index_(parent.extent_index_), name_(prefix + QString::fromUtf8(item_->name())),
-      prefix_length_(prefix.size())
+lvi::lvi(const lvi& parent, owned_item item, std::uint32_t position, const QString& prefix)
+    : QTreeWidgetItem(UserType), item_(std::move(item)), sink_(parent.sink_),
+      prefix_length_(static_cast<std::uint8_t>(prefix.size())), position_(position),
+      extent_index_(parent.extent_index_), name_(prefixed_name(prefix, item_->name()))
 {
     show_name(prefix.size());
-    icon_ = lookup_icon(*item_);
+    take_icon();
     size_ = item_->size();
     read_modified();
     folder_ = item_->is_folder();
@@ -109,10 +121,27 @@ lvi::lvi(const lvi& parent, qv::destroyable_ptr<qv::item> item, std::uint32_t po
 
 lvi::~lvi()
 {
-    // Children go first, so that they leave the extent index before their parent does. Taken
-    // out in one step: removing 100,000 rows one by one from the front would be quadratic.
-    delete_rows(takeChildren());
+    delete_children();
     unregister_extents();
+}
+
+// Many children are taken out in one step (removing 100,000 rows one by one from the front would
+// be quadratic) and deleted in the order they were made (see delete_rows). Taking rows out visits
+// every row below them, so a few children are left to the base destructor, which deletes them in
+// the list's order and visits nothing below: a folder of a million rows below a handful of open
+// ancestors is visited once, not once per ancestor.
+void lvi::delete_children() noexcept
+{
+    constexpr int ordered_from = 1000;
+    if (childCount() >= ordered_from)
+        delete_rows(takeChildren());
+}
+
+void lvi::take_icon()
+{
+    item_icon icon = lookup_icon(*item_);
+    image_ = std::move(icon.image);
+    mark_ = icon.mark;
 }
 
 // A time that is not accepted costs only itself: the row shows none, and the log says why.
@@ -135,24 +164,31 @@ void lvi::register_extents()
     if (!raw)
         return;
     const qv::destroyable_ptr<qv::extents> extents(raw);
+    std::vector<extent> entered;
     try {
-        for_each_extent(*extents, [this](unsigned int space, unsigned long long start,
-                                         unsigned long long length) {
-            extents_.push_back({space, start, length});
+        for_each_extent(*extents, [this, &entered](unsigned int space, unsigned long long start,
+                                                   unsigned long long length) {
+            entered.push_back({space, start, length});
             extent_index_->add(space, start, length, this);
         });
+        if (!entered.empty())
+            extents_ = std::make_unique<extent[]>(entered.size());
     } catch (...) {
         // The row is not made: it must not stay in the index.
-        unregister_extents();
+        for (const extent& entry : entered)
+            extent_index_->remove(entry.space, entry.start, entry.length, this);
         throw;
     }
+    std::copy(entered.begin(), entered.end(), extents_.get());
+    extent_count_ = static_cast<std::uint32_t>(entered.size());
 }
 
 void lvi::unregister_extents() noexcept
 {
-    for (const extent& entry : extents_)
+    for (const extent& entry : extents())
         extent_index_->remove(entry.space, entry.start, entry.length, this);
-    extents_.clear();
+    extents_.reset();
+    extent_count_ = 0;
 }
 
 void lvi::set_expandable(bool expandable)
@@ -188,7 +224,7 @@ void lvi::take_children(child_list children)
     for (std::size_t i = 0; i < children.items.size(); ++i) {
         // A child that cannot be shown costs only its own row.
         try {
-            rows.append(make_child(children.items[i], i, width));
+            rows.append(make_child(std::move(children.items[i]), i, width));
         } catch (const std::exception& e) {
             QV_TRACE_EXCEPTION_AS(catch_site::rows, e);
             if (failure.isEmpty())
@@ -199,10 +235,10 @@ void lvi::take_children(child_list children)
     note_read(children.reports, failure);
 }
 
-lvi* lvi::make_child(const qv::destroyable_ptr<qv::item>& item, std::size_t position, int width)
+lvi* lvi::make_child(owned_item item, std::size_t position, int width)
 {
     const bool plain = item->flags() & qv::flag_plain_name;
-    return new lvi(*this, item, static_cast<std::uint32_t>(position),
+    return new lvi(*this, std::move(item), static_cast<std::uint32_t>(position),
                    plain ? QString() : ordinal_prefix(position, width));
 }
 
@@ -247,9 +283,9 @@ void lvi::setOpen(bool open)
 void lvi::note_read(const std::string& reports, const QString& failure)
 {
     const QString reason = childCount() > 0 ? QString() : read_failure_reason(reports, failure);
-    if (reason == read_failure_)
+    if (reason == read_failure())
         return;
-    read_failure_ = reason;
+    own_extras().read_failure = reason;
     emitDataChanged();
     if (!reason.isEmpty())
         announce_read_failure();
@@ -257,9 +293,9 @@ void lvi::note_read(const std::string& reports, const QString& failure)
 
 void lvi::forget_read_failure()
 {
-    if (read_failure_.isEmpty())
+    if (read_failure().isEmpty())
         return;
-    read_failure_.clear();
+    extras_->read_failure.clear();
     emitDataChanged();
 }
 
@@ -269,7 +305,7 @@ void lvi::announce_read_failure() const
     const auto* view = dynamic_cast<const widget_impl::list_view*>(treeWidget());
     if (!view || !view->owner())
         return;
-    const QString first_line = read_failure_.section(QLatin1Char('\n'), 0, 0);
+    const QString first_line = read_failure().section(QLatin1Char('\n'), 0, 0);
     view->owner()->tell_host(
         &widget_impl::status_message,
         tr("%1 cannot be read: %2").arg(QString::fromUtf8(item_->name()), first_line));
@@ -279,7 +315,7 @@ void lvi::announce_read_failure() const
 QVariant lvi::read_failure_data(int role) const
 {
     if (role == Qt::ToolTipRole)
-        return tr("Cannot be read: %1").arg(read_failure_);
+        return tr("Cannot be read: %1").arg(read_failure());
     const QTreeWidget* view = treeWidget();
     const QPalette palette = view ? view->palette() : QGuiApplication::palette();
     return palette.brush(QPalette::Disabled, QPalette::Text);
@@ -290,17 +326,17 @@ void lvi::show_name(int prefix_length)
     const QString plugin_name = name_.mid(prefix_length);
     const QString shown = shown_item_name(plugin_name);
     if (shown != plugin_name)
-        shown_name_ = name_.left(prefix_length) + shown;
+        own_extras().shown_name = name_.left(prefix_length) + shown;
 }
 
 QVariant lvi::data(int column, int role) const
 {
-    if (!read_failure_.isEmpty() && (role == Qt::ToolTipRole || role == Qt::ForegroundRole))
+    if (!read_failure().isEmpty() && (role == Qt::ToolTipRole || role == Qt::ForegroundRole))
         return read_failure_data(role);
     if (role == Qt::DisplayRole) {
         switch (column) {
         case name_column:
-            return shown_name_.isNull() ? name_ : shown_name_;
+            return !extras_ || extras_->shown_name.isNull() ? name_ : extras_->shown_name;
         case size_column:
             if (size_ == qv::no_size)
                 return QString();
@@ -320,20 +356,33 @@ QVariant lvi::data(int column, int role) const
     return QTreeWidgetItem::data(column, role);
 }
 
+lvi::extras& lvi::own_extras()
+{
+    if (!extras_)
+        extras_ = std::make_unique<extras>();
+    return *extras_;
+}
+
+const QString& lvi::read_failure() const
+{
+    static const QString none;
+    return extras_ ? extras_->read_failure : none;
+}
+
 QString lvi::icon_type() const
 {
-    return shows_type(icon_.mark) ? mime_type_name(item_name()) : QString();
+    return shows_type(mark_) ? mime_type_name(item_name()) : QString();
 }
 
 // The type's picture is looked up by name only when the row is painted: a folder of 100,000
 // files costs nothing for the rows out of sight.
 const QPixmap* lvi::picture() const
 {
-    if (shows_type(icon_.mark) && !type_looked_up_) {
+    if (shows_type(mark_) && !type_looked_up_) {
         type_looked_up_ = true;
-        icon_.image = type_icon(icon_type(), icon_.mark == icon_mark::encrypted_file);
+        image_ = type_icon(icon_type(), mark_ == icon_mark::encrypted_file);
     }
-    return icon_.image.get();
+    return image_.get();
 }
 
 int lvi::sort_column() const

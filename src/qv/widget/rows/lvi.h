@@ -2,6 +2,7 @@
 #pragma once
 
 #include "qv/widget/rows/icon_cache.h"
+#include "qv/widget/rows/owned_item.h"
 
 #include <qv/item.h>
 
@@ -35,7 +36,7 @@ public:
     // A top-level row, not yet in a list: the caller adds it. It shows neither size nor extents.
     // sink (may be null) is the trace sink while the row reads its children; index is the
     // widget's extent index, not owned. A time that is not accepted is traced and not shown.
-    lvi(qv::destroyable_ptr<qv::item> item, extent_index* index, qv::client_callbacks* sink);
+    lvi(owned_item item, extent_index* index, qv::client_callbacks* sink);
     ~lvi() override;
 
     // Reads the enumerator to its end and takes what it gave (take_children).
@@ -70,7 +71,7 @@ public:
     // empty when the read gave rows, was not made yet, or merely found an empty list. The row
     // then shows it greyed and as its tooltip, and the widget's status_message signal tells it
     // once.
-    const QString& read_failure() const { return read_failure_; }
+    const QString& read_failure() const;
     // The row's place in the order in which its parent's item delivered the children (0 for a
     // top-level row).
     std::uint32_t position() const { return position_; }
@@ -83,7 +84,7 @@ public:
     // UTC; null when the item has no time.
     const QDateTime& modified() const { return modified_; }
     // What the plug-in's icon says of the item (deleted, encrypted, a link).
-    icon_mark mark() const { return icon_.mark; }
+    icon_mark mark() const { return mark_; }
     // The MIME type whose picture the row shows in place of the plug-in's file picture; empty
     // when it shows the plug-in's own.
     QString icon_type() const;
@@ -92,7 +93,13 @@ public:
         std::uint32_t space;
         std::uint64_t start, length;
     };
-    const std::vector<extent>& extents() const { return extents_; }
+    struct extent_list {
+        const extent* first;
+        const extent* last;
+        const extent* begin() const { return first; }
+        const extent* end() const { return last; }
+    };
+    extent_list extents() const { return {extents_.get(), extents_.get() + extent_count_}; }
 
     QVariant data(int column, int role) const override;
     bool operator<(const QTreeWidgetItem& other) const override;
@@ -101,17 +108,21 @@ private:
     // Translates the plug-in's part of the name, after the ordinal prefix, for the cell.
     void show_name(int prefix_length = 0);
     // A child row of parent, delivered at position, with prefix before its name.
-    lvi(const lvi& parent, qv::destroyable_ptr<qv::item> item, std::uint32_t position,
-        const QString& prefix);
+    lvi(const lvi& parent, owned_item item, std::uint32_t position, const QString& prefix);
 
     // The detached row of item, delivered at position among siblings whose count has width
     // digits.
-    lvi* make_child(const qv::destroyable_ptr<qv::item>& item, std::size_t position, int width);
+    lvi* make_child(owned_item item, std::size_t position, int width);
     // Adds rows as children, in the view's order of siblings.
     void add_sorted(QList<QTreeWidgetItem*>& rows);
-    // Puts rows, none of them in a list yet, in the order that sorting a view by name gives.
+    // Puts rows, none of them in a list yet and made together in the order of delivery, in the
+    // order that sorting a view by name gives.
     static void sort_by_name(QList<QTreeWidgetItem*>& rows, Qt::SortOrder order);
+    static void sort_by_position(QList<QTreeWidgetItem*>& rows, Qt::SortOrder order);
+    static void sort_by_collation(QList<QTreeWidgetItem*>& rows, Qt::SortOrder order);
 
+    void delete_children() noexcept;
+    void take_icon();
     void read_modified();
     void register_extents();
     void unregister_extents() noexcept;
@@ -123,24 +134,34 @@ private:
     QVariant read_failure_data(int role) const;
     const QPixmap* picture() const;
 
-    qv::destroyable_ptr<qv::item> item_;
+    // What few rows have, made when a row first has one of them: a row costs one pointer for
+    // them all.
+    struct extras {
+        QString shown_name; // the "Name" cell where it is a translation of name_
+        QString read_failure;
+    };
+    extras& own_extras();
+
+    owned_item item_;
     qv::client_callbacks* sink_;
-    // Completed with the type's picture when the row is first painted.
-    mutable item_icon icon_;
+    // The plug-in's picture (see item_icon), or the type's when the row is first painted. The
+    // icon's two parts are kept apart, so that the mark fills a gap beside the flags.
+    mutable std::shared_ptr<QPixmap> image_;
+    icon_mark mark_ = icon_mark::none;
     mutable bool type_looked_up_ = false;
     bool children_unread_ = true;
     bool open_ = false;
     bool keeps_selection_ = false;
     bool folder_;
+    std::uint8_t prefix_length_ = 0; // the ordinal prefix: a count's digits and ". "
     std::uint32_t position_ = 0;
+    std::uint32_t extent_count_ = 0;
     extent_index* extent_index_;
-    // What the row entered in the extent index, so that it removes exactly that whatever the
-    // plug-in's extents would answer later.
-    std::vector<extent> extents_;
     QDateTime modified_; // UTC; null when the item has no time
     unsigned long long size_ = 0; // qv::no_size: none (always so for top-level rows)
     QString name_; // ordinal prefix and name, the sort key and what paths name the row by
-    QString shown_name_; // the "Name" cell where it is a translation of name_; null otherwise
-    int prefix_length_ = 0;
-    QString read_failure_;
+    std::unique_ptr<extras> extras_; // null while the row has none of them
+    // What the row entered in the extent index, so that it removes exactly that whatever the
+    // plug-in's extents would answer later; of its exact size, as disk images give most rows one.
+    std::unique_ptr<extent[]> extents_;
 };
