@@ -59,7 +59,8 @@ public:
     {
         if (next_ == fail_after_)
             throw std::runtime_error("enumeration failed");
-        return next_ < specs_.size() ? make_item(specs_[next_++]) : nullptr;
+        // at(), not operator[]: that would copy the list that all readings of the item share.
+        return next_ < specs_.size() ? make_item(specs_.at(next_++)) : nullptr;
     }
 
 private:
