@@ -10,11 +10,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <optional>
 
 namespace {
+
+// The most that one write(2) hands the kernel: larger writes make it fill the page cache with
+// large folios, which it allocates and prepares more slowly than the pages of 1 MiB writes.
+constexpr DWORD write_piece = 1 << 20;
 
 BOOL fail_with_errno()
 {
@@ -198,7 +203,7 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD count, DWORD* written, voi
     const int fd = fd_from_handle(file);
     const auto* bytes = static_cast<const char*>(buffer);
     while (*written < count) {
-        const ssize_t n = write(fd, bytes + *written, count - *written);
+        const ssize_t n = write(fd, bytes + *written, std::min(count - *written, write_piece));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
