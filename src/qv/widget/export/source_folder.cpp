@@ -99,7 +99,7 @@ QString local_folder_of(const lvi& row, const root_view& shown)
     }
     if (!is_local_root(*at))
         return QString();
-    return at == &row ? QStringLiteral("/") : row_path(row, shown);
+    return place_path(row, shown);
 }
 
 bool is_within_folder(const QString& destination, const QString& folder)

@@ -76,10 +76,7 @@ QString widget_impl::current_path()
     end_preview();
     scoped_sink sink(sink_);
     try {
-        const auto& row = static_cast<const lvi&>(*current);
-        if (!root_view_.parent_of(row) && is_local_root(row))
-            return QStringLiteral("/");
-        return row_path(row, root_view_);
+        return place_path(static_cast<const lvi&>(*current), root_view_);
     } catch (const std::exception& e) {
         QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
     }

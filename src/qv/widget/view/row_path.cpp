@@ -42,6 +42,13 @@ bool is_local_root(const lvi& row)
     return qstrcmp(row.item().name(), "/") == 0 && !row.item().path_pattern();
 }
 
+QString place_path(const lvi& row, const root_view& shown)
+{
+    if (!shown.parent_of(row) && is_local_root(row))
+        return QStringLiteral("/");
+    return row_path(row, shown);
+}
+
 QString row_path(const lvi& row, const root_view& shown)
 {
     if (!row.item().path_pattern())

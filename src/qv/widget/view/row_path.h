@@ -19,3 +19,7 @@ bool is_local_root(const lvi& row);
 // entered file leads to it through that file. Asks the items for their names and patterns; UI
 // thread.
 QString row_path(const lvi& row, const root_view& shown);
+
+// The path of a place that row shows, as a host names it: "/" for the local root (the top of the
+// tree), else row_path.
+QString place_path(const lvi& row, const root_view& shown);
