@@ -115,6 +115,8 @@ private:
     lvi* select(const QString& path);
     // Enters the file at path: its contents become the top level.
     bool enter(const QString& path);
+    // The "Name" cell of the one row that a jump to path selects; empty when it finds none.
+    QString selected_after_jump(const QString& path);
     lvi* top_named(const QString& name) const;
     // Makes row the current row and the only selected one. The flags are given: without them the
     // view would read the keyboard's modifiers, which a key sequence just sent may leave set.
@@ -194,10 +196,7 @@ void tst_details::the_current_row_has_the_path_that_jumps_to_it()
     make_current(*keep);
     const QString path = explorer_->current_path();
     QCOMPARE(path, image_ + "/keep.txt");
-    QVERIFY(explorer_->jump_to_path(path.toUtf8().constData(), false));
-    const QList<QTreeWidgetItem*> found = explorer_->view()->selectedItems();
-    QCOMPARE(found.size(), 1);
-    QCOMPARE(found.first()->text(0), QString("keep.txt"));
+    QCOMPARE(selected_after_jump(path), QString("keep.txt"));
     QCOMPARE(explorer_->current_path(), path);
 }
 
@@ -220,9 +219,7 @@ void tst_details::a_translated_row_has_the_path_of_its_name()
     make_current(*free_space);
     const QString path = explorer_->current_path();
     QCOMPARE(path, disk + "/Unallocated 0-2047 (1 MiB)");
-    QVERIFY(explorer_->jump_to_path(path.toUtf8().constData(), false));
-    QCOMPARE(explorer_->view()->selectedItems().value(0)->text(0),
-             QString("Nicht zugeordnet 0-2047 (1 MiB)"));
+    QCOMPARE(selected_after_jump(path), QString("Nicht zugeordnet 0-2047 (1 MiB)"));
 }
 
 lvi* tst_details::select(const QString& path)
@@ -238,6 +235,14 @@ lvi* tst_details::select(const QString& path)
 bool tst_details::enter(const QString& path)
 {
     return explorer_->jump_to_path(path.toUtf8().constData(), true);
+}
+
+QString tst_details::selected_after_jump(const QString& path)
+{
+    if (!explorer_->jump_to_path(path.toUtf8().constData(), false))
+        return QString();
+    const QList<QTreeWidgetItem*> found = explorer_->view()->selectedItems();
+    return found.size() == 1 ? found.first()->text(0) : QString();
 }
 
 void tst_details::make_current(lvi& row)

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -22,6 +23,14 @@ QList<item_spec> numbered_files(int count)
     for (int i = 0; i < count; ++i)
         files << file_spec(QByteArray("f" + QByteArray::number(i)).constData());
     return files;
+}
+
+// Makes the locale named the default one until the guard goes.
+auto default_locale(const QString& name)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(name));
+    return qScopeGuard([before] { QLocale::setDefault(before); });
 }
 
 } // namespace
@@ -56,6 +65,9 @@ private slots:
 private:
     // A top-level folder row in view_ with the given children.
     lvi& add_folder(QList<item_spec> children, const char* name = "top");
+    // The names of top's children once it opens with the list sorted by column in order, and
+    // again after the list is sorted anew by the rows' own comparison.
+    std::pair<QStringList, QStringList> names_when_opened(lvi& top, int column, int order);
 
     QTreeWidget* view_ = nullptr;
     extent_index index_;
@@ -83,6 +95,15 @@ lvi& tst_rows::add_folder(QList<item_spec> children, const char* name)
                         &index_, &sink_);
     view_->addTopLevelItem(row);
     return *row;
+}
+
+std::pair<QStringList, QStringList> tst_rows::names_when_opened(lvi& top, int column, int order)
+{
+    view_->header()->setSortIndicator(column, Qt::SortOrder(order));
+    top.setOpen(true);
+    const QStringList opened = child_names(top);
+    view_->sortItems(column, Qt::SortOrder(order));
+    return {opened, child_names(top)};
 }
 
 void tst_rows::ordinal_prefixes_data()
@@ -287,12 +308,10 @@ void tst_rows::sort_rules()
     item_spec b = file_spec("b", qv::no_size, "2009-01-01T00:00:00Z");
     item_spec c = file_spec("c", 1);
     lvi& top = add_folder({z, a, b, c});
-    view_->header()->setSortIndicator(column, Qt::SortOrder(order));
-    top.setOpen(true);
-    QCOMPARE(child_names(top), expected);
     // Sorting the whole list again by the same rule changes nothing.
-    view_->sortItems(column, Qt::SortOrder(order));
-    QCOMPARE(child_names(top), expected);
+    const auto [opened, sorted_again] = names_when_opened(top, column, order);
+    QCOMPARE(opened, expected);
+    QCOMPARE(sorted_again, expected);
 }
 
 void tst_rows::name_order_follows_the_locale_data()
@@ -314,9 +333,7 @@ void tst_rows::name_order_follows_the_locale()
     QFETCH(QString, locale);
     QFETCH(int, order);
     QFETCH(QStringList, expected);
-    const QLocale before;
-    QLocale::setDefault(QLocale(locale));
-    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+    const auto restore = default_locale(locale);
     QList<item_spec> children;
     for (const char* name : {"zebra", "Äpfel", "Birne", "apfel"}) {
         children << file_spec(name);
@@ -325,12 +342,10 @@ void tst_rows::name_order_follows_the_locale()
     children << folder_spec("Zelt");
     children.last().flags = qv::flag_plain_name;
     lvi& top = add_folder(children);
-    view_->header()->setSortIndicator(name_column, Qt::SortOrder(order));
-    top.setOpen(true);
-    QCOMPARE(child_names(top), expected);
     // The rows' own comparison agrees.
-    view_->sortItems(name_column, Qt::SortOrder(order));
-    QCOMPARE(child_names(top), expected);
+    const auto [opened, sorted_again] = names_when_opened(top, name_column, order);
+    QCOMPARE(opened, expected);
+    QCOMPARE(sorted_again, expected);
 }
 
 void tst_rows::numbered_names_keep_the_delivery_order_data()
@@ -351,24 +366,20 @@ void tst_rows::numbered_names_keep_the_delivery_order()
 {
     QFETCH(QString, locale);
     QFETCH(int, order);
-    const QLocale before;
-    QLocale::setDefault(QLocale(locale));
-    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+    const auto restore = default_locale(locale);
     QList<item_spec> children;
     for (const char* name : {"k", "J", "i", "Ä", "g", "f", "e", "d", "C", "b"})
         children << file_spec(name);
     children << folder_spec("Zelt");
     lvi& top = add_folder(children);
-    view_->header()->setSortIndicator(name_column, Qt::SortOrder(order));
-    top.setOpen(true);
+    const auto [opened, sorted_again] = names_when_opened(top, name_column, order);
     QStringList expected{"11. Zelt", "01. k", "02. J", "03. i", "04. Ä", "05. g",
                          "06. f",    "07. e", "08. d", "09. C", "10. b"};
     if (order == Qt::DescendingOrder)
         std::reverse(expected.begin(), expected.end());
-    QCOMPARE(child_names(top), expected);
+    QCOMPARE(opened, expected);
     // The rows' own comparison agrees.
-    view_->sortItems(name_column, Qt::SortOrder(order));
-    QCOMPARE(child_names(top), expected);
+    QCOMPARE(sorted_again, expected);
 }
 
 void tst_rows::named_icons_are_read_once()
