@@ -3,17 +3,14 @@
 // explorer in a window of its own with a work folder and an empty "out" folder in it.
 #pragma once
 
-#include "../../engine/common/plugin_folder.h"
-#include "../../recording_sink.h"
+#include "../../support/explorer_fixture.h"
 #include "explorer_helpers.h"
 
 #include <QTemporaryDir>
-#include <QWidget>
-#include <QtTest>
 
 #include <memory>
 
-class real_plugins_fixture : public QObject {
+class real_plugins_fixture : public explorer_fixture {
 protected:
     // The plug-in copies: for initTestCase().
     void copy_plugins()
@@ -27,31 +24,24 @@ protected:
     }
 
     // The work folder, its out folder, a sink that has heard nothing and the explorer: for
-    // init().
+    // init(). The plug-in copies stay for the run.
     void start()
     {
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
         out_ = dir_->filePath("out");
         QVERIFY(QDir().mkpath(out_));
-        sink_ = std::make_unique<recording_sink>();
-        window_ = std::make_unique<QWidget>();
-        explorer_ = static_cast<widget_impl*>(create_widget(window_.get(), false, sink_.get()));
-        QVERIFY(explorer_);
+        sink_.calls.clear();
+        QVERIFY(make_explorer());
     }
 
-    // The explorer's end, then the sink's and the work folder's: for cleanup().
+    // The explorer's end, then the work folder's: for cleanup().
     void finish()
     {
         window_.reset();
-        sink_.reset();
         dir_.reset();
     }
 
-    std::unique_ptr<plugin_folder> plugins_;
     std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<recording_sink> sink_;
-    std::unique_ptr<QWidget> window_;
-    widget_impl* explorer_ = nullptr;
     QString out_;
 };
