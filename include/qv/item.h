@@ -18,7 +18,9 @@
 //
 // Texts: every text that crosses the interface is a NUL-terminated UTF-8 string owned by the object
 // that returns it. It stays valid until the next call on that object (or its destruction); the
-// caller copies it at once.
+// caller copies it at once. A name whose bytes are not all UTF-8 is given with each such byte
+// as a visible escape that maps back to it (qv/name_escape.h), so that two names never become
+// one and an export writes the bytes the source has.
 //
 // Sizes and offsets are unsigned 64-bit byte counts; qv::no_size (all bits set) means "no size".
 //
@@ -53,6 +55,38 @@ constexpr place_kind place_unallocated = 3; // space that no item occupies; the 
 constexpr place_kind place_metadata = 4;    // the structures of a file system or partition table;
                                             // the text is the path of the item that holds them
                                             // ("" for none)
+
+// An instant in UTC: whole seconds since 1970-01-01T00:00:00Z (negative before it) and the
+// nanoseconds after them (0 to 999,999,999).
+struct instant {
+    long long seconds;
+    unsigned int nanoseconds;
+};
+
+// Which of an item's times qv::item::time asks for.
+using time_kind = unsigned int;
+constexpr time_kind time_modified = 0; // the data was last written
+constexpr time_kind time_accessed = 1; // the data was last read
+constexpr time_kind time_changed = 2;  // the entry itself (its metadata) was last changed
+constexpr time_kind time_created = 3;  // the entry was made (birth)
+
+// Bits of qv::item::state(): what the entry is, for the component's marks and the export.
+using item_state = unsigned int;
+constexpr item_state state_deleted = 1;   // recovered from a file system's structures
+constexpr item_state state_encrypted = 2; // its data cannot be read without a key
+constexpr item_state state_link = 4;      // a symbolic link; link_target() names its target
+
+// The file type in qv::item::mode, with the values of POSIX st_mode.
+constexpr unsigned int mode_type_mask = 0170000;
+constexpr unsigned int mode_regular = 0100000;
+constexpr unsigned int mode_folder = 0040000;
+constexpr unsigned int mode_link = 0120000;
+constexpr unsigned int mode_char_device = 0020000;
+constexpr unsigned int mode_block_device = 0060000;
+constexpr unsigned int mode_fifo = 0010000;
+constexpr unsigned int mode_socket = 0140000;
+// The permission bits, set-id and sticky bits included.
+constexpr unsigned int mode_permission_mask = 07777;
 
 // The key of qv::item::find and qv::open_info::find_rwbs. The component never looks at it and
 // passes the pointer through unchanged; by convention it is a NUL-terminated UTF-8 text whose
@@ -133,6 +167,47 @@ public:
         return nullptr;
     }
 
+    // Contract 3: what an export needs to copy the entry exactly. The component asks only
+    // plug-ins whose "contract" export returns 3 or more; the defaults answer "not known".
+    //
+    // The item's time of the given kind; false when its source keeps none of that kind. For
+    // time_modified it is the time that modified() gives, with every digit the source has.
+    virtual bool time(time_kind kind, instant* at)
+    {
+        (void)kind;
+        (void)at;
+        return false;
+    }
+    // The entry's file type and permission bits, as POSIX st_mode holds them (one of the mode_*
+    // types, or 0 when only the bits are known, and mode_permission_mask); false when its source
+    // has none (a FAT file system, a zip made without them).
+    virtual bool mode(unsigned int* mode)
+    {
+        (void)mode;
+        return false;
+    }
+    // The numeric ids of the entry's owner and group; false when its source has none.
+    virtual bool owner(unsigned long long* user, unsigned long long* group)
+    {
+        (void)user;
+        (void)group;
+        return false;
+    }
+    // The file system's own identifier of the entry (an inode number, an NTFS MFT entry) and the
+    // count of its reuse where the file system keeps one (the MFT entry's sequence; else 0);
+    // false when there is none.
+    virtual bool identifier(unsigned long long* number, unsigned int* sequence)
+    {
+        (void)number;
+        (void)sequence;
+        return false;
+    }
+    // A symbolic link's target as the link stores it (never resolved), as a name is given (see
+    // qv/name_escape.h); null for an entry that is no link.
+    virtual const char* link_target() { return nullptr; }
+    // See item_state.
+    virtual item_state state() { return 0; }
+
 protected:
     ~item() = default;
 };
@@ -149,8 +224,9 @@ protected:
 };
 
 // The contract that this header describes, as the "contract" export returns it. 1 (a plug-in
-// without the export) is the release without qv::item::locate; 2 adds it.
-constexpr unsigned int contract_version = 2;
+// without the export) is the release without qv::item::locate; 2 adds it; 3 adds the slots
+// after it (times, mode, owner, identifier, link target, state).
+constexpr unsigned int contract_version = 3;
 
 // A readable block: one stream of bytes of an item.
 class rwb : public destroyable {

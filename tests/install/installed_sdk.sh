@@ -20,6 +20,7 @@ expect_app_folder "$app" "$source"
 expect_desktop_files "$prefix"
 expect_link "$prefix/bin/quarvel" ../lib/quarvel/quarvel
 [ -f "$prefix/include/qv/item.h" ] || fail "include/qv/item.h is not installed"
+[ -f "$prefix/include/qv/name_escape.h" ] || fail "include/qv/name_escape.h is not installed"
 expect_runpaths "$prefix" "$app"
 
 # The example plug-in, built with the package and the header of the prefix, not of this tree.
