@@ -11,9 +11,16 @@ class QMessageBox;
 class QWidget;
 
 struct export_summary {
+    // How the export ended: at its end, cancelled by the user (what was written so far stays),
+    // or stopped by a failure.
+    enum class ending { complete, cancelled, failed };
+
     QString folder; // where the export wrote
     export_tally done;
     QStringList warnings; // each a paragraph of its own
+    // Each file or folder that the export did not write, as "path: why" (the path below folder).
+    QStringList left_out = {};
+    ending end = ending::complete;
 
     // "Exported 12 files and 3 folders (4.2 MiB) to /home/a/out.", then the skipped files and the
     // warnings, each after a blank line. Translated in the context "widget_impl".
