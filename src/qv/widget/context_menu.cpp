@@ -127,14 +127,17 @@ void widget_impl::export_rows(const QList<lvi*>& selection)
         request.result.SetPath(export_folder_);
         if (GetFolderName(view_, &request) != 1)
             return;
-        QString destination = request.result.GetPath(false);
-        export_folder_ = destination;
-        emit export_folder_chosen(destination);
+        const QString chosen = request.result.GetPath(false);
+        export_folder_ = chosen;
+        QString destination = chosen;
         if (destination.endsWith(QLatin1Char('/')))
             destination.chop(1);
         launch([this, selection, destination](cancel_token& cancel) {
             export_items(selection, destination, cancel);
         });
+        // Queued, once the export runs: a host slot that resets the tree is then refused
+        // instead of freeing the rows the export reads.
+        tell_host(&widget_impl::export_folder_chosen, chosen);
     } catch (const std::exception& e) {
         QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
         msgbox_warn{view_, tr("Export operation failed.")}();

@@ -239,8 +239,9 @@ private:
     // a warning box only where the summary has warnings.
     void post_summary(const export_summary& summary, export_word word);
     // The refusal of an export that would write into a local folder that it reads (see
-    // source_folder.h); empty when there is none. Worker thread.
-    QString exported_into_itself(const QList<lvi*>& rows, const QString& destination);
+    // source_folder.h): local_paths are the rows' local paths; empty when there is none.
+    // Worker thread.
+    QString exported_into_itself(const QStringList& local_paths, const QString& destination);
     // The selected rows in tree order: depth-first, each row before its children.
     QList<lvi*> selected_rows() const;
     // The context menu's commands.

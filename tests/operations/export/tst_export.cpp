@@ -480,43 +480,43 @@ void tst_export::failures_data()
     const QStringList a_then_after{"a.txt", "after.txt"};
     QTest::newRow("read fails in the second piece")
         << "" << QStringList{"a.txt", "broken.bin", "after.txt"} << false
-        << "export_file_win32: reading from rwb failed" << QStringList{"a.txt"} << ""
-        << "%1/broken.bin: its data could not be read from the source.";
+        << "export_file_win32: reading from rwb failed" << QStringList{"a.txt", "after.txt"} << ""
+        << "broken.bin: its data could not be read from the source.";
     QTest::newRow("read fails after overwrite")
         << "file broken.bin" << QStringList{"broken.bin", "after.txt"} << true
-        << "export_file_win32: reading from rwb failed" << QStringList{"broken.bin"}
-        << "out/broken.bin" << "%1/broken.bin: its data could not be read from the source.";
+        << "export_file_win32: reading from rwb failed" << QStringList{"after.txt", "broken.bin"}
+        << "out/broken.bin" << "broken.bin: its data could not be read from the source.";
     QTest::newRow("size all ones") << "" << QStringList{"nosize.bin", "after.txt"} << false
-                                   << "bad rwb size" << QStringList{} << ""
-        << "%1/nosize.bin: its size is not known.";
+                                   << "bad rwb size" << QStringList{"after.txt"} << ""
+        << "nosize.bin: its size is not known.";
     QTest::newRow("folder without a list of children")
         << "" << QStringList{"childless", "after.txt"} << false << "qv pointer is null"
-        << QStringList{} << ""
-        << "%1/childless: its contents could not be listed.";
-    QTest::newRow("target is a read-only file") << "read-only file a.txt" << a_then_after << true
-                                                << ", Win32 error: 5" << QStringList{"a.txt"}
+        << QStringList{"after.txt"} << ""
+        << "childless: its contents could not be listed.";
+    QTest::newRow("target is a read-only file") << "read-only file a.txt" << a_then_after << false
+                                                << "%1/a.txt, Win32 error: 5" << a_then_after
                                                 << "out/a.txt"
-        << "%1/a.txt: access denied (a read-only file, a folder in its place, or no permission).";
+        << "a.txt: access denied (a read-only file, a folder in its place, or no permission).";
     QTest::newRow("folder in the place of a file")
-        << "folder a.txt" << a_then_after << true << ", Win32 error: 5"
-        << QStringList{"a.txt", "a.txt/inside"} << ""
-        << "%1/a.txt: access denied (a read-only file, a folder in its place, or no permission).";
+        << "folder a.txt" << a_then_after << false << "%1/a.txt, Win32 error: 5"
+        << QStringList{"a.txt", "a.txt/inside", "after.txt"} << ""
+        << "a.txt: access denied (a read-only file, a folder in its place, or no permission).";
     QTest::newRow("file in the place of a folder")
         << "file docs" << QStringList{"docs", "after.txt"} << false
-        << "export: cannot create the folder %1/docs" << QStringList{"docs"} << "out/docs"
-        << "%1/docs: the folder could not be made (a file or a link is in its place).";
+        << "%1/docs, Win32 error: 80" << QStringList{"after.txt", "docs"} << "out/docs"
+        << "docs: a file is in its place.";
     QTest::newRow("link in the place of a file")
-        << "link a.txt" << a_then_after << true << ", Win32 error: 1921"
-        << QStringList{"a.txt"} << "outside.txt"
-        << "%1/a.txt: a symbolic link is in its place, which is not followed.";
+        << "link a.txt" << a_then_after << false << "%1/a.txt, Win32 error: 1921"
+        << a_then_after << "outside.txt"
+        << "a.txt: a symbolic link is in its place, which is not followed.";
     QTest::newRow("dangling link in the place of a file")
-        << "dangling link a.txt" << a_then_after << false << ", Win32 error: 1921"
-        << QStringList{"a.txt"} << ""
-        << "%1/a.txt: a symbolic link is in its place, which is not followed.";
+        << "dangling link a.txt" << a_then_after << false << "%1/a.txt, Win32 error: 1921"
+        << a_then_after << ""
+        << "a.txt: a symbolic link is in its place, which is not followed.";
     QTest::newRow("link in the place of a folder")
         << "link docs" << QStringList{"docs", "after.txt"} << false
-        << "export: cannot create the folder %1/docs" << QStringList{"docs"} << ""
-        << "%1/docs: the folder could not be made (a file or a link is in its place).";
+        << "%1/docs, Win32 error: 1921" << QStringList{"after.txt", "docs"} << ""
+        << "docs: a symbolic link is in its place, which is not followed.";
 }
 
 // Puts what in_place names into the chosen folder; the links lead to outside.txt or elsewhere/
@@ -542,8 +542,9 @@ void tst_export::place(const QString& in_place)
     }
 }
 
-// One warning, which names the file and says why, and one log line; the file that failed is gone,
-// what was there stays, and nothing outside the chosen folder changes.
+// A question that names the file and says why, answered with Skip: the export goes on with the
+// rest, and its summary names what it left out. One log line; the file that failed is gone, what
+// was there stays, and nothing outside the chosen folder changes.
 void tst_export::failures()
 {
     QFETCH(QString, in_place);
@@ -558,13 +559,15 @@ void tst_export::failures()
     modal_answerer answerer;
     if (asked)
         answerer.press_in_message_box(QStringLiteral("&Overwrite"));
+    answerer.press_in_message_box(QStringLiteral("&Skip"));
     answerer.press_in_message_box();
     QVERIFY(run_export(names));
 
-    QVERIFY(answerer.finished());
-    QCOMPARE(answerer.seen.filter(failed),
-             QStringList{failed + "\n\n" + QString(told).replace("%1", out_)});
-    QCOMPARE(answerer.seen.size(), asked ? 2 : 1);
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
+    QCOMPARE(answerer.seen.size(), asked ? 3 : 2);
+    QCOMPARE(answerer.seen[asked ? 1 : 0], "Quarvel: " + out_ + "/" + told);
+    QVERIFY2(answerer.seen.last().endsWith("\n\nNot exported:\n" + told),
+             qPrintable(answerer.seen.last()));
     const QStringList traces = exception_traces();
     QCOMPARE(traces.size(), 1);
     QVERIFY2(exception_line("qv/widget/widget.cpp", QString(what).replace("%1", out_) + "\n")
@@ -582,7 +585,7 @@ void tst_export::names_that_would_leave_the_folder_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("left_out");
-    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("refused"); // the warning's name, or the stripped one's
     QTest::addColumn<QStringList>("written");
     const QStringList only_a{"a.txt"};
     QTest::newRow("..") << ".." << true << ".." << only_a;
@@ -591,11 +594,12 @@ void tst_export::names_that_would_leave_the_folder_data()
     QTest::newRow("slash") << "a/b" << true << "a/b" << only_a;
     QTest::newRow("backslash") << "a\\b" << true << "a\\b" << only_a;
     QTest::newRow("block named ..") << "dotdot_block" << true << ".." << only_a;
-    QTest::newRow("leading slash") << "/lead.txt" << false << "" << QStringList{"a.txt", "lead.txt"};
+    QTest::newRow("leading slash") << "/lead.txt" << false << "lead.txt"
+                                   << QStringList{"a.txt", "lead.txt"};
 }
 
 // A refused name costs only its item, and nothing is written outside the chosen folder; the
-// summary at the end names what was left out. A leading "/" is taken off.
+// summary at the end names what was left out. A leading "/" is taken off, and named.
 void tst_export::names_that_would_leave_the_folder()
 {
     QFETCH(QString, name);
@@ -610,7 +614,8 @@ void tst_export::names_that_would_leave_the_folder()
     QCOMPARE(answerer.seen.size(), 1);
     QVERIFY2(answerer.seen[0].startsWith("Quarvel: Exported "), qPrintable(answerer.seen[0]));
     QCOMPARE(answerer.seen[0].split("\n\n").mid(1),
-             !left_out ? QStringList()
+             !left_out ? QStringList{"Names that began with \"/\" were written inside the folder "
+                                     "without it: " + refused}
                        : QStringList{"Left out, because their names would lead outside the "
                                      "folder they belong in: " + refused});
     QCOMPARE(exception_traces(), QStringList());
@@ -637,13 +642,17 @@ void tst_export::destination_not_writable()
         QVERIFY(QFile::setPermissions(out_, QFile::ReadOwner | QFile::ExeOwner));
     }
     modal_answerer answerer;
+    answerer.press_in_message_box(QStringLiteral("Skip &All"));
     answerer.press_in_message_box();
     QVERIFY(run_export({"a.txt", "after.txt"}));
 
-    QVERIFY(answerer.finished());
-    QCOMPARE(answerer.seen, QStringList{failed + "\n\n" + out_ + "/a.txt: " + why + "."});
-    QCOMPARE(exception_traces().size(), 1);
-    QVERIFY2(exception_line("qv/widget/widget.cpp", ", Win32 error: " + code + "\n")
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
+    QCOMPARE(answerer.seen, (QStringList{"Quarvel: " + out_ + "/a.txt: " + why + ".",
+                                         "Quarvel: Exported 0 files (0 bytes) to " + out_
+                                             + ".\n\nNot exported:\na.txt: " + why
+                                             + ".\nafter.txt: " + why + "."}));
+    QCOMPARE(exception_traces().size(), 2);
+    QVERIFY2(exception_line("qv/widget/widget.cpp", out_ + ", Win32 error: " + code + "\n")
                  .match(exception_traces()[0])
                  .hasMatch(),
              qPrintable(exception_traces()[0]));
@@ -674,19 +683,23 @@ void tst_export::target_folder_changes_while_writing_data()
     QTest::newRow("made read-only") << "read-only";
 }
 
-// While big.bin is being written the chosen folder goes, or can no longer be written: the export
-// fails there and says why, nothing appears under big.bin's name, and what it could not remove is
-// named as its own and goes with the next export into that folder.
+// While big.bin is being written the chosen folder goes: the export names big.bin, which could
+// not take its name, and asks about after.txt, which could not be begun. A folder made read-only
+// meanwhile stops a user's export the same way; root writes on into the folder it holds open (a
+// read-only mount over it does not move the export elsewhere), and nothing ever lands anywhere
+// but in that folder.
 void tst_export::target_folder_changes_while_writing()
 {
     QFETCH(QString, change);
     std::unique_ptr<scoped_read_only_bind> read_only;
     QString why = QStringLiteral("the folder is not there (any more)");
     if (change == "read-only")
-        why = geteuid() == 0 ? QStringLiteral("the device is read-only")
-                             : QStringLiteral("access denied (a read-only file, a folder in its "
-                                              "place, or no permission)");
+        why = QStringLiteral("access denied (a read-only file, a folder in its place, or no "
+                             "permission)");
+    const bool root_goes_on = change == "read-only" && geteuid() == 0;
     modal_answerer answerer;
+    if (!root_goes_on)
+        answerer.press_in_message_box(QStringLiteral("&Skip"));
     answerer.press_in_message_box();
     const QList<lvi*> selection = rows({"big.bin", "after.txt"});
     widget_impl* explorer = explorer_;
@@ -697,7 +710,7 @@ void tst_export::target_folder_changes_while_writing()
     QTRY_VERIFY_WITH_TIMEOUT(bar->maximum() > 0 && bar->value() > 0, timeout_ms);
     if (change == "removed") {
         QVERIFY(QDir(out_).removeRecursively());
-    } else if (geteuid() == 0) {
+    } else if (root_goes_on) {
         read_only = std::make_unique<scoped_read_only_bind>(out_);
         QVERIFY(read_only->mounted());
     } else {
@@ -705,21 +718,23 @@ void tst_export::target_folder_changes_while_writing()
     }
     QTRY_VERIFY_WITH_TIMEOUT(!explorer_->progress_dialog()->isVisible(), timeout_ms);
     QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
-
-    QCOMPARE(answerer.seen, QStringList{failed + "\n\n" + out_ + "/big.bin: " + why + "."});
-    QCOMPARE(exception_traces().size(), 1);
+    if (read_only) {
+        QCOMPARE(answerer.seen.first(), "Quarvel: Exported 2 files (40.0 MiB) to " + out_ + ".");
+        read_only->release();
+        QCOMPARE(tree_of(out_), (QStringList{"after.txt", "big.bin"}));
+        return;
+    }
+    QCOMPARE(answerer.seen,
+             (QStringList{"Quarvel: " + out_ + "/after.txt: " + why + ".",
+                          "Quarvel: Exported 0 files (0 bytes) to " + out_
+                              + ".\n\nNot exported:\nafter.txt: " + why + ".\nbig.bin: " + why
+                              + "."}));
     if (change == "removed") {
         QVERIFY(!QFileInfo::exists(out_));
         return;
     }
-    if (read_only)
-        read_only->release();
-    else
-        QVERIFY(QFile::setPermissions(out_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    QCOMPARE(tree_of(out_).size(), 1);
-    QCOMPARE(partial_files(out_).size(), 1);
-    QVERIFY(run_export({"a.txt"}));
-    QCOMPARE(tree_of(out_), QStringList{"a.txt"});
+    QVERIFY(QFile::setPermissions(out_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QCOMPARE(tree_of(out_), QStringList());
 }
 
 // The file that does not fit fails at its reservation, before its first read; it is removed and
@@ -730,18 +745,21 @@ void tst_export::full_disk_fails_before_the_first_write()
     if (!small.mounted())
         QSKIP("needs root to mount a 1 MiB tmpfs");
     modal_answerer answerer;
+    answerer.press_in_message_box(QStringLiteral("&Skip"));
     answerer.press_in_message_box();
     QVERIFY(run_export({"a.txt", "two_mib.bin", "after.txt"}));
 
-    QVERIFY(answerer.finished());
-    QCOMPARE(answerer.seen,
-             QStringList{failed + "\n\n" + out_ + "/two_mib.bin: no space left on the device."});
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
+    QCOMPARE(answerer.seen.first(),
+             "Quarvel: " + out_ + "/two_mib.bin: no space left on the device.");
+    QVERIFY2(answerer.seen.last().endsWith("Not exported:\ntwo_mib.bin: no space left on the device."),
+             qPrintable(answerer.seen.last()));
     QCOMPARE(exception_traces().size(), 1);
     QVERIFY2(exception_line("qv/widget/widget.cpp", ", Win32 error: 112\n")
                  .match(exception_traces()[0])
                  .hasMatch(),
              qPrintable(exception_traces()[0]));
-    QCOMPARE(tree_of(out_), QStringList{"a.txt"});
+    QCOMPARE(tree_of(out_), (QStringList{"a.txt", "after.txt"}));
     QCOMPARE(content(out_ + "/a.txt"), QByteArray("alpha"));
     QCOMPARE(plugins_->probe(QStringLiteral("disk.so")).log().filter("two_mib.bin"),
              QStringList());

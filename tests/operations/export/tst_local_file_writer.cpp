@@ -1,12 +1,11 @@
-// The local file writer: a block copied in pieces of 16 MiB into a partial file whose length is
+// The local file writer: a block copied in pieces of 16 MiB into a save file whose length is
 // reserved first and which takes its name only when complete, the failures and cancels that leave
-// what was there as it was, the partial files left by an export that was killed, and the item's
-// time on files and folders.
+// what was there as it was, the partial files left by an export that was killed, links, and the
+// item's permissions and times on files and folders.
 #include "diagnostics/errors.h"
 #include "memory_items.h"
 #include "qv/widget/export/local_file_writer.h"
 #include "qv/widget/export/partial_file.h"
-#include "platform/win32_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,13 +24,6 @@ namespace {
 
 constexpr std::uint64_t MiB = 1 << 20;
 
-std::uint64_t disk_bytes(const QString& path)
-{
-    struct stat st;
-    return stat(QFile::encodeName(path).constData(), &st) == 0 ? std::uint64_t(st.st_blocks) * 512
-                                                                : 0;
-}
-
 char pattern_byte(std::uint64_t offset)
 {
     return char(offset * 13 + offset / 65537);
@@ -40,6 +33,21 @@ char pattern_byte(std::uint64_t offset)
 QStringList partial_files(const QString& folder)
 {
     return QDir(folder).entryList({".quarvel-*.part"}, QDir::Files | QDir::Hidden);
+}
+
+// The bytes on disk of the file being written in folder: an unnamed one, found through the
+// process's open handles, or a partial file.
+std::uint64_t reserved_in(const QString& folder)
+{
+    for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::Files | QDir::System)) {
+        const QString target = fd.symLinkTarget();
+        if (target.startsWith(folder + "/#") || target.startsWith(folder + "/.quarvel-")) {
+            struct stat st;
+            if (stat(QFile::encodeName(fd.filePath()).constData(), &st) == 0)
+                return std::uint64_t(st.st_blocks) * 512;
+        }
+    }
+    return 0;
 }
 
 QByteArray pattern(std::uint64_t size)
@@ -70,9 +78,7 @@ public:
     bool read(unsigned long long offset, void* buffer, unsigned int count) override
     {
         calls << QStringLiteral("read %1 %2").arg(offset).arg(count);
-        const QString folder = QFileInfo(target_).path();
-        const QStringList partial = partial_files(folder);
-        reserved_at_read.push_back(partial.size() == 1 ? disk_bytes(folder + "/" + partial[0]) : 0);
+        reserved_at_read.push_back(reserved_in(QFileInfo(target_).path()));
         target_at_read << content(target_);
         if (offset == cancel_at)
             cancel.cancel();
@@ -106,6 +112,23 @@ void write_file(const QString& path, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+// Writes block as folder/name the way the export does: a save file, landed under its name.
+bool export_block(const QString& folder, const QByteArray& name, qv::rwb& block,
+                  const entry_meta& meta = {}, bool replace = true,
+                  const written_observer& observer = {}, const cancel_token* cancel = nullptr)
+{
+    std::unique_ptr<save_file> file =
+        write_save_file(target_folder::open_chosen(folder), block, meta, replace, observer, cancel);
+    return file->land(name, replace);
+}
+
+struct stat stat_of(const QString& path)
+{
+    struct stat st {};
+    lstat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
 } // namespace
 
 class tst_local_file_writer : public QObject {
@@ -116,14 +139,17 @@ private slots:
     void block_goes_in_pieces_of_16_mib();
     void empty_block_gives_an_empty_file();
     void existing_file_is_replaced();
+    void taken_name_is_not_replaced_without_asking();
     void hard_link_is_replaced_not_written_through();
     void cancel_acts_before_the_next_piece();
     void failures_leave_nothing_half_written_data();
     void failures_leave_nothing_half_written();
-    void read_only_file_is_left_as_it_was();
-    void leftover_partial_files_are_removed();
+    void permissions_and_times_data();
+    void permissions_and_times();
     void item_time_data();
     void item_time();
+    void link_is_written_as_a_link();
+    void leftover_partial_files_are_removed();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -136,15 +162,17 @@ void tst_local_file_writer::init()
 }
 
 // 40 MiB: reads of 16, 16 and 8 MiB at 0, 16 and 32 MiB after one prepare(1), into a file
-// whose whole length was already on disk before the first read.
+// whose whole length was already on disk before the first read, and which has no name until
+// it is complete.
 void tst_local_file_writer::block_goes_in_pieces_of_16_mib()
 {
     const QString path = dir_->filePath("big.bin");
     recording_block block(40 * MiB, path);
     QStringList observed;
-    export_file_win32(&block, path, [&](std::uint64_t done, std::uint64_t size) {
-        observed << QStringLiteral("%1/%2").arg(done / MiB).arg(size / MiB);
-    });
+    QVERIFY(export_block(dir_->path(), "big.bin", block, {}, false,
+                         [&](std::uint64_t done, std::uint64_t size) {
+                             observed << QStringLiteral("%1/%2").arg(done / MiB).arg(size / MiB);
+                         }));
 
     QCOMPARE(block.calls, (QStringList{"prepare 1", "read 0 16777216", "read 16777216 16777216",
                                        "read 33554432 8388608"}));
@@ -159,7 +187,7 @@ void tst_local_file_writer::empty_block_gives_an_empty_file()
 {
     const QString path = dir_->filePath("empty.bin");
     recording_block block(0, path);
-    export_file_win32(&block, path);
+    QVERIFY(export_block(dir_->path(), "empty.bin", block, {}, false));
     QCOMPARE(block.calls, QStringList{"prepare 1"});
     QVERIFY(QFileInfo(path).isFile());
     QCOMPARE(QFileInfo(path).size(), 0);
@@ -171,9 +199,25 @@ void tst_local_file_writer::existing_file_is_replaced()
     const QString path = dir_->filePath("old.bin");
     write_file(path, QByteArray(100, 'o'));
     recording_block block(10, path);
-    export_file_win32(&block, path);
+    QVERIFY(export_block(dir_->path(), "old.bin", block));
     QCOMPARE(block.target_at_read, QList<QByteArray>{QByteArray(100, 'o')});
     QCOMPARE(content(path), pattern(10));
+    QCOMPARE(partial_files(dir_->path()), QStringList());
+}
+
+// A name that was free when the file was begun and is taken when it lands is not replaced: the
+// caller gives the file another name.
+void tst_local_file_writer::taken_name_is_not_replaced_without_asking()
+{
+    const QString path = dir_->filePath("taken.bin");
+    recording_block block(10, path);
+    std::unique_ptr<save_file> file =
+        write_save_file(target_folder::open_chosen(dir_->path()), block, {}, false);
+    write_file(path, "came meanwhile");
+    QVERIFY(!file->land("taken.bin", false));
+    QCOMPARE(content(path), QByteArray("came meanwhile"));
+    QVERIFY(file->land("taken (2).bin", false));
+    QCOMPARE(content(dir_->filePath("taken (2).bin")), pattern(10));
 }
 
 // The target's name gets a new file: the other name of the file that was there (outside the
@@ -186,12 +230,12 @@ void tst_local_file_writer::hard_link_is_replaced_not_written_through()
     write_file(outside, "kept");
     QCOMPARE(link(QFile::encodeName(outside).constData(), QFile::encodeName(path).constData()), 0);
     recording_block block(10, path);
-    export_file_win32(&block, path);
+    QVERIFY(export_block(dir_->filePath("target"), "hfile", block));
     QCOMPARE(content(path), pattern(10));
     QCOMPARE(content(outside), QByteArray("kept"));
 }
 
-// A cancel during a piece ends the file before the next one is read; the partial file goes and
+// A cancel during a piece ends the file before the next one is read; nothing is left of it and
 // the file that was there stays.
 void tst_local_file_writer::cancel_acts_before_the_next_piece()
 {
@@ -201,14 +245,15 @@ void tst_local_file_writer::cancel_acts_before_the_next_piece()
     block.cancel_at = 16 * MiB;
     bool stopped = false;
     try {
-        export_file_win32(&block, path, {}, nullptr, &block.cancel);
+        export_block(dir_->path(), "big.bin", block, {}, true, {}, &block.cancel);
     } catch (const cancelled&) {
         stopped = true;
     }
     QVERIFY(stopped);
     QCOMPARE(block.calls, (QStringList{"prepare 1", "read 0 16777216", "read 16777216 16777216"}));
     QCOMPARE(content(path), QByteArray("was there"));
-    QCOMPARE(partial_files(dir_->path()), QStringList());
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"big.bin"});
+    QCOMPARE(reserved_in(dir_->path()), 0u);
 }
 
 void tst_local_file_writer::failures_leave_nothing_half_written_data()
@@ -232,7 +277,8 @@ void tst_local_file_writer::failures_leave_nothing_half_written_data()
                                     << QStringList{"prepare 1", "read 0 20"};
 }
 
-// Whatever ends it, the partial file goes and a file that was there before keeps its content.
+// Whatever ends it, nothing is left of the new file and a file that was there before keeps its
+// content.
 void tst_local_file_writer::failures_leave_nothing_half_written()
 {
     QFETCH(quint64, size);
@@ -248,7 +294,7 @@ void tst_local_file_writer::failures_leave_nothing_half_written()
 
     QString thrown = QStringLiteral("(nothing)");
     try {
-        export_file_win32(&block, path);
+        export_block(dir_->path(), "failed.bin", block);
     } catch (const std::exception& e) {
         thrown = QString::fromUtf8(e.what());
     } catch (int) {
@@ -259,117 +305,134 @@ void tst_local_file_writer::failures_leave_nothing_half_written()
     if (fail_at != qv::no_size) // the length stayed reserved until the failure
         QVERIFY(block.reserved_at_read.back() >= size);
     QCOMPARE(content(path), QByteArray("was there"));
-    QCOMPARE(partial_files(dir_->path()), QStringList());
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"failed.bin"});
 }
 
-void tst_local_file_writer::read_only_file_is_left_as_it_was()
+void tst_local_file_writer::permissions_and_times_data()
 {
-    const QString path = dir_->filePath("read-only.txt");
-    write_file(path, "kept");
-    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    QTest::addColumn<int>("source_bits"); // -1: the source keeps none
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<qint64>("nanoseconds");
+
+    QTest::newRow("private key") << 0600 << 0600 << qint64(123456789);
+    QTest::newRow("set-id and sticky bits dropped") << 07755 << 0755 << qint64(999999999);
+    QTest::newRow("executable") << 0750 << 0750 << qint64(1);
+    QTest::newRow("no bits: the default under the umask") << -1 << (0666 & ~022) << qint64(0);
+}
+
+// The file keeps the source's permission bits (never wider) and its times to the nanosecond.
+void tst_local_file_writer::permissions_and_times()
+{
+    QFETCH(int, source_bits);
+    QFETCH(int, bits);
+    QFETCH(qint64, nanoseconds);
+    const mode_t previous = umask(022);
+    entry_meta meta;
+    if (source_bits >= 0)
+        meta.permissions = unsigned(source_bits);
+    meta.modified = qv::instant{1274084430, unsigned(nanoseconds)};
+    meta.accessed = qv::instant{-86400, 5};
+    const QString path = dir_->filePath("file");
     recording_block block(10, path);
-    try {
-        export_file_win32(&block, path);
-        QFAIL("a read-only file was opened for writing");
-    } catch (const error_win32& e) {
-        QCOMPARE(e.code(), 5u);
-        QCOMPARE(QString(e.what()), QString(", Win32 error: 5"));
-    }
-    QVERIFY(block.calls.isEmpty());
-    QCOMPARE(content(path), QByteArray("kept"));
+    QVERIFY(export_block(dir_->path(), "file", block, meta, false));
+    umask(previous);
+
+    const struct stat st = stat_of(path);
+    QCOMPARE(int(st.st_mode & 07777), bits);
+    QCOMPARE(qint64(st.st_mtim.tv_sec), qint64(1274084430));
+    QCOMPARE(qint64(st.st_mtim.tv_nsec), nanoseconds);
+    QCOMPARE(qint64(st.st_atim.tv_sec), qint64(-86400));
+    QCOMPARE(qint64(st.st_atim.tv_nsec), qint64(5));
 }
 
 void tst_local_file_writer::item_time_data()
 {
-    QTest::addColumn<bool>("folder");
     QTest::addColumn<QByteArray>("modified");
-    QTest::addColumn<QDateTime>("expected"); // null: the time stays as it was
+    QTest::addColumn<QDateTime>("expected"); // null: no time
     QTest::addColumn<QString>("thrown");
-    QTest::addColumn<bool>("while_written"); // given to the writer of the file, not set after
 
     const QDateTime eight_twenty(QDate(2010, 5, 17), QTime(8, 20, 30, 250), Qt::UTC);
-    struct time_case {
-        const char* name;
-        bool folder;
-        QByteArray modified;
-        QDateTime expected;
-        QString thrown;
-    };
-    const time_case cases[] = {
-        {"file", false, "2010-05-17T10:20:30.25+02:00", eight_twenty, {}},
-        {"folder", true, "2010-05-17T08:20:30.25Z", eight_twenty, {}},
-        {"no time", false, {}, {}, {}},
-        {"no such day", false, "2010-02-30T00:00:00Z", {}, {}},
-        {"second 60", true, "2010-05-17T10:20:60Z", {}, {}},
-        {"before 1601", false, "1600-05-17T10:20:30Z", {}, {}},
-        {"malformed", false, "2010-05-17 10:20:30Z", {}, "time is not RFC3339 compliant"},
-    };
-    for (const time_case& c : cases) {
-        QTest::newRow(c.name) << c.folder << c.modified << c.expected << c.thrown << false;
-        if (!c.folder)
-            QTest::addRow("%s, while written", c.name)
-                << false << c.modified << c.expected << c.thrown << true;
-    }
+    QTest::newRow("with offset") << QByteArray("2010-05-17T10:20:30.25+02:00") << eight_twenty
+                                 << QString();
+    QTest::newRow("in UTC") << QByteArray("2010-05-17T08:20:30.25Z") << eight_twenty << QString();
+    QTest::newRow("no time") << QByteArray() << QDateTime() << QString();
+    QTest::newRow("no such day") << QByteArray("2010-02-30T00:00:00Z") << QDateTime() << QString();
+    QTest::newRow("second 60") << QByteArray("2010-05-17T10:20:60Z") << QDateTime() << QString();
+    QTest::newRow("malformed") << QByteArray("2010-05-17 10:20:30Z") << QDateTime()
+                               << "time is not RFC3339 compliant";
 }
 
-// While written, a time that is not applied leaves the file the time of its writing, and a
-// malformed one fails the file before it is touched.
+// An item that keeps its time only as text: a time that names no real instant is none, and a
+// malformed one fails the item before anything is written.
 void tst_local_file_writer::item_time()
 {
-    QFETCH(bool, folder);
     QFETCH(QByteArray, modified);
     QFETCH(QDateTime, expected);
     QFETCH(QString, thrown);
-    QFETCH(bool, while_written);
-    const QString path = dir_->filePath("target");
-    if (folder)
-        QVERIFY(QDir(dir_->path()).mkdir("target"));
-    else
-        write_file(path, "x");
-    const QDateTime before = QFileInfo(path).lastModified().toUTC();
     std::unique_ptr<qv::item, qv::delete_destroyable> item(
         make_item(file_spec("target", 1, modified.constData())));
-    recording_block block(10, path);
-
     QString what;
+    entry_meta meta;
     try {
-        if (while_written)
-            export_file_win32(&block, path, {}, item.get());
-        else
-            set_modified_time(path, *item);
+        meta = meta_of(*item);
     } catch (const std::invalid_argument& e) {
         what = QString::fromUtf8(e.what());
     }
     QCOMPARE(what, thrown);
-    const QDateTime after = QFileInfo(path).lastModified().toUTC();
-    if (while_written && thrown.isEmpty() && expected.isNull())
-        QVERIFY(after >= before); // the time of the write
-    else
-        QCOMPARE(after, expected.isNull() ? before : expected);
-    if (!folder)
-        QCOMPARE(content(path), while_written && thrown.isEmpty() ? pattern(10) : QByteArray("x"));
+    QCOMPARE(meta.modified.has_value(), !expected.isNull());
+    if (meta.modified)
+        QCOMPARE(meta.modified->seconds * 1000 + meta.modified->nanoseconds / 1000000,
+                 expected.toMSecsSinceEpoch());
 }
 
-// What a killed export left is removed; the partial file that a running export holds, and files
-// that only look alike, stay.
+// A link is made as a link with its target's bytes, never followed, also in place of a file
+// there; its own times are set, not its target's.
+void tst_local_file_writer::link_is_written_as_a_link()
+{
+    const auto folder = target_folder::open_chosen(dir_->path());
+    write_file(dir_->filePath("outside"), "target stays");
+    entry_meta meta;
+    meta.modified = qv::instant{1000000000, 42};
+    QVERIFY(write_link(*folder, "link", "outside", meta, false));
+    QVERIFY(!write_link(*folder, "link", "other", meta, false));
+    write_file(dir_->filePath("file"), "replaced");
+    QVERIFY(write_link(*folder, "file", "../elsewhere/\xfe", meta, true));
+
+    QCOMPARE(QFile::symLinkTarget(dir_->filePath("link")), dir_->filePath("outside"));
+    char target[64] = {};
+    QCOMPARE(readlink(QFile::encodeName(dir_->filePath("file")).constData(), target, sizeof target), 14);
+    QCOMPARE(QByteArray(target), QByteArray("../elsewhere/\xfe"));
+    QCOMPARE(qint64(stat_of(dir_->filePath("link")).st_mtim.tv_nsec), qint64(42));
+    QCOMPARE(content(dir_->filePath("outside")), QByteArray("target stays"));
+    QCOMPARE(partial_files(dir_->path()), QStringList());
+}
+
+// What an interrupted export left is removed: marked regular files of a partial file's name that
+// no running export holds. A user's file of that name, one that only looks alike, a FIFO (which
+// must not block the sweep) and the file a running export holds stay.
 void tst_local_file_writer::leftover_partial_files_are_removed()
 {
+    const auto folder = target_folder::open_chosen(dir_->path());
     const QStringList others{".quarvel-abc.part", ".quarvel-abcdefg.part", "quarvel-abcdef.part",
-                             ".quarvel-abcdef.part.txt"};
-    for (const QString& name : others + QStringList{".quarvel-Left01.part"})
+                             ".quarvel-abcdef.part.txt", ".quarvel-User01.part"};
+    for (const QString& name : others)
         write_file(dir_->filePath(name), "x");
-    const partial_file running = create_partial_file(dir_->path());
-    QVERIFY(is_partial_file_name(QFileInfo(running.path).fileName()));
+    QCOMPARE(mkfifo(QFile::encodeName(dir_->filePath(".quarvel-Fifo01.part")).constData(), 0600), 0);
+    const partial_file left = create_partial_file(*folder);
+    close(left.handle); // as a killed export leaves it
+    const partial_file running = create_partial_file(*folder);
+    QVERIFY(flock(running.handle, LOCK_EX | LOCK_NB) == 0);
 
-    QCOMPARE(remove_leftover_partial_files(dir_->path()), QStringList());
-    QStringList expected = others + QStringList{QFileInfo(running.path).fileName()};
+    QCOMPARE(remove_leftover_partial_files(*folder), QStringList());
+    QStringList expected = others + QStringList{".quarvel-Fifo01.part", running.name};
     expected.sort();
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+             expected);
 
-    QVERIFY(CloseHandle(running.handle));
-    QCOMPARE(remove_leftover_partial_files(dir_->path()), QStringList());
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name).size(),
-             others.size());
+    close(running.handle);
+    QCOMPARE(remove_leftover_partial_files(*folder), QStringList());
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+             others.size() + 1);
 }
 
 QTEST_GUILESS_MAIN(tst_local_file_writer)

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -73,4 +74,10 @@ bool progr::event(QEvent* e)
     return QDialog::event(e);
 }
 
-void progr::reject() {}
+// Escape (and a close of the window) cancels as the Cancel button does; the dialog closes when
+// the operation has ended.
+void progr::reject()
+{
+    if (auto* cancel = findChild<QPushButton*>(QStringLiteral("cancel_button")))
+        cancel->click();
+}

@@ -6,8 +6,9 @@
 
 #include <cstdint>
 
-// The user cannot close it (Escape and the window's close do nothing); it closes when the close
-// request, a posted QEvent of type QEvent::User, arrives after the operation has ended. Its form
+// Escape and the window's close cancel the operation as the cancel button does, but do not close
+// it: it closes when the close request, a posted QEvent of type QEvent::User, arrives after the
+// operation has ended. Its form
 // (qv_progr.ui) holds the labels "activity" and "counts", the bar "progress_bar" and the cancel
 // button.
 class progr : public QDialog {

@@ -33,7 +33,9 @@ QString win32_reason(std::uint32_t code)
     case ERROR_CANT_RESOLVE_FILENAME:
         return tr("a symbolic link is in its place, which is not followed");
     case ERROR_FILENAME_EXCED_RANGE:
-        return tr("the name is too long");
+        return tr("the name is too long for the target folder's file system");
+    case ERROR_FILE_EXISTS:
+        return tr("a file is in its place");
     case ERROR_FILE_TOO_LARGE:
         return tr("the file is too large for this file system");
     case ERROR_IO_DEVICE:

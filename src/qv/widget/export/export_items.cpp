@@ -1,149 +1,239 @@
 // The export: the selected rows' items written into a local folder, files from their readable
-// blocks and folders with their contents.
+// blocks, symbolic links as links, and folders with their contents. Everything is written
+// relative to the handles of the folders the export holds (target_folder.h), into save files
+// that take their names once their data is on the disk (landing_queue.h).
 #include "qv/widget/widget_impl.h"
 
 #include "diagnostics/errors.h"
 #include "diagnostics/log_sink.h"
 #include "diagnostics/trace_capture.h"
+#include "platform/win32_types.h"
+#include "qv/widget/dialogs/plugin_reports.h"
+#include "qv/widget/export/entry_meta.h"
 #include "qv/widget/export/export_count.h"
 #include "qv/widget/export/export_failure.h"
 #include "qv/widget/export/export_progress.h"
+#include "qv/widget/export/export_record.h"
 #include "qv/widget/export/export_summary.h"
+#include "qv/widget/export/failure_prompt.h"
+#include "qv/widget/export/landing_queue.h"
 #include "qv/widget/export/local_file_writer.h"
-#include "qv/widget/rows/lvi.h"
 #include "qv/widget/export/overwrite_prompt.h"
 #include "qv/widget/export/partial_file.h"
-#include "qv/widget/dialogs/plugin_reports.h"
 #include "qv/widget/export/source_folder.h"
-#include "qv/widget/rows/timestamps.h"
+#include "qv/widget/rows/lvi.h"
 #include "threading/ui_call.h"
 
-#include <QDir>
-#include <QFile>
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QSet>
+#include <qv/name_escape.h>
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <climits>
 #include <memory>
 #include <optional>
-#include <stdexcept>
+#include <set>
+#include <unistd.h>
 
 namespace {
 
 template <class T>
 using owned = std::unique_ptr<T, qv::delete_destroyable>;
 
+using folder_ptr = std::shared_ptr<target_folder>;
+// Where an entry lies in the local file system, when it is a local one: the bytes of its path.
+using local_source = std::optional<QByteArray>;
+
+QString translate(const char* text)
+{
+    return QCoreApplication::translate("widget_impl", text);
+}
+
 // What one export carries down the tree.
 struct export_run {
-    const conflict_handler& handler;
+    export_run(const conflict_handler& conflicts, failure_prompt& failures, cancel_token& cancel,
+               export_progress& progress, const QString& chosen)
+        : conflicts(conflicts), failures(failures), cancel(cancel), progress(progress),
+          record(chosen),
+          queue([this](const QString& path, std::uint64_t size,
+                       const QString& asked) { landed(path, size, asked); },
+                [this](const QString& path, const std::exception& why) {
+                    record.failed(export_failure_text(record.shown(path), why));
+                })
+    {
+    }
+
+    void landed(const QString& path, std::uint64_t size, const QString& asked)
+    {
+        record.file_landed(size);
+        if (!asked.isEmpty())
+            record.renamed(asked, path);
+    }
+
+    const conflict_handler& conflicts;
+    failure_prompt& failures;
     cancel_token& cancel;
     export_progress& progress;
-    const QString chosen; // the folder the user chose
+    export_record record;
+    landing_queue queue;
     // The file or folder being written, for the message when it fails, and what the plug-ins
-    // said while that file was read.
+    // said while it was read.
     QString target = {};
     std::string reports = {};
-    // The folders written empty because their listing gave nothing and said why.
-    QStringList unread = {};
-    // The items left out for their names, as paths below the chosen folder.
-    QStringList refused = {};
-    // The folders whose leftover partial files were looked for, and those that could not go.
-    QSet<QString> swept = {};
-    QStringList leftovers = {};
+    // The destination, the folders above it and the folders written: a source folder that is
+    // one of them (a bind mount) would be exported into itself.
+    std::set<std::pair<dev_t, ino_t>> guarded = {};
+    std::set<std::pair<dev_t, ino_t>> swept = {};
+
+    void guard(const file_identity& folder) { guarded.insert({folder.device, folder.inode}); }
+    bool is_guarded(const file_identity& folder) const
+    {
+        return guarded.count({folder.device, folder.inode}) > 0;
+    }
 };
 
-// A name from a plug-in, as one path component inside the folder it is written to, a leading
-// "/" taken off as the archivers do. Refused, and noted with its place: the names that would lead
-// out of that folder ("..", a separator of either platform) and those that would write onto the
-// folder itself ("", "."). The names of the writer's partial files are passed over: in a local
-// folder exported onto itself, they are this export's own.
-std::optional<QString> component(const char* utf8, const QString& destination, export_run& run)
+// A name from a plug-in as the bytes of one entry inside the folder it is written to, a leading
+// "/" taken off as the archivers do (and named). Refused, and named: the names that would lead
+// out of that folder ("..", a separator of either platform) and those that would write onto
+// the folder itself ("", ".").
+std::optional<QByteArray> entry_name(const char* text, const target_folder& folder,
+                                     export_run& run)
 {
-    QString name = QString::fromUtf8(utf8);
-    const QString as_given = name;
-    while (name.startsWith(QLatin1Char('/')))
+    QByteArray name = QByteArray::fromStdString(qv::raw_name(text ? text : ""));
+    const bool absolute = name.startsWith('/');
+    while (name.startsWith('/'))
         name.remove(0, 1);
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
-        || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
-        const QString below = destination.mid(run.chosen.size() + 1);
-        run.refused << (below.isEmpty() ? as_given : below + QLatin1Char('/') + as_given);
-        trace(("export: left out the item name \"" + as_given.toStdString() + "\" in "
-               + destination.toStdString() + "\n").c_str());
+    if (name.isEmpty() || name == "." || name == ".." || name.contains('/')
+        || name.contains('\\')) {
+        run.record.refused(folder.path() + QLatin1Char('/') + QString::fromUtf8(text));
+        trace(("export: left out the item name \"" + std::string(text ? text : "") + "\" in "
+               + folder.path().toStdString() + "\n")
+                  .c_str());
         return std::nullopt;
     }
-    if (is_partial_file_name(name))
-        return std::nullopt;
+    if (absolute)
+        run.record.stripped(folder.path_of(name));
     return name;
 }
 
-// Before the first file goes into a folder, the partial files that a killed export left there
+// Before anything goes into a folder, the partial files that an interrupted export left there
 // are removed.
-void sweep_once(const QString& folder, export_run& run)
+void sweep_once(const target_folder& folder, export_run& run)
 {
-    if (run.swept.contains(folder))
-        return;
-    run.swept.insert(folder);
-    run.leftovers << remove_leftover_partial_files(folder);
+    const file_identity id = folder.identity();
+    if (run.swept.insert({id.device, id.inode}).second)
+        run.record.leftovers(remove_leftover_partial_files(folder));
 }
 
-// An existing folder is used as it is; anything else in its place is a failure, a link to a
-// folder too (it could lead out of the chosen folder).
-void make_folder(const QString& path)
+void check_name_length(const target_folder& folder, const QByteArray& name)
 {
-    if (QDir().mkdir(path))
-        return;
-    const QFileInfo existing(path);
-    if (existing.isSymLink() || !existing.isDir())
-        throw std::runtime_error("export: cannot create the folder " + path.toStdString());
+    const long longest = fpathconf(folder.handle(), _PC_NAME_MAX);
+    if (name.size() > (longest > 0 ? longest : NAME_MAX))
+        throw error_win32(ERROR_FILENAME_EXCED_RANGE, folder.path_of(name));
 }
 
-void export_item(qv::item& item, QString destination, export_run& run);
-
-// The time the item's file would get, for the overwrite question; invalid when it has none or
-// a malformed one (which the writing itself reports).
-QDateTime time_of(qv::item* item)
+QDateTime date_time_of(const std::optional<qv::instant>& at)
 {
-    const char* text = item ? item->modified() : nullptr;
-    if (!text)
-        return QDateTime();
+    return at ? QDateTime::fromMSecsSinceEpoch(at->seconds * 1000 + at->nanoseconds / 1000000,
+                                               Qt::UTC)
+              : QDateTime();
+}
+
+// Whether the entry at name may be replaced, asked where it must be: false when it stays (the
+// user kept it, or it is the source itself). A link is not followed (it could lead out of the
+// folder), a folder or a read-only file there is refused.
+std::optional<bool> replaces(const target_folder& folder, const QByteArray& name,
+                             const conflict& question, const local_source& source,
+                             export_run& run)
+{
+    const entry_there there = look_at(folder, name);
+    if (!there.exists || run.queue.waiting_for(folder, name))
+        return false;
+    if (source && identity_of(*source) == there.identity) {
+        run.record.left_out(question.path, translate("is the source itself, left as it was"));
+        return std::nullopt;
+    }
+    if (there.is_link)
+        throw error_win32(ERROR_CANT_RESOLVE_FILENAME, question.path);
+    if (there.is_folder || !there.writable)
+        throw error_win32(ERROR_ACCESS_DENIED, question.path);
+    // A file of this export lands beside it, never over it.
+    if (run.queue.landed(there.identity))
+        return false;
+    if (!run.conflicts(question)) {
+        run.record.kept(question.path);
+        run.progress.file_skipped();
+        return std::nullopt;
+    }
+    return true;
+}
+
+// One block into folder/name, with meta's permissions and times.
+void export_block(qv::rwb& block, const folder_ptr& folder, const QByteArray& name,
+                  const entry_meta& meta, const local_source& source, export_run& run)
+{
+    run.target = folder->path_of(name);
+    check_name_length(*folder, name);
+    const std::optional<bool> replace =
+        replaces(*folder, name, conflict{run.target, block.size(), date_time_of(meta.modified)},
+                 source, run);
+    if (!replace)
+        return;
+    sweep_once(*folder, run);
+    const trace_capture reports;
     try {
-        return parse_rfc3339(text);
-    } catch (const std::invalid_argument&) {
-        return QDateTime();
+        std::unique_ptr<save_file> file = write_save_file(
+            folder, block, meta, *replace,
+            [&run](std::uint64_t done, std::uint64_t size) { run.progress.written(done, size); },
+            &run.cancel);
+        run.progress.file_done(block.size());
+        run.queue.add(std::move(file), name, *replace, block.size());
+    } catch (...) {
+        run.reports = reports.text();
+        throw;
     }
 }
 
-// Each block becomes destination/<block name>. Only a file named after the item that this export
-// writes gets the item's time: not one the user kept, nor one that was there before.
-void export_blocks(qv::item& item, const QString& name, qv::enumerator<qv::rwb>& blocks,
-                   const QString& destination, export_run& run)
+// Each block becomes folder/<block name>. Only the block named after the item is the item's
+// own file, with its times and permissions, and the local source's copy.
+void export_blocks(qv::item& item, const QByteArray& name, qv::enumerator<qv::rwb>& blocks,
+                   const folder_ptr& folder, const local_source& source, export_run& run)
 {
+    const entry_meta meta = meta_of(item);
     while (qv::rwb* next = blocks.next()) {
         const owned<qv::rwb> block(next);
-        const std::optional<QString> block_name = component(block->name(), destination, run);
+        const std::optional<QByteArray> block_name = entry_name(block->name(), *folder, run);
         if (!block_name)
             continue;
-        const QString path = destination + QLatin1Char('/') + *block_name;
-        qv::item* timed = *block_name == name ? &item : nullptr;
-        if (QFile::exists(path) && !run.handler(conflict{path, block->size(), time_of(timed)})) {
-            run.progress.file_skipped();
-            continue;
-        }
-        sweep_once(destination, run);
-        run.target = path;
-        const trace_capture reports;
-        try {
-            export_file_win32(
-                block.get(), path,
-                [&run](std::uint64_t done, std::uint64_t size) { run.progress.written(done, size); },
-                timed, &run.cancel);
-        } catch (...) {
-            run.reports = reports.text();
-            throw;
-        }
-        run.progress.file_done(block->size());
+        const bool own = *block_name == name;
+        export_block(*block, folder, *block_name, own ? meta : entry_meta{}, own ? source : local_source(),
+                     run);
     }
 }
+
+// A symbolic link as a link with its target's text, never followed.
+void export_link(qv::item& item, const char* target, const folder_ptr& folder,
+                 const QByteArray& name, export_run& run)
+{
+    run.target = folder->path_of(name);
+    check_name_length(*folder, name);
+    const QByteArray bytes = QByteArray::fromStdString(qv::raw_name(target));
+    const entry_meta meta = meta_of(item);
+    const std::optional<bool> replace =
+        replaces(*folder, name, conflict{run.target, std::uint64_t(bytes.size()),
+                                         date_time_of(meta.modified)},
+                 std::nullopt, run);
+    if (!replace)
+        return;
+    if (!write_link(*folder, name, bytes, meta, *replace))
+        throw error_win32(ERROR_FILE_EXISTS, run.target);
+    run.queue.changed(folder);
+    run.record.file_landed(0);
+}
+
+void export_item(qv::item& item, const folder_ptr& folder, const local_source& source,
+                 export_run& run);
 
 // The folder's entries and the first of them. A listing that gives nothing and in which the
 // plug-in said why (a folder that cannot be read, a link back to an ancestor) is noted, so that
@@ -153,14 +243,29 @@ owned<qv::item> first_child(qv::enumerator<qv::item>& children, const QString& f
 {
     owned<qv::item> first(children.next());
     if (!first && !reports.text().empty())
-        run.unread << folder;
+        run.record.unread(folder);
     return first;
 }
 
-// The folder's time is set after its contents, whose writing changes it.
-void export_folder(qv::item& item, const QString& folder, export_run& run)
+local_source child_source(const local_source& folder, qv::item& child)
 {
-    run.target = folder;
+    if (!folder)
+        return std::nullopt;
+    return *folder + '/' + QByteArray::fromStdString(qv::raw_name(child.name()));
+}
+
+// The folder's own times and permissions are set after its contents have landed.
+void export_folder(qv::item& item, const folder_ptr& parent, const QByteArray& name,
+                   const local_source& source, export_run& run)
+{
+    run.target = parent->path_of(name);
+    if (const auto id = source ? identity_of(*source) : std::nullopt; id && run.is_guarded(*id)) {
+        run.record.left_out(run.target,
+                            translate("not followed, because it is the destination folder, one "
+                                      "that holds it, or a folder this export wrote"));
+        return;
+    }
+    const entry_meta meta = meta_of(item);
     owned<qv::enumerator<qv::item>> children;
     owned<qv::item> child;
     {
@@ -168,98 +273,98 @@ void export_folder(qv::item& item, const QString& folder, export_run& run)
         children.reset(item.children());
         if (!children)
             throw qv::destroyable_ptr_null();
-        child = first_child(*children, folder, reports, run);
+        child = first_child(*children, run.target, reports, run);
     }
-    make_folder(folder);
+    bool made = false;
+    const folder_ptr folder = parent->subfolder(name, &made);
+    if (made)
+        run.queue.changed(parent);
+    run.guard(folder->identity());
+    sweep_once(*folder, run);
     run.progress.folder_done();
+    run.record.folder_written();
     for (; child; child.reset(children->next()))
-        export_item(*child, folder, run);
-    set_modified_time(folder, item);
+        export_item(*child, folder, child_source(source, *child), run);
+    run.queue.add_folder(folder, meta, made);
 }
 
-// Cancel takes effect at the start of each item and between the pieces of a file.
-void export_item(qv::item& item, QString destination, export_run& run)
+bool is_special_file(unsigned int type)
 {
-    if (run.cancel.is_cancelled())
-        throw cancelled();
-    const std::optional<QString> name = component(item.name(), destination, run);
-    if (!name)
+    return type == qv::mode_char_device || type == qv::mode_block_device
+        || type == qv::mode_fifo || type == qv::mode_socket;
+}
+
+void export_entry(qv::item& item, const folder_ptr& folder, const QByteArray& name,
+                  const local_source& source, export_run& run)
+{
+    if (item.state() & qv::state_link) {
+        if (const char* target = item.link_target()) {
+            export_link(item, target, folder, name, run);
+            return;
+        }
+    }
+    if (is_special_file(file_type_of(item))) {
+        run.record.left_out(folder->path_of(name),
+                            translate("a device, FIFO or socket, which has no data to export"));
         return;
-    run.progress.item(*name);
+    }
     if (const owned<qv::enumerator<qv::rwb>> blocks(item.rwbs()); blocks) {
-        export_blocks(item, *name, *blocks, destination, run);
+        export_blocks(item, name, *blocks, folder, source, run);
         return;
     }
     if (item.is_folder()) {
-        destination += QLatin1Char('/') + *name;
-        export_folder(item, destination, run);
+        export_folder(item, folder, name, source, run);
+        return;
+    }
+    run.record.left_out(folder->path_of(name), translate("it has no data that could be exported"));
+}
+
+// A file or folder that fails is named and, at the user's answer, skipped: the export goes on
+// with the rest. Cancel takes effect at the start of each item and between the pieces of a file.
+void export_item(qv::item& item, const folder_ptr& folder, const local_source& source,
+                 export_run& run)
+{
+    if (run.cancel.is_cancelled())
+        throw cancelled();
+    const std::optional<QByteArray> name = entry_name(item.name(), *folder, run);
+    if (!name)
+        return;
+    run.progress.item(QString::fromUtf8(item.name()));
+    run.target.clear();
+    run.reports.clear();
+    try {
+        export_entry(item, folder, *name, source, run);
+    } catch (const std::exception& e) {
+        // A read that fails because the user cancelled a plug-in's question (a password) is
+        // the cancel, not a failure.
+        if (run.cancel.is_cancelled())
+            throw cancelled();
+        QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
+        const QString target = run.target.isEmpty() ? folder->path_of(*name) : run.target;
+        run.failures.skip_or_cancel(
+            with_plugin_reports(export_failure_text(target, e), run.reports));
+        run.record.failed(export_failure_text(run.record.shown(target), e));
     }
 }
 
-// At most this many names in one message; the log has every one.
-constexpr int named_at_most = 20;
-
-QString translate(const char* text)
+// The destination and every folder above it, which no source folder may lead back into.
+void guard_destination(const QString& destination, export_run& run)
 {
-    return QCoreApplication::translate("widget_impl", text);
-}
-
-QString listed(const QStringList& names)
-{
-    QStringList shown = names.mid(0, named_at_most);
-    if (names.size() > named_at_most)
-        shown << translate("and %1 more")
-                     .arg(names.size() - named_at_most);
-    return shown.join(QLatin1String(", "));
-}
-
-QString unread_folders_text(const QStringList& folders)
-{
-    if (folders.size() == 1)
-        return translate("The folder %1 could not be read and was written empty. The log says why.")
-            .arg(folders.first());
-    return translate("%1 folders could not be read and were written empty, %2 among them. The log says "
-              "why.")
-        .arg(folders.size())
-        .arg(folders.first());
-}
-
-QString left_out_text(const QStringList& refused, const QStringList& leftovers)
-{
-    QStringList texts;
-    if (!refused.isEmpty())
-        texts << translate("Left out, because their names would lead outside the folder they belong in: "
-                    "%1")
-                     .arg(listed(refused));
-    if (!leftovers.isEmpty())
-        texts << translate("These files were left by an export that did not end and could not be "
-                    "removed: %1")
-                     .arg(listed(leftovers));
-    return texts.join(QLatin1String("\n\n"));
-}
-
-// The warnings that close an export that went to its end.
-QStringList closing_warnings(const export_run& run)
-{
-    QStringList texts;
-    if (!run.unread.isEmpty())
-        texts << unread_folders_text(run.unread);
-    if (const QString left_out = left_out_text(run.refused, run.leftovers); !left_out.isEmpty())
-        texts << left_out;
-    return texts;
+    for (QString path = QFileInfo(destination).canonicalFilePath(); !path.isEmpty();
+         path = QFileInfo(path).path()) {
+        if (const auto id = identity_of(QFile::encodeName(path)))
+            run.guard(*id);
+        if (path == QLatin1String("/"))
+            break;
+    }
 }
 
 } // namespace
 
-QString widget_impl::exported_into_itself(const QList<lvi*>& rows, const QString& destination)
+QString widget_impl::exported_into_itself(const QStringList& local_paths,
+                                          const QString& destination)
 {
-    const QStringList folders = ui_call_for<QStringList>(view_, [this, rows] {
-        QStringList found;
-        for (const lvi* row : rows)
-            found << local_folder_of(*row, root_view_);
-        return found;
-    });
-    for (const QString& folder : folders) {
+    for (const QString& folder : local_paths) {
         if (!folder.isEmpty() && is_within_folder(destination, folder))
             return tr("The folder %1 cannot be exported into %2: that is the folder itself or "
                       "one of its own subfolders, so the export would never end. Nothing was "
@@ -275,35 +380,56 @@ bool widget_impl::export_items(const QList<lvi*>& rows, const QString& destinati
                                cancel_token& cancel, export_word word)
 {
     post_caption(tr("Exporting..."));
-    if (const QString refusal = exported_into_itself(rows, destination); !refusal.isEmpty()) {
+    const QStringList local_paths = ui_call_for<QStringList>(view_, [this, rows] {
+        QStringList found;
+        for (const lvi* row : rows)
+            found << local_path_of(*row, root_view_);
+        return found;
+    });
+    if (const QString refusal = exported_into_itself(local_paths, destination);
+        !refusal.isEmpty()) {
         post_warning(refusal);
         return false;
     }
     overwrite prompt(view_);
     const conflict_handler handler = prompt.handler();
+    failure_prompt failures(view_, !unattended());
+    QList<qv::item*> items;
+    for (lvi* row : rows)
+        items << &row->item();
+    std::optional<export_progress> progress;
+    std::optional<export_run> run;
     try {
-        QList<qv::item*> items;
-        for (lvi* row : rows)
-            items << &row->item();
-        export_progress progress(progress_, count_export(items, cancel));
-        export_run run{handler, cancel, progress, destination};
-        try {
-            for (qv::item* item : items)
-                export_item(*item, destination, run);
-        } catch (const std::exception& e) {
-            QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
-            // A read that fails because the user cancelled a plug-in's question (a password) is
-            // the cancel, not a failure.
-            if (!cancel.is_cancelled())
-                post_warning(tr("Export operation failed.") + QLatin1String("\n\n")
-                             + with_plugin_reports(export_failure_text(run.target, e),
-                                                   run.reports));
-            return false;
+        progress.emplace(progress_, count_export(items, cancel));
+        run.emplace(handler, failures, cancel, *progress, destination);
+        const folder_ptr root = target_folder::open_chosen(destination);
+        guard_destination(destination, *run);
+        sweep_once(*root, *run);
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const QString local = local_paths.value(i);
+            export_item(*items[i], root, local.isEmpty() ? local_source() : QFile::encodeName(local),
+                        *run);
         }
-        post_summary(export_summary{destination, progress.done(), closing_warnings(run)}, word);
+        run->queue.flush();
+        post_summary(run->record.summary(export_summary::ending::complete), word);
         return true;
     } catch (const cancelled&) {
         // What was written so far stays; the user asked for the stop.
+        if (run) {
+            run->queue.flush();
+            post_summary(run->record.summary(export_summary::ending::cancelled), word);
+        }
+        return false;
+    } catch (const std::exception& e) {
+        QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
+        const QString failure = tr("Export operation failed.") + QLatin1String("\n\n")
+            + export_failure_text(destination, e);
+        if (!run) {
+            post_warning(failure);
+            return false;
+        }
+        run->queue.flush();
+        post_summary(run->record.summary(export_summary::ending::failed, failure), word);
         return false;
     }
 }
@@ -311,7 +437,7 @@ bool widget_impl::export_items(const QList<lvi*>& rows, const QString& destinati
 void widget_impl::post_summary(const export_summary& summary, export_word word)
 {
     if (word == export_word::warnings_only) {
-        if (!summary.warnings.isEmpty())
+        if (!summary.warnings.isEmpty() && summary.end != export_summary::ending::cancelled)
             post_warning(summary.warnings.join(QLatin1String("\n\n")));
         return;
     }

@@ -38,8 +38,21 @@ QString export_summary::text() const
     const QString what = done.folders == 0 ? files_text(done.files)
                                            : tr("%1 and %2").arg(files_text(done.files),
                                                                  folders_text(done.folders));
-    QStringList paragraphs{tr("Exported %1 (%2) to %3.")
-                               .arg(what, GetFormattedSize(done.bytes, false, false), folder)};
+    const QString size = GetFormattedSize(done.bytes, false, false);
+    QStringList paragraphs;
+    switch (end) {
+    case ending::complete:
+        paragraphs << tr("Exported %1 (%2) to %3.").arg(what, size, folder);
+        break;
+    case ending::cancelled:
+        paragraphs << tr("The export was cancelled. What it wrote before stays in %3: %1 (%2).")
+                          .arg(what, size, folder);
+        break;
+    case ending::failed:
+        paragraphs << tr("The export stopped early. What it wrote before stays in %3: %1 (%2).")
+                          .arg(what, size, folder);
+        break;
+    }
     if (done.skipped > 0)
         paragraphs << skipped_text(done.skipped);
     paragraphs << warnings;
@@ -52,7 +65,8 @@ QMessageBox* show_export_summary(QWidget* parent, const export_summary& summary)
     for (QMessageBox* earlier : parent->findChildren<QMessageBox*>(
              QStringLiteral("export_summary"), Qt::FindDirectChildrenOnly))
         earlier->close();
-    auto* box = new QMessageBox(summary.warnings.isEmpty() ? QMessageBox::Information
+    const bool calm = summary.warnings.isEmpty() && summary.end == export_summary::ending::complete;
+    auto* box = new QMessageBox(calm ? QMessageBox::Information
                                                            : QMessageBox::Warning,
                                 QCoreApplication::translate("QObject", "Quarvel"), summary.text(),
                                 QMessageBox::Ok, parent);

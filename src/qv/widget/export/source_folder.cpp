@@ -4,6 +4,8 @@
 #include "qv/widget/rows/lvi.h"
 #include "qv/widget/view/root_view.h"
 
+#include <qv/name_escape.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -90,16 +92,20 @@ std::optional<std::pair<dev_t, ino_t>> identity(const QString& path)
 
 } // namespace
 
-QString local_folder_of(const lvi& row, const root_view& shown)
+QString local_path_of(const lvi& row, const root_view& shown)
 {
-    const lvi* at = &row;
+    if (row.entered())
+        return QString();
+    const lvi* at = shown.parent_of(row);
+    if (!at)
+        return QString();
     for (; const lvi* above = shown.parent_of(*at); at = above) {
         if (at->entered() || !at->item().is_folder())
             return QString();
     }
     if (!is_local_root(*at))
         return QString();
-    return place_path(row, shown);
+    return QFile::decodeName(QByteArray::fromStdString(qv::raw_name(place_path(row, shown).toStdString())));
 }
 
 bool is_within_folder(const QString& destination, const QString& folder)

@@ -7,10 +7,11 @@
 class lvi;
 class root_view;
 
-// The local folder that row shows: a folder of the local file system reached from its root "/"
-// through folders only (no entered file on the way), as its path; empty for every other row.
-// Asks the items; UI thread.
-QString local_folder_of(const lvi& row, const root_view& shown);
+// The local file or folder that row shows: an entry of the local file system reached from its
+// root "/" through folders only (no entered file on the way), as its path (the names' bytes as
+// the plug-in gives them, see qv/name_escape.h, mapped back); empty for every other row. Asks
+// the items; UI thread.
+QString local_path_of(const lvi& row, const root_view& shown);
 
 // Whether the local folder destination is folder or lies inside it. The folders are compared as
 // the file system knows them, so that neither a link nor another mount of the same file system
