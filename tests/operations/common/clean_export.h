@@ -7,11 +7,30 @@
 
 #include <QDir>
 
+#include <algorithm>
+
+// Whether the summary's paragraphs after the first say only that entries below tolerated
+// (a folder's path, such as a file system's own "$Extend") were not exported.
+inline bool only_tolerated_left_out(const QString& summary, const QString& tolerated)
+{
+    const QStringList paragraphs = summary.split(QLatin1String("\n\n"));
+    if (paragraphs.size() == 1)
+        return true;
+    if (tolerated.isEmpty() || paragraphs.size() != 2)
+        return false;
+    QStringList lines = paragraphs[1].split(QLatin1Char('\n'));
+    if (lines.takeFirst() != QLatin1String("Not exported:"))
+        return false;
+    return std::all_of(lines.begin(), lines.end(),
+                       [&](const QString& line) { return line.startsWith(tolerated + "/"); });
+}
+
 // Exports rows into destination (emptied first); true when the export went to its end with its
-// summary and nothing else: a summary with warnings (after a blank line) or a failure's warning
-// is printed and gives false.
+// summary and nothing else: a summary with warnings (after a blank line; but for entries below
+// tolerated that were left out) or a failure's warning is printed and gives false.
 inline bool export_cleanly(widget_impl& explorer, const QList<lvi*>& rows,
-                           const QString& destination, int timeout_ms)
+                           const QString& destination, int timeout_ms,
+                           const QString& tolerated = {})
 {
     QDir(destination).removeRecursively();
     QDir().mkpath(destination);
@@ -23,7 +42,7 @@ inline bool export_cleanly(widget_impl& explorer, const QList<lvi*>& rows,
         && QTest::qWaitFor([&] { return answerer.finished(); }, timeout_ms);
     const bool clean = answerer.seen.size() == 1
         && answerer.seen[0].startsWith(QLatin1String("Quarvel: Exported "))
-        && !answerer.seen[0].contains(QLatin1String("\n\n"));
+        && only_tolerated_left_out(answerer.seen[0], tolerated);
     if (!clean)
         qWarning().noquote() << answerer.seen;
     return ended && clean;

@@ -232,13 +232,14 @@ void tst_export_faults::member_damaged_half_way()
     QCOMPARE(rows.size(), 2);
     modal_answerer answerer;
     answerer.press_in_message_box(QStringLiteral("&Overwrite"));
+    answerer.press_in_message_box(QStringLiteral("&Skip"));
     answerer.press_in_message_box();
     export_rows(rows, out_);
 
     QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
     // The plug-in's own words say why, below ours.
     QCOMPARE(answerer.seen.value(1),
-             failed + "\n\n" + out_ + "/big.bin: its data could not be read from the source."
+             "Quarvel: " + out_ + "/big.bin: its data could not be read from the source."
                  + "\n\nThe plug-ins said:\narchive: cannot read big.bin in damaged.zip: ZIP "
                    "decompression failed (-3)");
     QCOMPARE(content(out_ + "/big.bin"), QByteArray("was there"));
@@ -302,11 +303,12 @@ void tst_export_faults::full_file_system()
     if (!small.mounted())
         QSKIP("needs root to mount a 20 MiB tmpfs");
     modal_answerer answerer;
+    answerer.press_in_message_box(QStringLiteral("Skip &All"));
     answerer.press_in_message_box();
     export_rows(rows_of(source, false), out_);
 
     QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
-    const QRegularExpression told("^" + QRegularExpression::escape(failed + "\n\n" + out_)
+    const QRegularExpression told("^" + QRegularExpression::escape("Quarvel: " + out_)
                                   + "/source/(f\\d+\\.bin): " + QRegularExpression::escape(why)
                                   + "\\.$");
     const QRegularExpressionMatch match = told.match(answerer.seen.value(0));

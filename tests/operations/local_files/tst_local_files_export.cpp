@@ -13,6 +13,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -95,7 +99,10 @@ private slots:
 private:
     // Selects the row of the local path and exports it into target, pressing "&Overwrite" for
     // each question; returns what the boxes said.
-    QStringList export_path(const QString& path, const QString& target);
+    // The boxes seen while path is exported into target, each answered with the next of presses
+    // ("" for the default button).
+    QStringList export_path(const QString& path, const QString& target,
+                            const QStringList& presses = QStringList(10, "&Overwrite"));
 
     std::unique_ptr<plugin_folder> plugins_;
     std::unique_ptr<QTemporaryDir> source_;
@@ -122,7 +129,8 @@ void tst_local_files_export::cleanup()
     plugins_.reset();
 }
 
-QStringList tst_local_files_export::export_path(const QString& path, const QString& target)
+QStringList tst_local_files_export::export_path(const QString& path, const QString& target,
+                                                const QStringList& presses)
 {
     recording_sink sink;
     QWidget window;
@@ -134,8 +142,8 @@ QStringList tst_local_files_export::export_path(const QString& path, const QStri
         return {"(no row for " + path + ")"};
     const QList<lvi*> rows{static_cast<lvi*>(selected.first())};
     modal_answerer answerer;
-    for (int i = 0; i < 10; ++i)
-        answerer.press_in_message_box(QStringLiteral("&Overwrite"));
+    for (const QString& press : presses)
+        answerer.press_in_message_box(press);
     explorer->launch([=](cancel_token& cancel) { explorer->export_items(rows, target, cancel); });
     if (!operation_ended(*explorer))
         return {"(the export did not end)"};
@@ -182,25 +190,43 @@ void tst_local_files_export::exported_onto_itself_stays_as_it_was_data()
 {
     QTest::addColumn<QString>("exported"); // below top_'s folder
     QTest::addColumn<QString>("into");
-    QTest::addColumn<int>("questions");
-    QTest::newRow("small file into its folder") << "top/a.txt" << "top" << 1;
-    QTest::newRow("reserved file into its folder") << "top/big.bin" << "top" << 1;
-    QTest::newRow("folder into its parent") << "top" << "" << 3;
+    QTest::addColumn<QStringList>("named"); // the files the summary names as the source itself
+    QTest::newRow("small file into its folder") << "top/a.txt" << "top" << QStringList{"a.txt"};
+    QTest::newRow("reserved file into its folder") << "top/big.bin" << "top"
+                                                   << QStringList{"big.bin"};
+    QTest::newRow("folder into its parent")
+        << "top" << "" << QStringList{"top/a.txt", "top/big.bin", "top/sub/b.txt"};
 }
 
-// Each file is read while its replacement is written beside it, and what takes its name is its
-// own content; no partial file stays.
+// A file exported onto itself is not asked about and not touched: the same inode, its other
+// names, its set-id bit and its time to the nanosecond stay; the summary says why it was not
+// written.
 void tst_local_files_export::exported_onto_itself_stays_as_it_was()
 {
     QFETCH(QString, exported);
     QFETCH(QString, into);
-    QFETCH(int, questions);
+    QFETCH(QStringList, named);
+    const QByteArray a_txt = QFile::encodeName(top_ + "/a.txt");
+    QCOMPARE(chmod(a_txt.constData(), 04755), 0);
+    QCOMPARE(link(a_txt.constData(), QFile::encodeName(source_->filePath("a-link")).constData()), 0);
+    const timespec times[2] = {{0, UTIME_OMIT}, {1274084430, 123456789}};
+    QCOMPARE(utimensat(AT_FDCWD, a_txt.constData(), times, 0), 0);
+    struct stat before_stat {};
+    QCOMPARE(stat(a_txt.constData(), &before_stat), 0);
     const QStringList before = tree_below(source_->path());
     const QStringList seen =
-        export_path(source_->filePath(exported), into.isEmpty() ? source_->path()
-                                                                : source_->filePath(into));
-    QCOMPARE(seen.size(), questions);
-    QCOMPARE(seen.filter("overwrite this file").size(), questions);
+        export_path(source_->filePath(exported),
+                    into.isEmpty() ? source_->path() : source_->filePath(into), {""});
+    QCOMPARE(seen.size(), 1);
+    for (const QString& file : named)
+        QVERIFY2(seen[0].contains("\n" + file + ": is the source itself, left as it was"),
+                 qPrintable(seen[0]));
+    struct stat after_stat {};
+    QCOMPARE(stat(a_txt.constData(), &after_stat), 0);
+    QCOMPARE(after_stat.st_ino, before_stat.st_ino);
+    QCOMPARE(after_stat.st_nlink, nlink_t(2));
+    QCOMPARE(after_stat.st_mode & 07777, mode_t(04755));
+    QCOMPARE(after_stat.st_mtim.tv_nsec, before_stat.st_mtim.tv_nsec);
     QCOMPARE(tree_below(source_->path()), before);
     QCOMPARE(content(top_ + "/a.txt"), QByteArray("alpha"));
     QVERIFY(content(top_ + "/big.bin") == numbered(2 << 20));

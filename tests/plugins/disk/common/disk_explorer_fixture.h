@@ -102,11 +102,14 @@ protected:
     }
 
     // Exports rows into a new folder of the work folder and waits; the folder, empty when the
-    // export did not end cleanly.
+    // export did not end cleanly. NTFS's own files below $Extend that hold no data stream are
+    // named as left out, and tolerated.
     QString export_rows(const QList<lvi*>& rows, const QString& name)
     {
         const QString destination = work_.filePath(name);
-        return export_cleanly(*explorer_, rows, destination, timeout_ms) ? destination : QString();
+        return export_cleanly(*explorer_, rows, destination, timeout_ms, QStringLiteral("$Extend"))
+            ? destination
+            : QString();
     }
 
     QTemporaryDir work_;
