@@ -45,6 +45,8 @@ public:
     // What lies at offset of the image's space (see image_places.h).
     const char* locate(unsigned int space, unsigned long long offset, qv::progress* progress,
                        qv::place_kind* kind) override;
+    // state_deleted for an entry recovered from the file system's structures.
+    qv::item_state state() override { return deleted() ? qv::state_deleted : 0; }
     void destroy() override { delete this; }
 
     // TSK's view of the entry, owned by the entry.

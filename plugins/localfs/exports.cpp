@@ -1,6 +1,8 @@
 // The exports of the local files plug-in: one root item, the file-system root "/".
 #include "fs_item.h"
 
+QV_PLUGIN_CONTRACT
+
 QV_PLUGIN_EXPORT bool load()
 {
     return true;

@@ -1,5 +1,7 @@
 #include "file_rwb.h"
 
+#include <qv/name_escape.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,13 +10,13 @@
 #include <limits>
 
 file_rwb::file_rwb(std::shared_ptr<const parent_folder> folder, std::string name)
-    : folder_(std::move(folder)), name_(std::move(name))
+    : folder_(std::move(folder)), name_(std::move(name)), shown_name_(qv::escaped_name(name_))
 {
 }
 
 const char* file_rwb::name()
 {
-    return name_.c_str();
+    return shown_name_.c_str();
 }
 
 void file_rwb::prepare(int)

@@ -13,7 +13,7 @@ public:
     // The file called name in folder. Nothing is opened before the first read.
     file_rwb(std::shared_ptr<const parent_folder> folder, std::string name);
 
-    // The file's name.
+    // The file's name, escaped as the item gives it.
     const char* name() override;
     void prepare(int mode) override;
     // Random access with pread. False, with a trace, when the file cannot be opened or read, or
@@ -31,6 +31,7 @@ private:
     std::string path() const;
 
     std::shared_ptr<const parent_folder> folder_;
-    std::string name_;
+    std::string name_; // its bytes, as the file system holds them
+    std::string shown_name_;
     int fd_ = -1;
 };

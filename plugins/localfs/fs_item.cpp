@@ -3,10 +3,13 @@
 #include "entry_icon.h"
 #include "file_rwb.h"
 #include "folder_enum.h"
+#include "link_target.h"
 #include "named_icon.h"
 #include "path_pattern.h"
 #include "rfc3339_utc.h"
 #include "single_enum.h"
+
+#include <qv/name_escape.h>
 
 #include <sys/stat.h>
 
@@ -26,7 +29,10 @@ fs_item::fs_item(std::shared_ptr<const parent_folder> folder, std::string name,
 
 const char* fs_item::name()
 {
-    return name_.c_str();
+    if (qv::is_plain_name(name_))
+        return name_.c_str();
+    text_ = qv::escaped_name(name_);
+    return text_.c_str();
 }
 
 // A folder met again on the way down from the root (a link to one of its own ancestors, or a
@@ -100,7 +106,7 @@ qv::item* fs_item::find(qv::find_key key)
 {
     if (!key || folder_->path.empty())
         return nullptr;
-    const std::string sibling(key);
+    const std::string sibling = qv::raw_name(key);
     if (sibling.empty() || sibling == "." || sibling == ".." ||
         sibling.find('/') != std::string::npos)
         return nullptr;
@@ -113,14 +119,51 @@ qv::item* fs_item::find(qv::find_key key)
 void fs_item::refresh()
 {
     info_.reset();
+    status_.reset();
 }
 
 const char* fs_item::path_pattern()
 {
     if (folder_->path.empty())
         return nullptr;
-    text_ = ::path_pattern(name_);
+    text_ = ::path_pattern(qv::escaped_name(name_));
     return text_.c_str();
+}
+
+bool fs_item::time(qv::time_kind kind, qv::instant* at)
+{
+    return status() && status()->time(kind, at);
+}
+
+bool fs_item::mode(unsigned int* mode)
+{
+    return status() && status()->mode(mode);
+}
+
+bool fs_item::owner(unsigned long long* user, unsigned long long* group)
+{
+    return status() && status()->owner(user, group);
+}
+
+bool fs_item::identifier(unsigned long long* number, unsigned int* sequence)
+{
+    return status() && status()->identifier(number, sequence);
+}
+
+const char* fs_item::link_target()
+{
+    if (!info().link)
+        return nullptr;
+    const std::optional<std::string> target = read_link_target(path());
+    if (!target)
+        return nullptr;
+    text_ = qv::escaped_name(*target);
+    return text_.c_str();
+}
+
+qv::item_state fs_item::state()
+{
+    return info().link ? qv::state_link : 0;
 }
 
 void fs_item::destroy()
@@ -133,6 +176,13 @@ const entry_info& fs_item::info()
     if (!info_)
         info_ = entry_info::look_up(path(), *folder_).value_or(entry_info{});
     return *info_;
+}
+
+const entry_status* fs_item::status()
+{
+    if (!status_)
+        status_ = entry_status::look_up(path());
+    return status_.get();
 }
 
 std::string fs_item::path() const

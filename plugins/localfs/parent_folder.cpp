@@ -1,5 +1,7 @@
 #include "parent_folder.h"
 
+#include <qv/name_escape.h>
+
 #include <system_error>
 
 std::string parent_folder::child_path(const std::string& name) const
@@ -22,8 +24,9 @@ const parent_folder* parent_folder::on_the_way(dev_t wanted_device, ino_t wanted
 void parent_folder::trace(const char* action, const std::string& entry_path,
                           const std::string& reason) const
 {
+    // Paths are bytes; a trace is UTF-8 text, so they are escaped as names are.
     const std::string line = std::string(action) + ' ' + entry_path + ": " + reason + '\n';
-    cb->trace(line.c_str());
+    cb->trace(qv::escaped_name(line).c_str());
 }
 
 void parent_folder::trace_error(const char* action, const std::string& entry_path,

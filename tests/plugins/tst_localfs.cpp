@@ -5,7 +5,9 @@
 #include "../recording_callbacks.h"
 
 #include <qv/item.h>
+#include <qv/name_escape.h>
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <dlfcn.h>
@@ -141,6 +143,59 @@ QByteArray numbered_bytes(int count)
 
 constexpr int content_size = 100000;
 
+QByteArray local(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// The entry itself as statx sees it, a final link not followed: what the plug-in must report.
+struct statx entry_statx(const QByteArray& path)
+{
+    struct statx st {};
+    if (statx(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME,
+              &st)
+        != 0)
+        qWarning() << "statx" << path << errno;
+    return st;
+}
+
+// "<seconds>.<nanoseconds>" of the item's time of kind; "none" when it has none.
+QString time_text(qv::item& item, qv::time_kind kind)
+{
+    qv::instant at{};
+    if (!item.time(kind, &at))
+        return QStringLiteral("none");
+    return QString("%1.%2").arg(at.seconds).arg(at.nanoseconds, 9, 10, QChar('0'));
+}
+
+QString time_text(const statx_timestamp& stamp)
+{
+    return QString("%1.%2").arg(stamp.tv_sec).arg(stamp.tv_nsec, 9, 10, QChar('0'));
+}
+
+// Writes content to the file whose name is the bytes raw in folder, as they are.
+void write_raw(const QString& folder, const QByteArray& raw, const QByteArray& content)
+{
+    const QByteArray path = local(folder) + '/' + raw;
+    const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+    QVERIFY2(fd >= 0, path.constData());
+    QCOMPARE(write(fd, content.constData(), size_t(content.size())), ssize_t(content.size()));
+    close(fd);
+}
+
+// Every byte of the item's one block.
+QByteArray content_of(qv::item& item)
+{
+    owned<qv::rwb> block = block_of(item);
+    if (!block || block->size() == qv::no_size)
+        return "<no block>";
+    QByteArray content(qsizetype(block->size()), '\0');
+    block->prepare(1);
+    if (!block->read(0, content.data(), uint(content.size())))
+        return "<read failed>";
+    return content;
+}
+
 } // namespace
 
 class tst_localfs : public QObject {
@@ -174,6 +229,14 @@ private slots:
     void path_patterns_lead_to_entries_data();
     void path_patterns_lead_to_entries();
     void large_folder_lists_without_opening_files();
+    void modes_data();
+    void modes();
+    void times_with_nanoseconds_data();
+    void times_with_nanoseconds();
+    void owners_and_inodes();
+    void links_give_their_target_data();
+    void links_give_their_target();
+    void names_that_are_not_utf8_stay_distinct();
 
 private:
     owned<qv::item> make_root();
@@ -251,6 +314,9 @@ void tst_localfs::exports_and_root()
     QCOMPARE(QFileInfo(found.dli_fname).canonicalFilePath(),
              QFileInfo(library_.fileName()).canonicalFilePath());
     QCOMPARE(open(nullptr, &callbacks_), nullptr);
+    auto contract = reinterpret_cast<qv_contract_fn>(library_.resolve("contract"));
+    QVERIFY(contract);
+    QCOMPARE(contract(), qv::contract_version);
 
     owned<qv::item> root = make_root();
     QVERIFY(root);
@@ -749,6 +815,229 @@ void tst_localfs::large_folder_lists_without_opening_files()
     QCOMPARE(byte, 'x');
     QVERIFY(opened_files() > 0);
     close(watch);
+}
+
+void tst_localfs::modes_data()
+{
+    QTest::addColumn<QString>("kind"); // what the entry is made as
+    QTest::addColumn<uint>("bits");    // set with chmod (a link's own cannot be)
+    QTest::addColumn<uint>("mode");
+
+    QTest::newRow("file 0600") << "file" << 0600u << uint(qv::mode_regular | 0600);
+    QTest::newRow("file 0700") << "file" << 0700u << uint(qv::mode_regular | 0700);
+    QTest::newRow("set-user-id 4755") << "file" << 04755u << uint(qv::mode_regular | 04755);
+    QTest::newRow("set-group-id 2750") << "file" << 02750u << uint(qv::mode_regular | 02750);
+    QTest::newRow("folder 0750") << "folder" << 0750u << uint(qv::mode_folder | 0750);
+    QTest::newRow("sticky folder 1777") << "folder" << 01777u << uint(qv::mode_folder | 01777);
+    QTest::newRow("pipe 0640") << "pipe" << 0640u << uint(qv::mode_fifo | 0640);
+    // The link's own mode, not its target's (made 0600).
+    QTest::newRow("link") << "link" << 0u << uint(qv::mode_link | 0777);
+}
+
+void tst_localfs::modes()
+{
+    QFETCH(QString, kind);
+    QFETCH(uint, bits);
+    QFETCH(uint, mode);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("entry");
+    if (kind == "file") {
+        write_file(path, "x");
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == "pipe") {
+        QVERIFY(mkfifo(local(path).constData(), 0600) == 0);
+    } else {
+        write_file(dir.filePath("target"), "x");
+        QVERIFY(chmod(local(dir.filePath("target")).constData(), 0600) == 0);
+        make_link("target", path);
+    }
+    if (bits)
+        QVERIFY(chmod(local(path).constData(), mode_t(bits)) == 0);
+
+    owned<qv::item> entry = item_at(path);
+    QVERIFY(entry);
+    unsigned int found = 0;
+    QVERIFY(entry->mode(&found));
+    QCOMPARE(found, mode);
+    if (kind == "link")
+        return;
+    // Kept while the entry is shown; refresh() drops it with the rest.
+    QVERIFY(chmod(local(path).constData(), 0500) == 0);
+    entry->refresh();
+    QVERIFY(entry->mode(&found));
+    QCOMPARE(found, (mode & qv::mode_type_mask) | 0500);
+}
+
+void tst_localfs::times_with_nanoseconds_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("modified"); // set, as "<seconds>.<nanoseconds>"
+    QTest::addColumn<QString>("accessed"); // empty: as the file system has it after the look-up
+
+    QTest::newRow("file") << "file" << "1274091630.123456789" << "1274091631.000000001";
+    QTest::newRow("before 1970") << "file" << "-1.999999999" << "-86400.500000000";
+    QTest::newRow("folder") << "folder" << "1000000000.000000007" << "1000000001.900000000";
+    // The link's own times, which its copy gets; its target keeps others. Looking the link up
+    // follows it, which reads it and sets its access time.
+    QTest::newRow("link") << "link" << "1400000000.555555555" << "";
+}
+
+void tst_localfs::times_with_nanoseconds()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, modified);
+    QFETCH(QString, accessed);
+
+    QTemporaryDir dir;
+    write_file(dir.filePath("file"), "content");
+    QVERIFY(QDir().mkdir(dir.filePath("folder")));
+    make_link("file", dir.filePath("link"));
+    const auto stamp = [](const QString& text) {
+        const QStringList parts = text.split('.');
+        return timespec{time_t(parts[0].toLongLong()), parts[1].toLong()};
+    };
+    const QByteArray path = local(dir.filePath(name));
+    const timespec times[2] = {stamp(accessed.isEmpty() ? modified : accessed), stamp(modified)};
+    QVERIFY(utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW) == 0);
+
+    owned<qv::item> entry = item_at(dir.filePath(name));
+    QVERIFY(entry);
+    const struct statx st = entry_statx(path);
+    QCOMPARE(time_text(*entry, qv::time_modified), modified);
+    QCOMPARE(time_text(*entry, qv::time_accessed),
+             accessed.isEmpty() ? time_text(st.stx_atime) : accessed);
+    QCOMPARE(time_text(*entry, qv::time_changed), time_text(st.stx_ctime));
+    // A birth time only where the file system keeps one.
+    QCOMPARE(time_text(*entry, qv::time_created),
+             st.stx_mask & STATX_BTIME ? time_text(st.stx_btime) : QString("none"));
+    QCOMPARE(time_text(*entry, qv::time_kind(4)), QString("none"));
+}
+
+// The link's own owner and inode, not its target's. As root the test can give each entry owners
+// of their own; otherwise both are the user's.
+void tst_localfs::owners_and_inodes()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("file");
+    const QString link = dir.filePath("link");
+    write_file(file, "content");
+    make_link("file", link);
+    if (running_as_root()) {
+        QVERIFY(chown(local(file).constData(), 4321, 8765) == 0);
+        QVERIFY(lchown(local(link).constData(), 1234, 5678) == 0);
+    }
+    for (const QString& path : {file, link}) {
+        const struct statx st = entry_statx(local(path));
+        owned<qv::item> entry = item_at(path);
+        QVERIFY(entry);
+        unsigned long long user = 0, group = 0, number = 0;
+        unsigned int sequence = 7;
+        QVERIFY(entry->owner(&user, &group));
+        QCOMPARE(user, st.stx_uid);
+        QCOMPARE(group, st.stx_gid);
+        QVERIFY(entry->identifier(&number, &sequence));
+        QCOMPARE(number, st.stx_ino);
+        QCOMPARE(sequence, 0u);
+    }
+    if (running_as_root()) {
+        unsigned long long user = 0, group = 0;
+        QVERIFY(item_at(link)->owner(&user, &group));
+        QCOMPARE(QString("%1:%2").arg(user).arg(group), QString("1234:5678"));
+    }
+}
+
+void tst_localfs::links_give_their_target_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("stored"); // the link's bytes; empty: no link
+    QTest::addColumn<QByteArray>("target"); // as link_target gives them
+
+    QTest::newRow("to a file") << "to_file" << QByteArray("file") << QByteArray("file");
+    QTest::newRow("to a folder") << "to_folder" << QByteArray("folder/") << QByteArray("folder/");
+    QTest::newRow("to an ancestor") << "up" << QByteArray("..") << QByteArray("..");
+    QTest::newRow("dangling") << "dangling" << QByteArray("../gone/x") << QByteArray("../gone/x");
+    QTest::newRow("absolute") << "absolute" << QByteArray("/etc/hostname")
+                              << QByteArray("/etc/hostname");
+    QTest::newRow("not UTF-8") << "odd" << QByteArray("bad\xfe.txt") << QByteArray("bad\\xFE.txt");
+    const QByteArray long_target = QByteArray("x/").repeated(1500) + "end";
+    QTest::newRow("longer than a first read") << "long" << long_target << long_target;
+    QTest::newRow("a file") << "file" << QByteArray() << QByteArray();
+    QTest::newRow("a folder") << "folder" << QByteArray() << QByteArray();
+}
+
+// Listed and browsed as what they lead to, links say what they are, for an export that writes
+// them as links.
+void tst_localfs::links_give_their_target()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, target);
+
+    QTemporaryDir dir;
+    write_file(dir.filePath("file"), "content");
+    QVERIFY(QDir().mkdir(dir.filePath("folder")));
+    if (!stored.isEmpty())
+        QVERIFY(symlink(stored.constData(), local(dir.filePath(name)).constData()) == 0);
+
+    owned<qv::item> entry = item_at(dir.filePath(name));
+    QVERIFY(entry);
+    if (stored.isEmpty()) {
+        QCOMPARE(entry->state(), 0u);
+        QCOMPARE(entry->link_target(), nullptr);
+        return;
+    }
+    QCOMPARE(entry->state(), qv::state_link);
+    const char* given = entry->link_target();
+    QVERIFY(given);
+    QCOMPARE(QByteArray(given), target);
+    QCOMPARE(QByteArray::fromStdString(qv::raw_name(given)), stored);
+}
+
+// Two names that differ only in bytes that are not UTF-8 are two entries: each lists, opens,
+// reads and is found by its own escaped name; so is a name whose backslash reads as an escape.
+void tst_localfs::names_that_are_not_utf8_stay_distinct()
+{
+    struct entry {
+        QByteArray raw, escaped, content;
+    };
+    const entry entries[] = {{"bad\xfe.txt", "bad\\xFE.txt", "content of FE"},
+                             {"bad\xff.txt", "bad\\xFF.txt", "content of FF, longer"},
+                             {"a\\x41.txt", "a\\x5Cx41.txt", "a backslash"}};
+    QTemporaryDir dir;
+    // QTemporaryDir reads the names as text and cannot remove these.
+    const auto remove_raw = qScopeGuard([&] {
+        for (const entry& one : entries)
+            unlink((local(dir.path()) + '/' + one.raw).constData());
+    });
+    for (const entry& one : entries)
+        write_raw(dir.path(), one.raw, one.content);
+    write_file(dir.filePath("plain.txt"), "plain");
+
+    owned<qv::item> folder = item_at(dir.path());
+    QVERIFY(folder);
+    QStringList expected{"plain.txt"};
+    for (const entry& one : entries)
+        expected << QString::fromUtf8(one.escaped);
+    expected.sort();
+    QCOMPARE(names_of(drain(folder->children())), expected);
+
+    owned<qv::item> plain = child_named(*folder, "plain.txt");
+    QVERIFY(plain);
+    for (const entry& one : entries) {
+        const QString name = QString::fromUtf8(one.escaped);
+        owned<qv::item> listed = child_named(*folder, name);
+        QVERIFY2(listed, qPrintable(name));
+        QCOMPARE(content_of(*listed), one.content);
+        QCOMPARE(QByteArray(block_of(*listed)->name()), one.escaped);
+        owned<qv::item> found(plain->find(one.escaped.constData()));
+        QVERIFY2(found, qPrintable(name));
+        QCOMPARE(QByteArray(found->name()), one.escaped);
+        QCOMPARE(content_of(*found), one.content);
+        const QString fixture_names = dir.path().mid(1);
+        QCOMPARE(landing(*make_root(), dir.path() + '/' + name), fixture_names + '/' + name);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_localfs)

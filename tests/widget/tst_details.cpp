@@ -9,14 +9,20 @@
 #include "qv/widget/rows/icon_cache.h"
 #include "qv/widget/rows/type_icons.h"
 
+#include <qv/name_escape.h>
+
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -98,6 +104,8 @@ private slots:
     void deleted_entries_keep_their_mark();
     void details_of_a_file_in_an_image();
     void details_of_the_selected_rows();
+    void a_link_that_leads_back_up_is_a_link();
+    void names_that_are_not_utf8_jump_and_read_apart();
     void the_current_row_has_the_path_that_jumps_to_it();
     void a_translated_row_has_the_path_of_its_name();
     void preview_reads_the_start_of_a_file_data();
@@ -411,6 +419,53 @@ void tst_details::details_of_the_selected_rows()
     QCOMPARE(shown.mime_type, QString("image/png"));
     QVERIFY(details.first().link);
     QVERIFY(!details.at(1).link && !details.at(1).deleted && !details.at(1).encrypted);
+}
+
+// Its row shows the loop mark, not a link's: that it is a link comes from the item's state.
+void tst_details::a_link_that_leads_back_up_is_a_link()
+{
+    const QString links = work_.filePath("links");
+    QVERIFY(QDir().mkpath(links));
+    QVERIFY(QFile::link("..", links + "/up"));
+    lvi* up = select(links + "/up");
+    QVERIFY(up);
+    QCOMPARE(up->mark(), icon_mark::none);
+    const QList<qv::row_details> details = explorer_->selected_details();
+    QCOMPARE(details.size(), 1);
+    QVERIFY(details.first().link && details.first().folder);
+}
+
+// Two local names that differ only in bytes that are not UTF-8: each path leads to its own row,
+// whose content is its file's.
+void tst_details::names_that_are_not_utf8_jump_and_read_apart()
+{
+    const QString odd = work_.filePath("odd");
+    QVERIFY(QDir().mkpath(odd));
+    const std::pair<QByteArray, QByteArray> files[] = {{"bad\xfe.txt", "the FE file\n"},
+                                                       {"bad\xff.txt", "the FF one\n"}};
+    // QTemporaryDir reads the names as text and cannot remove these.
+    const auto remove_raw = qScopeGuard([&] {
+        for (const auto& [raw, content] : files)
+            unlink((QFile::encodeName(odd) + '/' + raw).constData());
+    });
+    for (const auto& [raw, content] : files) {
+        FILE* file = std::fopen((QFile::encodeName(odd) + '/' + raw).constData(), "wb");
+        QVERIFY(file);
+        QCOMPARE(std::fwrite(content.constData(), 1, size_t(content.size()), file),
+                 size_t(content.size()));
+        QCOMPARE(std::fclose(file), 0);
+    }
+    for (const auto& [raw, content] : files) {
+        const QString name = QString::fromStdString(qv::escaped_name(raw.toStdString()));
+        lvi* row = select(odd + '/' + name);
+        QVERIFY2(row, qPrintable(name));
+        QCOMPARE(row->item_name(), name);
+        QCOMPARE(explorer_->current_path(), odd + '/' + name);
+        QByteArray data;
+        QString failure;
+        QVERIFY(preview(*row, &data, &failure));
+        QCOMPARE(data, content);
+    }
 }
 
 void tst_details::preview_reads_the_start_of_a_file_data()

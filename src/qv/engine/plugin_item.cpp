@@ -2,10 +2,19 @@
 
 #include "diagnostics/log_sink.h"
 #include "qv/engine/enum_rwbs.h"
+#include "qv/engine/icon_state.h"
 #include "qv/engine/plugin_ei.h"
 #include "qv/engine/plugin_rwbs.h"
+#include "qv/engine/rfc3339_instant.h"
 
 #include <memory>
+
+namespace {
+
+constexpr unsigned int first_with_locate = 2;
+constexpr unsigned int first_with_entry_details = 3;
+
+} // namespace
 
 plugin_item::plugin_item(plugin_context context) : context_(std::move(context)) {}
 
@@ -117,9 +126,40 @@ const char* plugin_item::path_pattern()
 const char* plugin_item::locate(unsigned int space, unsigned long long offset,
                                 qv::progress* progress, qv::place_kind* kind)
 {
-    constexpr unsigned int first_with_locate = 2;
     *kind = qv::place_unknown;
-    if (context_.contract < first_with_locate)
+    if (!built_for(first_with_locate))
         return nullptr;
     return item_->locate(space, offset, progress, kind);
+}
+
+bool plugin_item::time(qv::time_kind kind, qv::instant* at)
+{
+    if (built_for(first_with_entry_details))
+        return item_->time(kind, at);
+    return kind == qv::time_modified && rfc3339_instant(item_->modified(), at);
+}
+
+bool plugin_item::mode(unsigned int* mode)
+{
+    return built_for(first_with_entry_details) && item_->mode(mode);
+}
+
+bool plugin_item::owner(unsigned long long* user, unsigned long long* group)
+{
+    return built_for(first_with_entry_details) && item_->owner(user, group);
+}
+
+bool plugin_item::identifier(unsigned long long* number, unsigned int* sequence)
+{
+    return built_for(first_with_entry_details) && item_->identifier(number, sequence);
+}
+
+const char* plugin_item::link_target()
+{
+    return built_for(first_with_entry_details) ? item_->link_target() : nullptr;
+}
+
+qv::item_state plugin_item::state()
+{
+    return built_for(first_with_entry_details) ? item_->state() : icon_state(*item_);
 }

@@ -36,7 +36,21 @@ public:
     const char* locate(unsigned int space, unsigned long long offset, qv::progress* progress,
                        qv::place_kind* kind) override;
 
+    // Forwarded to a plug-in built for contract 3 or later. An older one's items have no such
+    // slots; the answers then come from what their old slots give: the modification time from
+    // the text of modified(), the state from the icon (see icon_state.h), and "not known" for
+    // everything else.
+    bool time(qv::time_kind kind, qv::instant* at) override;
+    bool mode(unsigned int* mode) override;
+    bool owner(unsigned long long* user, unsigned long long* group) override;
+    bool identifier(unsigned long long* number, unsigned int* sequence) override;
+    const char* link_target() override;
+    qv::item_state state() override;
+
 private:
+    // Whether the plug-in was built for a release of the contract that has the slots of
+    // contract.
+    bool built_for(unsigned int contract) const { return context_.contract >= contract; }
     void trace(const char* text) { context_.callbacks->trace_engine_line(text); }
 
     qv::item* item_ = nullptr;

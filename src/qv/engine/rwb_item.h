@@ -1,4 +1,6 @@
-// One readable block shown as a leaf item: its name and size, nothing else.
+// One readable block shown as a leaf item: its name and size, nothing else. The slots of
+// contract 3 keep the interface's defaults: a block has no times, mode, owner, identifier or
+// state of its own.
 #pragma once
 
 #include <qv/item.h>

@@ -1,6 +1,6 @@
-// The engine's wrappers of plug-in objects: forwarding, the fallbacks of children(), find, the
-// callbacks bridge with its trace prefix, readable blocks listed as items, and plug-in operations
-// that throw.
+// The engine's wrappers of plug-in objects: forwarding, the answers for an older plug-in's items
+// to the slots they lack, the fallbacks of children(), find, the callbacks bridge with its trace
+// prefix, readable blocks listed as items, and plug-in operations that throw.
 #include "../common/engine_test.h"
 #include "../common/plugin_folder.h"
 #include "../common/recording_client.h"
@@ -22,6 +22,10 @@ private slots:
     void cleanup();
 
     void item_slots_are_forwarded();
+    void older_items_time_from_their_text_data();
+    void older_items_time_from_their_text();
+    void older_items_state_from_their_icon_data();
+    void older_items_state_from_their_icon();
     void children_fallbacks_data();
     void children_fallbacks();
     void readable_blocks_listed_as_items();
@@ -169,6 +173,114 @@ item r
              QByteArray("GIF89a"));
 }
 
+// The fixture plug-in exports no contract version: its items are those of the first release,
+// and the wrapper reads their modification time from the text of modified().
+void tst_plugin_items::older_items_time_from_their_text_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<qlonglong>("seconds");
+    QTest::addColumn<uint>("nanoseconds");
+
+    const auto valid = [](const char* name, const char* text, qlonglong seconds, uint nanos) {
+        QTest::newRow(name) << QString(text) << true << seconds << nanos;
+    };
+    valid("UTC", "2010-05-17T10:20:30Z", 1274091630, 0);
+    valid("nanoseconds and an offset east", "2010-05-17T10:20:30.123456789+02:00", 1274084430,
+          123456789);
+    valid("offset west", "2010-05-17T10:20:30.5-05:30", 1274111430, 500000000);
+    valid("hundredths", "2010-05-17T10:20:30.25Z", 1274091630, 250000000);
+    valid("digits past nanoseconds cut off", "2010-05-17T10:20:30.1234567899Z", 1274091630,
+          123456789);
+    valid("offset into the day before", "2010-01-01T00:30:00+01:00", 1262302200, 0);
+    valid("unknown local offset", "2010-05-17T10:20:30-00:00", 1274091630, 0);
+    valid("before 1970", "1969-12-31T23:59:59.75Z", -1, 750000000);
+    valid("leap day", "2012-02-29T00:00:00Z", 1330473600, 0);
+    valid("leap day of a fourth century", "2000-02-29T00:00:00Z", 951782400, 0);
+    valid("year 0", "0000-01-01T00:00:00Z", -62167219200, 0);
+    valid("year 9999", "9999-12-31T23:59:59Z", 253402300799, 0);
+
+    const auto malformed = [](const char* name, const char* text) {
+        QTest::newRow(name) << QString(text) << false << 0ll << 0u;
+    };
+    malformed("empty", "");
+    malformed("blank for T", "2010-05-17 10:20:30Z");
+    malformed("lower case", "2010-05-17t10:20:30z");
+    malformed("no zone", "2010-05-17T10:20:30");
+    malformed("no fraction digits", "2010-05-17T10:20:30.Z");
+    malformed("one-digit month", "2010-5-17T10:20:30Z");
+    malformed("signed field", "2010-05-17T10:20:+3Z");
+    malformed("one-digit offset hour", "2010-05-17T10:20:30+2:00");
+    malformed("offset without minutes", "2010-05-17T10:20:30+02");
+    malformed("offset of a day", "2010-05-17T10:20:30+24:00");
+    malformed("text after the zone", "2010-05-17T10:20:30Zx");
+    malformed("month 13", "2010-13-01T00:00:00Z");
+    malformed("February 29 of a common year", "2011-02-29T00:00:00Z");
+    malformed("February 29 of 1900", "1900-02-29T00:00:00Z");
+    malformed("April 31", "2010-04-31T00:00:00Z");
+    malformed("day 0", "2010-05-00T00:00:00Z");
+    malformed("hour 24", "2010-05-17T24:00:00Z");
+    malformed("leap second", "2010-12-31T23:59:60Z");
+}
+
+void tst_plugin_items::older_items_time_from_their_text()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(qlonglong, seconds);
+    QFETCH(uint, nanoseconds);
+
+    folder_->add(QStringLiteral("old.so"), "item r\n  modified \"" + text + "\"\n");
+    owned<qv::item> r = first_root();
+    QVERIFY(r);
+    QCOMPARE(QString::fromUtf8(r->modified()), text);
+    qv::instant at{7, 7};
+    QCOMPARE(r->time(qv::time_modified, &at), valid);
+    if (valid) {
+        QCOMPARE(at.seconds, seconds);
+        QCOMPARE(at.nanoseconds, nanoseconds);
+    } else {
+        QCOMPARE(at.seconds, 7ll); // untouched
+    }
+    // The text holds the one time; the other kinds and slots are not known.
+    for (qv::time_kind kind : {qv::time_accessed, qv::time_changed, qv::time_created})
+        QVERIFY(!r->time(kind, &at));
+}
+
+void tst_plugin_items::older_items_state_from_their_icon_data()
+{
+    QTest::addColumn<QString>("icon"); // the item's description of its icon
+    QTest::addColumn<uint>("state");
+
+    QTest::newRow("deleted") << "icon_name file_deleted.xpm" << uint(qv::state_deleted);
+    QTest::newRow("encrypted") << "icon_name file_encrypted.xpm" << uint(qv::state_encrypted);
+    for (const char* link : {"file_link.xpm", "folder_link.xpm", "folder_link_locked.xpm",
+                             "link_broken.xpm"})
+        QTest::addRow("link %s", link) << QString("icon_name ") + link << uint(qv::state_link);
+    QTest::newRow("plain file") << "icon_name file.xpm" << 0u;
+    QTest::newRow("a name that only begins alike") << "icon_name file_deleted.xpm.png" << 0u;
+    QTest::newRow("image given as data") << "icon_data GIF89a" << 0u;
+    QTest::newRow("no icon") << "" << 0u;
+}
+
+void tst_plugin_items::older_items_state_from_their_icon()
+{
+    QFETCH(QString, icon);
+    QFETCH(uint, state);
+
+    folder_->add(QStringLiteral("marks.so"),
+                 "item r\n  modified 2010-05-17T10:20:30Z\n  " + icon + "\n");
+    owned<qv::item> r = first_root();
+    QVERIFY(r);
+    QCOMPARE(r->state(), state);
+    unsigned int mode = 0;
+    unsigned long long user = 0, group = 0, number = 0;
+    unsigned int sequence = 0;
+    QVERIFY(!r->mode(&mode) && !r->owner(&user, &group) && !r->identifier(&number, &sequence));
+    QVERIFY(!r->link_target());
+    // cleanup() checks that the icon asked for the state was released again.
+}
+
 void tst_plugin_items::children_fallbacks_data()
 {
     QTest::addColumn<QString>("child");
@@ -246,6 +358,9 @@ void tst_plugin_items::readable_blocks_listed_as_items()
         QVERIFY(!block->open_with() && !block->modified() && !block->path_pattern());
         QVERIFY(!block->is_folder());
         QCOMPARE(block->flags(), 0u);
+        qv::instant at{};
+        QVERIFY(!block->time(qv::time_modified, &at));
+        QCOMPARE(block->state(), 0u);
         block->refresh();
     }
 }

@@ -83,7 +83,8 @@ public:
     unsigned long long size() const { return size_; }
     // UTC; null when the item has no time.
     const QDateTime& modified() const { return modified_; }
-    // What the plug-in's icon says of the item (deleted, encrypted, a link).
+    // What the plug-in's icon says of the item (deleted, encrypted, a link), for the row's
+    // picture; what the entry is comes from the item's state().
     icon_mark mark() const { return mark_; }
     // The MIME type whose picture the row shows in place of the plug-in's file picture; empty
     // when it shows the plug-in's own.

@@ -31,9 +31,12 @@ qv::row_details details_of(const lvi& row, const root_view& shown, bool current)
     // The type comes from the name, the same way as the row's picture.
     if (!row.is_folder())
         details.mime_type = mime_type_name(details.name);
-    details.deleted = row.mark() == icon_mark::deleted_file;
-    details.encrypted = row.mark() == icon_mark::encrypted_file;
-    details.link = row.mark() == icon_mark::link;
+    // What the entry is comes from the item, whose engine wrapper answers it for the plug-ins
+    // of every release; the marks of the row's icon only draw it.
+    const qv::item_state state = row.item().state();
+    details.deleted = (state & qv::state_deleted) != 0;
+    details.encrypted = (state & qv::state_encrypted) != 0;
+    details.link = (state & qv::state_link) != 0;
     details.current = current;
     for (const lvi::extent& range : row.extents())
         details.extents.append({range.space, range.start, range.length});
