@@ -171,7 +171,8 @@ public:
     // plug-ins whose "contract" export returns 3 or more; the defaults answer "not known".
     //
     // The item's time of the given kind; false when its source keeps none of that kind. For
-    // time_modified it is the time that modified() gives, with every digit the source has.
+    // time_modified it is the time that modified() gives, with every digit the source has; a
+    // symbolic link's are its own times, while modified() may show its target's.
     virtual bool time(time_kind kind, instant* at)
     {
         (void)kind;
