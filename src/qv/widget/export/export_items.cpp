@@ -47,10 +47,23 @@ struct export_run {
     QStringList unread = {};
     // The items left out for their names, as paths below the chosen folder.
     QStringList refused = {};
+    // Each file or folder not written, as "path: why" with the path below the chosen folder.
+    QStringList left_out = {};
     // The folders whose leftover partial files were looked for, and those that could not go.
     QSet<QString> swept = {};
     QStringList leftovers = {};
 };
+
+QString translate(const char* text)
+{
+    return QCoreApplication::translate("widget_impl", text);
+}
+
+// path (the chosen folder or below it) as the user names it below the chosen folder.
+QString below_chosen(const QString& path, const export_run& run)
+{
+    return path.mid(run.chosen.size() + 1);
+}
 
 // A name from a plug-in, as one path component inside the folder it is written to, a leading
 // "/" taken off as the archivers do. Refused, and noted with its place: the names that would lead
@@ -65,8 +78,10 @@ std::optional<QString> component(const char* utf8, const QString& destination, e
         name.remove(0, 1);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
         || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
-        const QString below = destination.mid(run.chosen.size() + 1);
+        const QString below = below_chosen(destination, run);
         run.refused << (below.isEmpty() ? as_given : below + QLatin1Char('/') + as_given);
+        run.left_out << run.refused.last() + QLatin1String(": ")
+                + translate("its name would lead outside the folder it belongs in");
         trace(("export: left out the item name \"" + as_given.toStdString() + "\" in "
                + destination.toStdString() + "\n").c_str());
         return std::nullopt;
@@ -127,6 +142,8 @@ void export_blocks(qv::item& item, const QString& name, qv::enumerator<qv::rwb>&
         qv::item* timed = *block_name == name ? &item : nullptr;
         if (QFile::exists(path) && !run.handler(conflict{path, block->size(), time_of(timed)})) {
             run.progress.file_skipped();
+            run.left_out << below_chosen(path, run) + QLatin1String(": ")
+                    + translate("was there already and was kept");
             continue;
         }
         sweep_once(destination, run);
@@ -199,11 +216,6 @@ void export_item(qv::item& item, QString destination, export_run& run)
 // At most this many names in one message; the log has every one.
 constexpr int named_at_most = 20;
 
-QString translate(const char* text)
-{
-    return QCoreApplication::translate("widget_impl", text);
-}
-
 QString listed(const QStringList& names)
 {
     QStringList shown = names.mid(0, named_at_most);
@@ -249,6 +261,36 @@ QStringList closing_warnings(const export_run& run)
     return texts;
 }
 
+// The file or folder whose failure stopped the export, as a line of left_out: its path, why,
+// and what the plug-ins said while it was read (such as a password that was not given).
+QString failed_entry(const export_run& run, const std::exception& failure)
+{
+    QString entry = export_failure_text(below_chosen(run.target, run), failure);
+    if (const QString reports = plugin_reports_text(run.reports); !reports.isEmpty())
+        entry += QLatin1Char(' ') + QString(reports).replace(QLatin1Char('\n'), QLatin1String("; "));
+    return entry;
+}
+
+// How the export ended, with what it wrote and left out up to then.
+export_summary ending_of(const export_run& run, export_summary::ending end)
+{
+    return export_summary{run.chosen, run.progress.done(), {}, run.left_out, end};
+}
+
+// The summary of an export that a failure stopped: its warning is the failure's, and the file
+// or folder that failed is left out too. A failure that the user's cancel of a plug-in's
+// question (a password) caused is the cancel.
+export_summary failure_of(const export_run& run, const std::exception& failure)
+{
+    if (run.cancel.is_cancelled())
+        return ending_of(run, export_summary::ending::cancelled);
+    export_summary summary = ending_of(run, export_summary::ending::failed);
+    summary.warnings << translate("Export operation failed.") + QLatin1String("\n\n")
+            + with_plugin_reports(export_failure_text(run.target, failure), run.reports);
+    summary.left_out << failed_entry(run, failure);
+    return summary;
+}
+
 } // namespace
 
 QString widget_impl::exported_into_itself(const QList<lvi*>& rows, const QString& destination)
@@ -272,14 +314,16 @@ QString widget_impl::exported_into_itself(const QList<lvi*>& rows, const QString
 // The total is counted before the export begins, so that the progress dialog can show a bar of
 // the whole export (see count_export for what that costs).
 bool widget_impl::export_items(const QList<lvi*>& rows, const QString& destination,
-                               cancel_token& cancel, export_word word)
+                               cancel_token& cancel, export_word word,
+                               std::optional<bool> overwriting)
 {
     post_caption(tr("Exporting..."));
+    using ending = export_summary::ending;
     if (const QString refusal = exported_into_itself(rows, destination); !refusal.isEmpty()) {
-        post_warning(refusal);
+        post_summary(export_summary{destination, {}, {refusal}, {}, ending::failed}, word);
         return false;
     }
-    overwrite prompt(view_);
+    overwrite prompt(view_, overwriting);
     const conflict_handler handler = prompt.handler();
     try {
         QList<qv::item*> items;
@@ -292,25 +336,33 @@ bool widget_impl::export_items(const QList<lvi*>& rows, const QString& destinati
                 export_item(*item, destination, run);
         } catch (const std::exception& e) {
             QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
-            // A read that fails because the user cancelled a plug-in's question (a password) is
-            // the cancel, not a failure.
-            if (!cancel.is_cancelled())
-                post_warning(tr("Export operation failed.") + QLatin1String("\n\n")
-                             + with_plugin_reports(export_failure_text(run.target, e),
-                                                   run.reports));
+            post_summary(failure_of(run, e), word);
+            return false;
+        } catch (const cancelled&) {
+            // What was written so far stays; the user asked for the stop.
+            post_summary(ending_of(run, ending::cancelled), word);
             return false;
         }
-        post_summary(export_summary{destination, progress.done(), closing_warnings(run)}, word);
+        export_summary summary = ending_of(run, ending::complete);
+        summary.warnings = closing_warnings(run);
+        post_summary(summary, word);
         return true;
     } catch (const cancelled&) {
-        // What was written so far stays; the user asked for the stop.
+        // Cancelled while the export was counted, before anything was written.
+        post_summary(export_summary{destination, {}, {}, {}, ending::cancelled}, word);
         return false;
     }
 }
 
 void widget_impl::post_summary(const export_summary& summary, export_word word)
 {
-    if (word == export_word::warnings_only) {
+    if (word == export_word::host) {
+        ui_post_for(view_, [this, summary] { keep_host_export_end(summary); });
+        return;
+    }
+    if (summary.end == export_summary::ending::cancelled)
+        return;
+    if (word == export_word::warnings_only || summary.end == export_summary::ending::failed) {
         if (!summary.warnings.isEmpty())
             post_warning(summary.warnings.join(QLatin1String("\n\n")));
         return;
