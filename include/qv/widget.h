@@ -45,10 +45,11 @@
 //                                call that returned true: summary is the word the summary box
 //                                would show, left_out names each file or folder that was not
 //                                written as "path: why" (the path below the export's folder),
-//                                and status says how it went: 0 everything was written, 1
-//                                something was left out, failed or the export was cancelled,
-//                                2 nothing could be done (such as a folder exported into
-//                                itself). The explorer takes the host's calls again by then.
+//                                and status says how it went: 0 everything was written; 1
+//                                something was left out or failed, or the export was
+//                                cancelled; 2 it ended before it wrote or left out anything
+//                                (a folder exported into itself, a cancel while it counted).
+//                                The explorer takes the host's calls again by then.
 //
 // A host that runs without a person to answer (a script) sets the object's dynamic property
 // "unattended" to true: the explorer then shows no dialog of its own. A password prompt and a

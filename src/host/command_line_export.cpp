@@ -2,6 +2,7 @@
 
 #include "main_window.h"
 #include "password_file.h"
+#include "print_line.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -12,12 +13,6 @@
 #include <utility>
 
 namespace {
-
-void print_line(FILE* stream, const QString& line)
-{
-    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stream);
-    std::fflush(stream);
-}
 
 // The signal by which an explorer that can export for the host is known.
 constexpr const char* ended_signal = "export_ended(QString,QStringList,int)";
@@ -90,6 +85,7 @@ void command_line_export::finish(const QString& summary, const QStringList& left
 {
     progress_.clear();
     print_line(stdout, summary);
+    std::fflush(stdout);
     for (const QString& entry : left_out)
         print_line(stderr, QStringLiteral("quarvel: left out: ") + entry);
     QCoreApplication::exit(status);

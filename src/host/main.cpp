@@ -3,6 +3,7 @@
 #include "command_line_export.h"
 #include "main_window.h"
 #include "path_cleaning.h"
+#include "print_line.h"
 #include "system_time_zone.h"
 #include "translations.h"
 #include "tree_report.h"
@@ -15,11 +16,6 @@
 #include <cstdio>
 
 namespace {
-
-void print_line(FILE* stream, const QString& line)
-{
-    std::fputs((line + '\n').toUtf8().constData(), stream);
-}
 
 void set_names()
 {

@@ -237,11 +237,13 @@ void tst_cli_export::encrypted_zip_data()
 {
     QTest::addColumn<QString>("password"); // the file's text; "-" for no --password-file
     QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("cancelled"); // the prompt that ends cancelled, if one does
 
-    QTest::newRow("right password") << "pass word\n" << 0;
-    QTest::newRow("right password, no line end") << "pass word" << 0;
-    QTest::newRow("wrong password") << "word pass\n" << 1;
-    QTest::newRow("no password file") << "-" << 1;
+    QTest::newRow("right password") << "pass word\n" << 0 << "";
+    QTest::newRow("right password, no line end") << "pass word" << 0 << "";
+    QTest::newRow("wrong password")
+        << "word pass\n" << 1 << "Wrong password. Password for secret.zip:";
+    QTest::newRow("no password file") << "-" << 1 << "Password for secret.zip:";
 }
 
 // secret.zip holds a.txt and "sub folder" with its two files, all encrypted.
@@ -249,6 +251,7 @@ void tst_cli_export::encrypted_zip()
 {
     QFETCH(QString, password);
     QFETCH(int, status);
+    QFETCH(QString, cancelled);
     QTemporaryDir ref(files_.filePath("ref-XXXXXX"));
     QVERIFY(ref.isValid());
     make_files(ref.path(), "bsdtar -xf '" + files_.filePath("secret.zip")
@@ -268,13 +271,19 @@ void tst_cli_export::encrypted_zip()
     QVERIFY2(result.finished, qPrintable(result.err.join('\n')));
     QCOMPARE(result.exit_code, status);
     const QStringList left_out = left_out_lines(result);
+    const QStringList notes = result.err.filter("nobody is there to answer");
     if (status == 0) {
+        QCOMPARE(notes, QStringList());
         QCOMPARE(left_out, QStringList());
         QCOMPARE(tree_of(out_->path()), tree_of(ref.path()));
         return;
     }
-    // The file that could not be decrypted is named, and no file of the archive is written
-    // with bytes that are not its own.
+    // The prompt that the password file cannot answer (again) is cancelled, not asked on and
+    // on; the file that could not be decrypted is named with why, and no file of the archive
+    // is written with bytes that are not its own.
+    QCOMPARE(notes.size(), 1);
+    QVERIFY2(notes.first().endsWith("Encrypted archive: " + cancelled + "\u201d: cancelled"),
+             qPrintable(notes.first()));
     QVERIFY2(left_out.size() >= 1, qPrintable(result.err.join('\n')));
     QVERIFY2(left_out.first().contains(QRegularExpression(
                  "^quarvel: left out: (a\\.txt|sub folder/\\S+): .*password")),

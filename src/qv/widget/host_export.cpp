@@ -3,7 +3,8 @@
 #include "qv/widget/widget_impl.h"
 
 #include "diagnostics/log_sink.h"
-#include "qv/widget/dialogs/progr.h"
+
+#include <utility>
 
 namespace {
 
