@@ -36,18 +36,33 @@
 //   preview_ready(QByteArray data, QString failure)
 //                                the bytes that start_preview asked for; failure says why none
 //                                could be read (empty when data is all there was to read).
+//   export_progressed(QString text)
+//                                what the progress dialog of the export that export_to started
+//                                shows, on one line ("Extracting a.txt... 3 of 12 files, ..."),
+//                                at most every 100 ms while it runs.
+//   export_ended(QString summary, QStringList left_out, int status)
+//                                the export that export_to started has ended, once for each
+//                                call that returned true: summary is the word the summary box
+//                                would show, left_out names each file or folder that was not
+//                                written as "path: why" (the path below the export's folder),
+//                                and status says how it went: 0 everything was written; 1
+//                                something was left out or failed, or the export was
+//                                cancelled; 2 it ended before it wrote or left out anything
+//                                (a folder exported into itself, a cancel while it counted).
+//                                The explorer takes the host's calls again by then.
 //
 // A host that runs without a person to answer (a script) sets the object's dynamic property
 // "unattended" to true: the explorer then shows no dialog of its own. A password prompt and a
-// browse for another item are cancelled, an OK/Cancel question and a warning get OK, and each is
+// browse for another item are cancelled (a password prompt is answered with the password of
+// set_unattended_password, if any), an OK/Cancel question and a warning get OK, and each is
 // announced by answered_unattended.
 //
 //     explorer->setProperty("unattended", true);
 //
-// place_entered, status_message and answered_unattended arrive queued, from the event loop,
-// never from inside the explorer's own work; export_folder_chosen and tree_refreshed come from the
-// user's own command, outside any read. A slot of any of them may call reset() or jump_to_path()
-// on the explorer.
+// place_entered, status_message, answered_unattended, export_progressed and export_ended arrive
+// queued, from the event loop, never from inside the explorer's own work; export_folder_chosen
+// and tree_refreshed come from the user's own command, outside any read. A slot of any of them
+// may call reset() or jump_to_path() on the explorer.
 //
 // Test for a signal with metaObject()->indexOfSignal() before connecting it, so that an older
 // library without it draws no warning.
@@ -152,6 +167,19 @@ public:
     // tree, as after reset()); empty where no path leads to the row, when no row is current or
     // while an operation of the explorer runs.
     virtual QString current_path() = 0;
+    // Starts the export of the selected rows into folder (an absolute local path of an existing
+    // folder) as the context menu's Export does, without the folder chooser and without the
+    // overwrite question: a file that is already there is replaced with overwrite, else kept and
+    // named in export_ended's left_out. The progress comes as export_progressed, the end as
+    // export_ended; no summary box is shown. False, without a signal, when nothing exportable is
+    // selected or an operation of the explorer runs.
+    virtual bool export_to(const QString& folder, bool overwrite) = 0;
+    // The password with which a password prompt is answered while "unattended" is set, instead
+    // of the prompt being cancelled; empty for none. Each prompt (a plug-in's caption and label)
+    // is answered with it at most once per jump_to_path or export_to, so that a wrong password
+    // ends as a cancelled prompt instead of being asked for again and again. The explorer keeps
+    // it until it is replaced and never traces it.
+    virtual void set_unattended_password(const QString& password) = 0;
 
 protected:
     widget() = default;

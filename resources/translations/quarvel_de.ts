@@ -55,6 +55,34 @@
         <source>Not a position (SPACE:OFFSET): %1</source>
         <translation>Keine Position (RAUM:VERSATZ): %1</translation>
     </message>
+    <message>
+        <source>With --jump: export the row that PATH names into the existing folder DIR (a folder as DIR/name with its contents; with --enter, everything inside it) as the context menu&apos;s Export does, then quit. Shows no window or dialog. The summary goes to standard output, each file left out with its reason to standard error. Exit status 0 when everything was written, 1 when something was left out or failed, 2 when nothing could be done.</source>
+        <translation>Mit --jump: die Zeile, die PFAD nennt, in den vorhandenen Ordner ORDNER exportieren (einen Ordner als ORDNER/Name mit seinem Inhalt; mit --enter alles darin), wie es „Exportieren“ im Kontextmenü tut, und beenden. Zeigt weder Fenster noch Dialog. Die Zusammenfassung geht auf die Standardausgabe, jede ausgelassene Datei mit ihrem Grund auf die Standardfehlerausgabe. Rückgabewert 0, wenn alles geschrieben wurde, 1, wenn etwas ausgelassen wurde oder fehlschlug, 2, wenn nichts getan werden konnte.</translation>
+    </message>
+    <message>
+        <source>DIR</source>
+        <translation>ORDNER</translation>
+    </message>
+    <message>
+        <source>With --export: replace files that are already there; without it they are kept and named as left out.</source>
+        <translation>Mit --export: schon vorhandene Dateien ersetzen; ohne diese Option bleiben sie erhalten und werden als ausgelassen genannt.</translation>
+    </message>
+    <message>
+        <source>With --export: answer the password prompts of encrypted archives and volumes with the first line of FILE; without it they are cancelled and the files named as left out.</source>
+        <translation>Mit --export: die Passwortabfragen verschlüsselter Archive und Datenträger mit der ersten Zeile von DATEI beantworten; ohne diese Option werden sie abgebrochen und die Dateien als ausgelassen genannt.</translation>
+    </message>
+    <message>
+        <source>--overwrite and --password-file need --export.</source>
+        <translation>--overwrite und --password-file brauchen --export.</translation>
+    </message>
+    <message>
+        <source>--export needs --jump: it exports what PATH names.</source>
+        <translation>--export braucht --jump: es exportiert, was PFAD nennt.</translation>
+    </message>
+    <message>
+        <source>--export goes with --jump and --enter only, not with FILE, --select or --print-tree.</source>
+        <translation>--export geht nur mit --jump und --enter, nicht mit DATEI, --select oder --print-tree.</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -400,6 +428,44 @@
             <numerusform>und %n weiterer</numerusform>
             <numerusform>und %n weitere</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>command_line_export</name>
+    <message>
+        <source>Path not found: %1</source>
+        <translation>Pfad nicht gefunden: %1</translation>
+    </message>
+    <message>
+        <source>Nothing to export inside %1: it shows no rows that can be exported.</source>
+        <translation>Nichts zu exportieren in %1: Es zeigt keine Zeilen, die sich exportieren lassen.</translation>
+    </message>
+    <message>
+        <source>Nothing to export at %1: its row cannot be exported.</source>
+        <translation>Nichts zu exportieren bei %1: Seine Zeile lässt sich nicht exportieren.</translation>
+    </message>
+    <message>
+        <source>This explorer library cannot export from the command line.</source>
+        <translation>Diese Explorer-Bibliothek kann nicht von der Befehlszeile aus exportieren.</translation>
+    </message>
+    <message>
+        <source>The export folder %1 is not an existing folder.</source>
+        <translation>Der Exportordner %1 ist kein vorhandener Ordner.</translation>
+    </message>
+</context>
+<context>
+    <name>password_file</name>
+    <message>
+        <source>The password file %1 cannot be read: %2</source>
+        <translation>Die Passwortdatei %1 lässt sich nicht lesen: %2</translation>
+    </message>
+    <message>
+        <source>The password file %1 is too large to hold a password.</source>
+        <translation>Die Passwortdatei %1 ist zu groß für ein Passwort.</translation>
+    </message>
+    <message>
+        <source>The password file %1 holds no password on its first line.</source>
+        <translation>Die Passwortdatei %1 enthält in ihrer ersten Zeile kein Passwort.</translation>
     </message>
 </context>
 </TS>

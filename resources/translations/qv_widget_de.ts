@@ -48,6 +48,14 @@
         <translation>Der Export ist fehlgeschlagen.</translation>
     </message>
     <message>
+        <source>its name would lead outside the folder it belongs in</source>
+        <translation>sein Name würde aus dem Ordner hinausführen, in den es gehört</translation>
+    </message>
+    <message>
+        <source>was there already and was kept</source>
+        <translation>war schon vorhanden und blieb erhalten</translation>
+    </message>
+    <message>
         <source>Extracting %1...</source>
         <translation>%1 wird extrahiert...</translation>
     </message>

@@ -10,6 +10,21 @@ QString tr(const char* text)
     return QCoreApplication::translate("command_line", text);
 }
 
+// What makes no sense beside --export, or without it; empty when the options go together.
+QString export_mistake(const command_line& options)
+{
+    if (!options.export_folder)
+        return options.overwrite || options.password_file
+            ? tr("--overwrite and --password-file need --export.")
+            : QString();
+    if (!options.jump)
+        return tr("--export needs --jump: it exports what PATH names.");
+    if (!options.files.isEmpty() || options.select || options.print_tree)
+        return tr("--export goes with --jump and --enter only, not with FILE, --select or "
+                  "--print-tree.");
+    return QString();
+}
+
 } // namespace
 
 std::optional<command_line> parse_command_line(const QStringList& arguments, QString* error)
@@ -38,7 +53,25 @@ std::optional<command_line> parse_command_line(const QStringList& arguments, QSt
                          "rows and the top-level rows to standard output (tab-separated), then "
                          "quit. Needs no display and shows no dialog: a question gets its "
                          "default answer, which standard error names."));
-    parser.addOptions({jump, enter, select, verbose, print_tree});
+    const QCommandLineOption export_to(
+        "export", tr("With --jump: export the row that PATH names into the existing folder DIR "
+                     "(a folder as DIR/name with its contents; with --enter, everything inside "
+                     "it) as the context menu's Export does, then quit. Shows no window or "
+                     "dialog. The summary goes to standard output, each file left out with its "
+                     "reason to standard error. Exit status 0 when everything was written, 1 "
+                     "when something was left out or failed, 2 when nothing could be done."),
+        tr("DIR"));
+    const QCommandLineOption overwrite(
+        "overwrite", tr("With --export: replace files that are already there; without it they "
+                        "are kept and named as left out."));
+    const QCommandLineOption password_file(
+        "password-file",
+        tr("With --export: answer the password prompts of encrypted archives and volumes with "
+           "the first line of FILE; without it they are cancelled and the files named as left "
+           "out."),
+        tr("FILE"));
+    parser.addOptions({jump, enter, select, verbose, print_tree, export_to, overwrite,
+                       password_file});
 
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
@@ -67,5 +100,14 @@ std::optional<command_line> parse_command_line(const QStringList& arguments, QSt
     }
     result.verbose = parser.isSet(verbose);
     result.print_tree = parser.isSet(print_tree);
+    if (parser.isSet(export_to))
+        result.export_folder = parser.value(export_to);
+    result.overwrite = parser.isSet(overwrite);
+    if (parser.isSet(password_file))
+        result.password_file = parser.value(password_file);
+    if (const QString mistake = export_mistake(result); !mistake.isEmpty()) {
+        *error = mistake;
+        return std::nullopt;
+    }
     return result;
 }

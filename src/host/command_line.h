@@ -1,4 +1,6 @@
-// The options of `quarvel [FILE...] [--jump PATH [--enter]] [--select SPACE:OFFSET] [--verbose]`.
+// The options of `quarvel [FILE...] [--jump PATH [--enter]] [--select SPACE:OFFSET] [--verbose]
+// [--print-tree]` and of `quarvel --jump PATH [--enter] --export DIR [--overwrite]
+// [--password-file FILE]`.
 #pragma once
 
 #include "position.h"
@@ -15,6 +17,11 @@ struct command_line {
     std::optional<position> select; // position whose row to select once the window is up
     bool verbose = false;           // show every trace line and copy it to standard error
     bool print_tree = false;        // print the outcome and the tree to standard output, then quit
+    // With jump: export what it names (with enter, the rows shown) into this folder, as typed,
+    // without a window, then quit.
+    std::optional<QString> export_folder;
+    bool overwrite = false;               // with export_folder: replace the files already there
+    std::optional<QString> password_file; // with export_folder: the password's file, as typed
 };
 
 // The options in arguments (the program name first). Prints the help or the version and exits

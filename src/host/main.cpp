@@ -1,7 +1,9 @@
 // quarvel: a main window around the Quarvel explorer, loaded from libqv_widget.so.
 #include "command_line.h"
+#include "command_line_export.h"
 #include "main_window.h"
 #include "path_cleaning.h"
+#include "print_line.h"
 #include "system_time_zone.h"
 #include "translations.h"
 #include "tree_report.h"
@@ -14,11 +16,6 @@
 #include <cstdio>
 
 namespace {
-
-void print_line(FILE* stream, const QString& line)
-{
-    std::fputs((line + '\n').toUtf8().constData(), stream);
-}
 
 void set_names()
 {
@@ -54,12 +51,15 @@ void set_window_icon()
     QGuiApplication::setDesktopFileName(QStringLiteral("quarvel"));
 }
 
-// --print-tree shows no window: without a display it draws offscreen.
+// --print-tree shows no window: without a display it draws offscreen. --export never draws at
+// all, so it runs offscreen wherever it is started.
 void choose_platform(const command_line& options)
 {
-    if (options.print_tree && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (options.export_folder)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    else if (options.print_tree && qEnvironmentVariableIsEmpty("DISPLAY")
+             && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+             && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
@@ -110,6 +110,19 @@ void apply(const command_line& options, main_window& window)
     window.close();
 }
 
+// --export: the export runs through the explorer of the window, which is never shown; the
+// exit status is the export's.
+int run_export(const command_line& options, main_window& window)
+{
+    const QString base = starting_folder();
+    command_line_export exporting(
+        window, export_request{clean_path(*options.jump, base), options.enter,
+                               clean_path(*options.export_folder, base), options.overwrite,
+                               options.password_file});
+    QTimer::singleShot(0, &exporting, &command_line_export::start);
+    return QApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -129,15 +142,19 @@ int main(int argc, char* argv[])
     QString error;
     if (!window.create_explorer(&error)) {
         report_failure(error, window.log_text(), options->verbose);
-        return 1;
+        // An export that could not even start did nothing.
+        return options->export_folder ? export_impossible : 1;
     }
-    if (options->print_tree) {
-        // Standard output keeps its lines for the outcome and the tree; what was not asked is a
-        // remark about the run, beside the failures on standard error.
+    if (options->print_tree || options->export_folder) {
+        // Standard output keeps its lines for the outcome and the tree, or for the export's
+        // summary; what was not asked is a remark about the run, beside the failures on
+        // standard error.
         window.answer_unattended();
         QObject::connect(&window, &main_window::answered_unattended,
                          [](const QString& note) { print_line(stderr, "quarvel: " + note); });
     }
+    if (options->export_folder)
+        return run_export(*options, window);
     window.show();
     QTimer::singleShot(0, &window, [&] { apply(*options, window); });
     return application.exec();

@@ -379,6 +379,18 @@ bool main_window::select(const position& where)
     return found;
 }
 
+bool main_window::select_shown_rows()
+{
+    QTreeWidget* view = rows();
+    if (!view || view->topLevelItemCount() == 0)
+        return false;
+    const QScopedValueRollback<bool> own(jumping_, true);
+    view->clearSelection();
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        view->topLevelItem(i)->setSelected(true);
+    return true;
+}
+
 // The explorer fits its columns anew on a reset, the user's widths gone.
 void main_window::reset_explorer()
 {

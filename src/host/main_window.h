@@ -40,6 +40,8 @@ public:
     // Everything the log has received so far.
     QString log_text() const;
     details_pane* details() const { return details_; }
+    // The explorer that attach_explorer was given; null before.
+    qv::widget* explorer() const { return explorer_; }
 
     // The explorer's operations; each says in the status bar what came of it. jump takes an
     // absolute, clean path (see clean_path) and adds the place to the history when it is found.
@@ -49,6 +51,9 @@ public:
     // Each of the local files and folders in turn, as the command line opens them.
     void open_files(const QStringList& paths);
     bool select(const position& where);
+    // The rows of the place shown, the list's top level and none below it, become the selection
+    // (what an export of the place's contents takes); false when the place shows none.
+    bool select_shown_rows();
     void reset();
     // Nobody answers the explorer's questions (a script runs quarvel): it shows no dialog and
     // announces each default answer that it gives through answered_unattended.

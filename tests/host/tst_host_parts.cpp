@@ -146,6 +146,8 @@ public:
     bool start_preview(unsigned int) override { return false; }
     void cancel_preview() override {}
     bool open_current() override { return false; }
+    bool export_to(const QString&, bool) override { return false; }
+    void set_unattended_password(const QString&) override {}
     QString current_path() override
     {
         const auto* tree = parent() ? parent()->findChild<QTreeWidget*>() : nullptr;

@@ -41,12 +41,20 @@ bool widget_impl::export_selection()
 {
     if (refused_while_busy("export_selection"))
         return false;
-    const QList<lvi*> selection = selected_rows();
     scoped_sink sink(sink_);
-    if (selection.isEmpty() || !all_exportable(selection))
+    const std::optional<QList<lvi*>> selection = exportable_selection();
+    if (!selection)
         return false;
-    export_rows(selection);
+    export_rows(*selection);
     return true;
+}
+
+std::optional<QList<lvi*>> widget_impl::exportable_selection() const
+{
+    const QList<lvi*> selection = selected_rows();
+    if (selection.isEmpty() || !all_exportable(selection))
+        return std::nullopt;
+    return selection;
 }
 
 void widget_impl::set_export_folder(const QString& folder)

@@ -43,6 +43,7 @@ widget_impl::widget_impl(QWidget* parent, bool multi_select, qv::client_callback
         connect_view();
         progress_ = new progr(view_);
         load_ui(progress_, this, QStringLiteral("qv_progr.ui"));
+        connect(progress_, &progr::progress_shown, this, &widget_impl::pass_on_progress);
         view_->setFocus();
     } catch (...) {
         tear_down_view();
@@ -161,6 +162,7 @@ bool widget_impl::jump_to_path(const char* path, bool enter)
     try {
         if (sink_)
             sink_->trace((boost::format("widget_impl::jump_to_path: %s\n") % path).str().c_str());
+        unattended_password_.begin_round();
         return jump(QString::fromUtf8(path), enter);
     } catch (const cancelled&) {
         // An enter on the way was cancelled, or the explorer went during it.
@@ -301,6 +303,7 @@ void widget_impl::done()
         host_wait_->quit();
     if (!entered_path_.isEmpty())
         tell_host(&widget_impl::place_entered, std::exchange(entered_path_, QString()));
+    announce_host_export_end();
     // Opened after the dialog has gone: the application may take a while to start.
     if (!opening_file_.isEmpty())
         QMetaObject::invokeMethod(

@@ -5,6 +5,8 @@
 #include "qv/widget/rows/child_list.h"
 #include "qv/widget/view/column_fitter.h"
 #include "qv/widget/export/drag_staging.h"
+#include "qv/widget/export/export_summary.h"
+#include "qv/widget/dialogs/unattended_password.h"
 #include "qv/widget/dialogs/progr.h"
 #include "qv/widget/view/root_view.h"
 #include "qv/widget/operations/subtree_search.h"
@@ -27,7 +29,6 @@
 #include <utility>
 
 class extent_index;
-struct export_summary;
 class lvi;
 class QDialog;
 class QEventLoop;
@@ -85,6 +86,8 @@ public:
     void cancel_preview() override;
     bool open_current() override;
     QString current_path() override;
+    bool export_to(const QString& folder, bool overwrite) override;
+    void set_unattended_password(const QString& password) override;
 
     // The item of the selected row (owned by the row), or null.
     qv::item* selected_item() const;
@@ -171,12 +174,15 @@ public:
     // One row of a reread; false, after the warning, when it failed.
     bool reread_row(lvi& row);
     // What the user hears after an export that went to its end: the summary of what it wrote,
-    // or only its warnings (an export that the explorer makes for itself, such as a drag's).
-    enum class export_word { summary, warnings_only };
+    // or only its warnings (an export that the explorer makes for itself, such as a drag's); a
+    // failure is a warning box. With host, the host hears of every end through export_ended.
+    enum class export_word { summary, warnings_only, host };
     // Writes the rows' items into the local folder destination (no trailing "/"); true when it
-    // went to its end.
+    // went to its end. overwriting answers the overwrite question without asking; nothing
+    // asks the user.
     bool export_items(const QList<lvi*>& rows, const QString& destination, cancel_token& cancel,
-                      export_word word = export_word::summary);
+                      export_word word = export_word::summary,
+                      std::optional<bool> overwriting = std::nullopt);
     // What a plug-in says lies at a position (see qv::item::locate).
     struct located {
         qv::place_kind kind = qv::place_unknown;
@@ -209,6 +215,9 @@ signals:
     void tree_refreshed();
     // The bytes that start_preview asked for; failure says why none could be read.
     void preview_ready(const QByteArray& data, const QString& failure);
+    // The export that export_to started: its progress, and its end (see qv/widget.h).
+    void export_progressed(const QString& text);
+    void export_ended(const QString& summary, const QStringList& left_out, int status);
 
 private slots:
     void on_contextmenu(QTreeWidgetItem* row, const QPoint& position);
@@ -236,8 +245,17 @@ private:
     // Notes the path of the row just entered, for done() to announce.
     void post_entered(lvi* row);
     // Hands the word after an export to the UI thread: the summary box, or with warnings_only,
-    // a warning box only where the summary has warnings.
+    // a warning box only where the summary has warnings; a warning box for a failure, nothing
+    // for a cancel; with host, the end for done() to announce.
     void post_summary(const export_summary& summary, export_word word);
+    // Keeps the end of the export that export_to started, for done() to announce. UI thread.
+    void keep_host_export_end(const export_summary& summary);
+    // Announces the end that keep_host_export_end kept, if any, through export_ended.
+    void announce_host_export_end();
+    // The progress dialog's text, passed on while the export that export_to started runs.
+    void pass_on_progress(const QString& text, const QString& counts);
+    // The selected rows when there are some and every one can be exported; else nothing.
+    std::optional<QList<lvi*>> exportable_selection() const;
     // The refusal of an export that would write into a local folder that it reads (see
     // source_folder.h): local_paths are the rows' local paths; empty when there is none.
     // Worker thread.
@@ -327,6 +345,9 @@ private:
     // for its enter, a drag for its export), if any.
     QEventLoop* host_wait_ = nullptr;
     QString export_folder_; // where the export's folder chooser opens
+    bool host_export_running_ = false; // from export_to until its end has been announced
+    std::optional<export_summary> host_export_end_; // kept for done() to announce
+    unattended_password unattended_password_;
     drag_staging staging_;
 };
 

@@ -90,7 +90,7 @@ class tst_local_files_export : public QObject {
 private slots:
     void init();
     void cleanup();
-    void folder_with_a_link_to_its_ancestor_is_exported_once();
+    void link_to_an_ancestor_is_exported_as_a_link();
     void exported_onto_itself_stays_as_it_was_data();
     void exported_onto_itself_stays_as_it_was();
     void folder_into_itself_is_refused_data();
@@ -153,7 +153,7 @@ QStringList tst_local_files_export::export_path(const QString& path, const QStri
     return answerer.seen;
 }
 
-void tst_local_files_export::folder_with_a_link_to_its_ancestor_is_exported_once()
+void tst_local_files_export::link_to_an_ancestor_is_exported_as_a_link()
 {
     QTemporaryDir destination;
     QVERIFY(destination.isValid());
@@ -174,15 +174,13 @@ void tst_local_files_export::folder_with_a_link_to_its_ancestor_is_exported_once
     explorer->launch([=](cancel_token& cancel) { explorer->export_items(rows, target, cancel); });
     QVERIFY(operation_ended(*explorer));
     QTRY_VERIFY(answerer.finished());
+    // The link is written as the link it is, never followed.
     QCOMPARE(answerer.seen,
-             QStringList{"Quarvel: Exported 3 files and 3 folders (2.0 MiB) to " + target
-                         + ".\n\nThe folder " + target + "/top/sub/loop could not be read and "
-                         "was written empty. The log says why."});
-
+             QStringList{"Quarvel: Exported 4 files and 2 folders (2.0 MiB) to " + target + "."});
     QCOMPARE(tree_below(target), (QStringList{"top/", "top/a.txt", "top/big.bin", "top/sub/",
                                               "top/sub/b.txt", "top/sub/loop/"}));
-    QVERIFY2(sink.text().contains("not listing " + top + "/sub/loop: it leads back to " + top),
-             qPrintable(sink.text()));
+    QVERIFY(QFileInfo(target + "/top/sub/loop").isSymLink());
+    QCOMPARE(QFileInfo(target + "/top/sub/loop").symLinkTarget(), target + "/top");
     QVERIFY2(!sink.text().contains("Exception"), qPrintable(sink.text()));
 }
 

@@ -29,6 +29,13 @@ void progr::post_close_request()
 void progr::show_progress(const QString& text, const QString& counts, std::uint64_t done,
                           std::uint64_t total)
 {
+    emit progress_shown(text, counts);
+    show_texts(text, counts, done, total);
+}
+
+void progr::show_texts(const QString& text, const QString& counts, std::uint64_t done,
+                       std::uint64_t total)
+{
     auto* label = findChild<QLabel*>(QStringLiteral("activity"));
     auto* counts_label = findChild<QLabel*>(QStringLiteral("counts"));
     auto* bar = findChild<QProgressBar*>(QStringLiteral("progress_bar"));
@@ -61,7 +68,7 @@ void progr::show_idle()
 {
     if (!changed_)
         return;
-    show_progress(idle_text_, idle_counts_, 0, 0);
+    show_texts(idle_text_, idle_counts_, 0, 0);
 }
 
 bool progr::event(QEvent* e)

@@ -30,7 +30,14 @@ public:
     bool event(QEvent* e) override;
     void reject() override;
 
+signals:
+    // What show_progress was given to show, for a host that follows an export without looking
+    // at the dialog; not for the form's own texts that the close request brings back.
+    void progress_shown(const QString& text, const QString& counts);
+
 private:
+    void show_texts(const QString& text, const QString& counts, std::uint64_t done,
+                    std::uint64_t total);
     void show_idle();
 
     QString idle_text_; // the form's texts, kept at the first change

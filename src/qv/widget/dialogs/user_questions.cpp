@@ -1,5 +1,6 @@
 // What the widget asks the user itself: the password prompt and warnings; and what it does
-// instead of any dialog when the host says that nobody is there to answer.
+// instead of any dialog when the host says that nobody is there to answer (a password prompt
+// takes the host's unattended password, where it has one).
 #include "qv/widget/widget_impl.h"
 
 #include "threading/msgbox_warn.h"
@@ -12,7 +13,10 @@
 std::optional<QString> widget_impl::ask_password(const QString& caption, const QString& label)
 {
     if (unattended()) {
-        note_unattended(caption + ": " + label, tr("cancelled"));
+        const QString question = caption + ": " + label;
+        if (std::optional<QString> given = unattended_password_.answer(question))
+            return given;
+        note_unattended(question, tr("cancelled"));
         return std::nullopt;
     }
     if (!view_)

@@ -343,7 +343,7 @@ void export_item(qv::item& item, const folder_ptr& folder, const local_source& s
         const QString target = run.target.isEmpty() ? folder->path_of(*name) : run.target;
         run.failures.skip_or_cancel(
             with_plugin_reports(export_failure_text(target, e), run.reports));
-        run.record.failed(export_failure_text(run.record.shown(target), e));
+        run.record.failed(export_failure_text(run.record.shown(target), e), run.reports);
     }
 }
 
@@ -377,8 +377,10 @@ QString widget_impl::exported_into_itself(const QStringList& local_paths,
 // The total is counted before the export begins, so that the progress dialog can show a bar of
 // the whole export (see count_export for what that costs).
 bool widget_impl::export_items(const QList<lvi*>& rows, const QString& destination,
-                               cancel_token& cancel, export_word word)
+                               cancel_token& cancel, export_word word,
+                               std::optional<bool> overwriting)
 {
+    using ending = export_summary::ending;
     post_caption(tr("Exporting..."));
     const QStringList local_paths = ui_call_for<QStringList>(view_, [this, rows] {
         QStringList found;
@@ -388,10 +390,10 @@ bool widget_impl::export_items(const QList<lvi*>& rows, const QString& destinati
     });
     if (const QString refusal = exported_into_itself(local_paths, destination);
         !refusal.isEmpty()) {
-        post_warning(refusal);
+        post_summary(export_summary{destination, {}, {refusal}, {}, ending::failed}, word);
         return false;
     }
-    overwrite prompt(view_);
+    overwrite prompt(view_, overwriting);
     const conflict_handler handler = prompt.handler();
     failure_prompt failures(view_, !unattended());
     QList<qv::item*> items;
@@ -411,31 +413,41 @@ bool widget_impl::export_items(const QList<lvi*>& rows, const QString& destinati
                         *run);
         }
         run->queue.flush();
-        post_summary(run->record.summary(export_summary::ending::complete), word);
+        post_summary(run->record.summary(ending::complete), word);
         return true;
     } catch (const cancelled&) {
-        // What was written so far stays; the user asked for the stop.
-        if (run) {
+        // What was written so far stays; the user asked for the stop, and hears what stayed.
+        if (run)
             run->queue.flush();
-            post_summary(run->record.summary(export_summary::ending::cancelled), word);
-        }
+        post_summary(run ? run->record.summary(ending::cancelled)
+                         : export_summary{destination, {}, {}, {}, ending::cancelled},
+                     word);
         return false;
     } catch (const std::exception& e) {
         QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
         const QString failure = tr("Export operation failed.") + QLatin1String("\n\n")
             + export_failure_text(destination, e);
-        if (!run) {
-            post_warning(failure);
-            return false;
-        }
-        run->queue.flush();
-        post_summary(run->record.summary(export_summary::ending::failed, failure), word);
+        if (run)
+            run->queue.flush();
+        post_summary(run ? run->record.summary(ending::failed, failure)
+                         : export_summary{destination, {}, {failure}, {}, ending::failed},
+                     word);
         return false;
     }
 }
 
 void widget_impl::post_summary(const export_summary& summary, export_word word)
 {
+    if (word == export_word::host) {
+        ui_post_for(view_, [this, summary] { keep_host_export_end(summary); });
+        return;
+    }
+    // An export that failed before it began (nothing to say of what it kept) is a warning.
+    if (summary.end == export_summary::ending::failed && summary.done.files == 0
+        && summary.done.folders == 0 && summary.left_out.isEmpty()) {
+        post_warning(summary.warnings.join(QLatin1String("\n\n")));
+        return;
+    }
     if (word == export_word::warnings_only) {
         if (!summary.warnings.isEmpty() && summary.end != export_summary::ending::cancelled)
             post_warning(summary.warnings.join(QLatin1String("\n\n")));

@@ -1,6 +1,7 @@
 #include "qv/widget/export/export_record.h"
 
 #include "diagnostics/log_sink.h"
+#include "qv/widget/dialogs/plugin_reports.h"
 
 #include <QCoreApplication>
 
@@ -67,6 +68,14 @@ void export_record::stripped(const QString& path)
         stripped_ << shown(path);
 }
 
+void export_record::failed(const QString& failure, const std::string& reports)
+{
+    QString text = failure;
+    if (const QString said = plugin_reports_text(reports); !said.isEmpty())
+        text += QLatin1Char(' ') + QString(said).replace(QLatin1Char('\n'), QLatin1String("; "));
+    left_out_ << text;
+}
+
 void export_record::renamed(const QString& asked, const QString& written)
 {
     const QString text = tr("%1 as %2").arg(shown(asked), shown(written));
@@ -110,7 +119,11 @@ export_summary export_record::summary(export_summary::ending end, const QString&
     for (const QString& path : refused_)
         summary.left_out << path + QLatin1String(": ")
                 + tr("its name would lead outside the folder it belongs in");
-    summary.kept = kept_;
+    for (const QString& path : kept_)
+        summary.left_out << path + QLatin1String(": ") + tr("was there already and was kept");
+    for (const QString& path : unread_)
+        summary.left_out << shown(path) + QLatin1String(": ")
+                + tr("could not be read and was written empty");
     if (!failure.isEmpty())
         summary.warnings.prepend(failure);
     return summary;

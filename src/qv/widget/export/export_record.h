@@ -22,8 +22,9 @@ public:
     void kept(const QString& path);
     // An entry that was not written, and why (in words, one sentence without its end).
     void left_out(const QString& path, const QString& why);
-    // A failure text that names its path already.
-    void failed(const QString& failure) { left_out_ << failure; }
+    // A failure text that names its path already, and what the plug-ins said while the entry
+    // was read (a password that was not given, say).
+    void failed(const QString& failure, const std::string& reports = {});
     // A file that got another name than asked, because the asked one was taken.
     void renamed(const QString& asked, const QString& written);
     // A name that began with "/", written inside the folder without it.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -26,7 +27,12 @@ using conflict_handler = std::function<bool(const conflict& target)>;
 class overwrite {
 public:
     // parent: the question's parent window (the list view), which may go while the export runs.
-    explicit overwrite(QWidget* parent) : parent_(parent) {}
+    // With a fixed answer (true overwrites), nothing is asked: every conflict gets it, as after
+    // "Do not ask again".
+    explicit overwrite(QWidget* parent, std::optional<bool> fixed = std::nullopt)
+        : parent_(parent), ask_(!fixed), answer_(fixed.value_or(false))
+    {
+    }
 
     // The handler's body. Throws `cancelled` for "&Cancel", and also when nobody can answer
     // (the widget is being destroyed); std::logic_error "CorvaneMsgBoxEx unexpected return
