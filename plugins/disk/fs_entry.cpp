@@ -32,6 +32,13 @@ bool is_folder_file(const TSK_FS_FILE& file)
     return file.name && file.name->type == TSK_FS_NAME_TYPE_DIR;
 }
 
+// FAT, exFAT and ISO 9660 keep no number for an entry: TSK's address there is a count of its own
+// over the directory entries.
+bool numbers_entries(TSK_FS_TYPE_ENUM type)
+{
+    return !TSK_FS_TYPE_ISFAT(type) && !TSK_FS_TYPE_ISISO9660(type);
+}
+
 // The name as the entry shows it, without the mark of a deleted one.
 std::string shown_name(TSK_FS_INFO* fs, const TSK_FS_NAME* name)
 {
@@ -189,7 +196,10 @@ bool fs_entry::owner(unsigned long long* user, unsigned long long* group)
 
 bool fs_entry::identifier(unsigned long long* number, unsigned int* sequence)
 {
-    const bool ntfs = TSK_FS_TYPE_ISNTFS(fs_->info()->ftype);
+    const TSK_FS_TYPE_ENUM type = fs_->info()->ftype;
+    if (!numbers_entries(type))
+        return false;
+    const bool ntfs = TSK_FS_TYPE_ISNTFS(type);
     if (file_->meta) {
         *number = file_->meta->addr;
         *sequence = ntfs ? file_->meta->seq : 0;

@@ -50,9 +50,8 @@ public:
     // Only where the file system keeps POSIX modes and owners (see entry_mode.h).
     bool mode(unsigned int* mode) override;
     bool owner(unsigned long long* user, unsigned long long* group) override;
-    // TSK's metadata address (an inode, an MFT entry; on FAT and ISO 9660, which have neither,
-    // the number TSK gives the directory entry), as istat takes it; on NTFS with the MFT entry's
-    // sequence.
+    // The inode or MFT entry, as istat takes it; on NTFS with the MFT entry's sequence. None on
+    // FAT, exFAT and ISO 9660, whose entries have no number.
     bool identifier(unsigned long long* number, unsigned int* sequence) override;
     // Escaped as a name is (see safe_name.h), without its other changes: a target holds '/'.
     const char* link_target() override;

@@ -10,6 +10,7 @@
 #include "../common/path_landing.h"
 
 #include <qv/item.h>
+#include <qv/name_escape.h>
 
 #include <QDateTime>
 #include <QFile>
@@ -24,7 +25,9 @@
 
 namespace {
 
-using item_ptr = std::unique_ptr<qv::item, qv::delete_destroyable>;
+template <class T>
+using owned = std::unique_ptr<T, qv::delete_destroyable>;
+using item_ptr = owned<qv::item>;
 
 // The entries that the images hold, made in the folder "$0"; "$1" is the long link's folder.
 const char* const entry_tree = R"sh(cd "$0" &&
@@ -70,6 +73,28 @@ const QString ntfs_modified = "2002-03-04T05:06:07.234567800Z";
 const QString ntfs_changed = "2003-04-05T06:07:08.345678900Z";
 const QString ntfs_accessed = "2004-05-06T07:08:09.456789100Z";
 
+bool write_text(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+void set_ntfs_times(QByteArray& information)
+{
+    using namespace ntfs_record;
+    put(information, created_at, filetime(ntfs_created));
+    put(information, modified_at, filetime(ntfs_modified));
+    put(information, changed_at, filetime(ntfs_changed));
+    put(information, accessed_at, filetime(ntfs_accessed));
+}
+
+void mark_encrypted(QByteArray& information)
+{
+    using namespace ntfs_record;
+    const quint32 bits = qFromLittleEndian<quint32>(information.constData() + attributes_at);
+    put(information, attributes_at, bits | attribute_encrypted, 4);
+}
+
 // A time as the rows write it, "YYYY-MM-DDTHH:MM:SS.nnnnnnnnnZ".
 QString written(const qv::instant& at)
 {
@@ -110,19 +135,33 @@ QStringList names_of(qv::enumerator<qv::item>* items)
     return names;
 }
 
-QByteArray content_of(qv::item& item)
-{
-    qv::enumerator<qv::rwb>* blocks = item.rwbs();
-    qv::rwb* block = blocks ? blocks->next() : nullptr;
+// An item's first block: its name, which an export gives the file, and its bytes.
+struct first_block {
+    QString name;
     QByteArray bytes;
-    if (block && block->size() < (1u << 20)) {
-        bytes.resize(qsizetype(block->size()));
-        if (!block->read(0, bytes.data(), unsigned(bytes.size())))
-            bytes = "read failed";
-    }
-    qv::delete_destroyable()(block);
-    qv::delete_destroyable()(blocks);
-    return bytes;
+};
+
+first_block first_block_of(qv::item& item)
+{
+    const owned<qv::enumerator<qv::rwb>> blocks(item.rwbs());
+    const owned<qv::rwb> block(blocks ? blocks->next() : nullptr);
+    first_block first;
+    if (!block || block->size() >= (1u << 20))
+        return first;
+    first.name = QString::fromUtf8(block->name());
+    first.bytes.resize(qsizetype(block->size()));
+    if (!block->read(0, first.bytes.data(), unsigned(first.bytes.size())))
+        first.bytes = "read failed";
+    return first;
+}
+
+// name for printf: its bytes outside ASCII in octal.
+QString printf_form(const QByteArray& name)
+{
+    QString form;
+    for (const char c : name)
+        form += quint8(c) < 0x80 ? QString(QChar(c)) : QString("\\%1").arg(quint8(c), 3, 8);
+    return form;
 }
 
 // What istat prints for the entry at path of the file system image, its times in UTC.
@@ -198,31 +237,12 @@ bool tst_disk_entries::make_images()
 {
     const QString entries = work_.filePath("entries"), tree = work_.filePath("tree");
     const QString changes = work_.filePath("ext4-changes"), spec = work_.filePath("ufs-spec");
-    QFile changes_file(changes), spec_file(spec);
-    if (!QDir().mkpath(entries) || !disk_kit::make_tree(tree) ||
-        !changes_file.open(QIODevice::WriteOnly) || !spec_file.open(QIODevice::WriteOnly))
-        return false;
-    changes_file.write(ext4_changes.join('\n').toUtf8() + '\n');
-    spec_file.write(ufs_specification);
-    changes_file.close();
-    spec_file.close();
     for (const QString name : {"ext4", "ext2, 128-byte inodes", "ufs", "fat", "ntfs", "iso"})
         images_[name] = work_.filePath(QString(name).replace(QRegularExpression("\\W+"), "-"));
-    const auto edit_ntfs_times = [](QByteArray& information) {
-        ntfs_record::put(information, ntfs_record::created_at, ntfs_record::filetime(ntfs_created));
-        ntfs_record::put(information, ntfs_record::modified_at,
-                         ntfs_record::filetime(ntfs_modified));
-        ntfs_record::put(information, ntfs_record::changed_at, ntfs_record::filetime(ntfs_changed));
-        ntfs_record::put(information, ntfs_record::accessed_at,
-                         ntfs_record::filetime(ntfs_accessed));
-    };
-    const auto mark_encrypted = [](QByteArray& information) {
-        const quint32 bits =
-            qFromLittleEndian<quint32>(information.constData() + ntfs_record::attributes_at);
-        ntfs_record::put(information, ntfs_record::attributes_at,
-                         bits | ntfs_record::attribute_encrypted, 4);
-    };
-    return disk_kit::run("sh", {"-c", entry_tree, entries, long_folder}) &&
+    return QDir().mkpath(entries) && disk_kit::make_tree(tree) &&
+           disk_kit::run("sh", {"-c", entry_tree, entries, long_folder}) &&
+           write_text(changes, ext4_changes.join('\n').toUtf8() + '\n') &&
+           write_text(spec, ufs_specification) &&
            disk_kit::run("mke2fs", {"-q", "-t", "ext4", "-d", entries, images_["ext4"], "16M"}) &&
            disk_kit::run("debugfs", {"-w", "-f", changes, images_["ext4"]}) &&
            disk_kit::run("mke2fs", {"-q", "-t", "ext2", "-I", "128", "-d", entries,
@@ -232,7 +252,7 @@ bool tst_disk_entries::make_images()
            disk_kit::make_image(disk_kit::kind::fat, tree, images_["fat"]) &&
            disk_kit::make_image(disk_kit::kind::iso, tree, images_["iso"]) &&
            disk_kit::make_image(disk_kit::kind::ntfs, tree, images_["ntfs"]) &&
-           ntfs_record::edit_standard_information(images_["ntfs"], "a.txt", edit_ntfs_times) &&
+           ntfs_record::edit_standard_information(images_["ntfs"], "a.txt", set_ntfs_times) &&
            ntfs_record::edit_standard_information(images_["ntfs"], "big.bin", mark_encrypted);
 }
 
@@ -374,26 +394,30 @@ void tst_disk_entries::identifiers_are_those_istat_takes_data()
 {
     QTest::addColumn<QString>("image");
     QTest::addColumn<QString>("path");
-    QTest::newRow("ext4, file") << "ext4" << "/private.txt";
-    QTest::newRow("ext4, folder") << "ext4" << "/own";
-    QTest::newRow("UFS") << "ufs" << "/private.txt";
-    QTest::newRow("FAT, deep") << "fat" << "/sub/deeper/c.txt";
-    QTest::newRow("ISO 9660") << "iso" << "/sub/b.bin";
-    QTest::newRow("NTFS, file") << "ntfs" << "/a.txt";
-    QTest::newRow("NTFS, MFT") << "ntfs" << "/$MFT";
-    QTest::newRow("NTFS, volume") << "ntfs" << "/$Volume";
+    QTest::addColumn<bool>("numbered");  // false where TSK's address is only its own count
+    QTest::newRow("ext4, file") << "ext4" << "/private.txt" << true;
+    QTest::newRow("ext4, folder") << "ext4" << "/own" << true;
+    QTest::newRow("UFS") << "ufs" << "/private.txt" << true;
+    QTest::newRow("NTFS, file") << "ntfs" << "/a.txt" << true;
+    QTest::newRow("NTFS, MFT") << "ntfs" << "/$MFT" << true;
+    QTest::newRow("NTFS, volume") << "ntfs" << "/$Volume" << true;
+    QTest::newRow("FAT") << "fat" << "/sub/deeper/c.txt" << false;
+    QTest::newRow("ISO 9660") << "iso" << "/sub/b.bin" << false;
 }
 
-// TSK's address of the entry; on NTFS with the sequence that istat shows beside the MFT entry.
+// The inode or MFT entry that ifind finds; on NTFS with the sequence that istat shows beside it.
 void tst_disk_entries::identifiers_are_those_istat_takes()
 {
     QFETCH(QString, image);
     QFETCH(QString, path);
+    QFETCH(bool, numbered);
     const item_ptr item = entry(image, path);
     QVERIFY(item);
     unsigned long long number = 0;
     unsigned int sequence = 99;
-    QVERIFY(item->identifier(&number, &sequence));
+    QCOMPARE(item->identifier(&number, &sequence), numbered);
+    if (!numbered)
+        return;
     QCOMPARE(QString::number(number),
              disk_kit::output_of("ifind", {"-n", path, images_[image]}).trimmed());
     const QString istat = istat_of(images_[image], path);
@@ -460,27 +484,31 @@ void tst_disk_entries::states_mark_deleted_linked_and_encrypted_entries()
 void tst_disk_entries::names_that_are_not_utf8_stay_apart_data()
 {
     QTest::addColumn<QString>("image");
-    QTest::addColumn<QString>("bytes");  // the name for printf
-    QTest::addColumn<QString>("name");   // as the item gives it
-    QTest::addColumn<QString>("extract");  // a shell command that prints its content
+    QTest::addColumn<QByteArray>("bytes");  // of the name in the file system
+    QTest::addColumn<QString>("name");      // as the item gives it
+    QTest::addColumn<QString>("extract");   // a shell command that prints the file "$1" names
     const QString debugfs = R"sh(debugfs -R "dump /$(printf "$1") /dev/stdout" "$0")sh";
     // makefs's source is the reference: no tool here reads UFS back.
     const QString source = R"sh(cat "$2/$(printf "$1")")sh";
-    QTest::newRow("ext4, 0xFE") << "ext4" << "bad\\376.txt" << "bad\\xFE.txt" << debugfs;
-    QTest::newRow("ext4, 0xFF") << "ext4" << "bad\\377.txt" << "bad\\xFF.txt" << debugfs;
-    QTest::newRow("UFS, 0xFE") << "ufs" << "bad\\376.txt" << "bad\\xFE.txt" << source;
-    QTest::newRow("UFS, 0xFF") << "ufs" << "bad\\377.txt" << "bad\\xFF.txt" << source;
+    const QByteArray fe("bad\xfe.txt"), ff("bad\xff.txt");
+    QTest::newRow("ext4, 0xFE") << "ext4" << fe << "bad\\xFE.txt" << debugfs;
+    QTest::newRow("ext4, 0xFF") << "ext4" << ff << "bad\\xFF.txt" << debugfs;
+    QTest::newRow("UFS, 0xFE") << "ufs" << fe << "bad\\xFE.txt" << source;
+    QTest::newRow("UFS, 0xFF") << "ufs" << ff << "bad\\xFF.txt" << source;
 }
 
+// Listed apart, found again by path and by find(), named the same in its block and read as the
+// tools extract it; the name gives back the file system's bytes.
 void tst_disk_entries::names_that_are_not_utf8_stay_apart()
 {
     QFETCH(QString, image);
-    QFETCH(QString, bytes);
+    QFETCH(QByteArray, bytes);
     QFETCH(QString, name);
     QFETCH(QString, extract);
     const QStringList names = names_of(open(image));
     QCOMPARE(names.count(name), 1);
     QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+    QCOMPARE(QByteArray::fromStdString(qv::raw_name(name.toStdString())), bytes);
 
     QCOMPARE(landing(open(image), '/' + name), name);
     const item_ptr sibling = entry(image, "/private.txt");
@@ -490,11 +518,14 @@ void tst_disk_entries::names_that_are_not_utf8_stay_apart()
     QCOMPARE(QString::fromUtf8(found->name()), name);
 
     QProcess tool;
-    tool.start("sh", {"-c", extract, images_[image], bytes, work_.filePath("entries")});
+    const QString tree = work_.filePath("entries");
+    tool.start("sh", {"-c", extract, images_[image], printf_form(bytes), tree});
     QVERIFY(tool.waitForFinished() && tool.exitCode() == 0);
     const QByteArray expected = tool.readAllStandardOutput();
     QCOMPARE(expected.size(), 3);
-    QCOMPARE(content_of(*found), expected);
+    const first_block block = first_block_of(*found);
+    QCOMPARE(block.name, name);
+    QCOMPARE(block.bytes, expected);
 }
 
 QTEST_MAIN(tst_disk_entries)
