@@ -2,6 +2,8 @@
 
 #include "ext_inode.h"
 
+#include <cstdint>
+
 // The header declares TSK's C functions without C linkage.
 extern "C" {
 #include <tsk/fs/tsk_iso9660.h>
@@ -34,28 +36,57 @@ std::optional<timespec> iso9660_time(const file_system& fs, TSK_INUM_T address)
     return time;
 }
 
-std::optional<timespec> recorded_time(const file_system& fs, const TSK_FS_META& meta)
+std::optional<timespec> ext_time(const ext_inode& inode, qv::time_kind kind)
+{
+    switch (kind) {
+    case qv::time_modified: return inode.modified;
+    case qv::time_accessed: return inode.accessed;
+    case qv::time_changed: return inode.changed;
+    case qv::time_created: return inode.created;
+    }
+    return std::nullopt;
+}
+
+std::optional<timespec> tsk_time(const TSK_FS_META& meta, qv::time_kind kind)
+{
+    const auto made = [](time_t seconds, std::uint32_t nanoseconds) {
+        timespec time{};
+        time.tv_sec = seconds;
+        time.tv_nsec = static_cast<long>(nanoseconds);
+        return time;
+    };
+    switch (kind) {
+    case qv::time_modified: return made(meta.mtime, meta.mtime_nano);
+    case qv::time_accessed: return made(meta.atime, meta.atime_nano);
+    case qv::time_changed: return made(meta.ctime, meta.ctime_nano);
+    case qv::time_created: return made(meta.crtime, meta.crtime_nano);
+    }
+    return std::nullopt;
+}
+
+std::optional<timespec> recorded_time(const file_system& fs, const TSK_FS_META& meta,
+                                      qv::time_kind kind)
 {
     const TSK_FS_TYPE_ENUM type = fs.info()->ftype;
+    // A directory record keeps one time, when it was recorded: the modification time here,
+    // where TSK files it as the creation time.
     if (TSK_FS_TYPE_ISISO9660(type))
-        return iso9660_time(fs, meta.addr);
+        return kind == qv::time_modified ? iso9660_time(fs, meta.addr) : std::nullopt;
     if (TSK_FS_TYPE_ISEXT(type)) {
         if (const std::optional<ext_inode> inode = read_ext_inode(fs.info(), meta.addr))
-            return inode->modified;
+            return ext_time(*inode, kind);
     }
-    timespec time{};
-    time.tv_sec = meta.mtime;
-    time.tv_nsec = meta.mtime_nano;
-    return time;
+    return tsk_time(meta, kind);
 }
 
 } // namespace
 
-std::optional<timespec> modification_time(const file_system& fs, const TSK_FS_FILE& file)
+std::optional<timespec> entry_time(const file_system& fs, const TSK_FS_FILE& file,
+                                   qv::time_kind kind)
 {
     if (!file.meta)
         return std::nullopt;
-    std::optional<timespec> time = recorded_time(fs, *file.meta);
+    std::optional<timespec> time = recorded_time(fs, *file.meta, kind);
     if (!time || (time->tv_sec == 0 && time->tv_nsec == 0))
         return std::nullopt;
     if (time->tv_nsec < 0 || time->tv_nsec >= 1000000000)

@@ -65,6 +65,12 @@ bool has_extra_field(const ext2fs_inode& raw, std::size_t length, std::size_t fi
            length >= field_end;
 }
 
+// Where field of raw ends, counted from the start of the inode.
+std::size_t end_of(const ext2fs_inode& raw, const std::uint8_t (&field)[4])
+{
+    return static_cast<std::size_t>(field + 4 - reinterpret_cast<const std::uint8_t*>(&raw));
+}
+
 } // namespace
 
 std::optional<ext_inode> read_ext_inode(TSK_FS_INFO* fs, TSK_INUM_T address)
@@ -85,13 +91,19 @@ std::optional<ext_inode> read_ext_inode(TSK_FS_INFO* fs, TSK_INUM_T address)
     const std::size_t length = std::min<std::size_t>(ext.inode_size, sizeof raw);
     if (!read_at(fs, offset, &raw, length))
         return std::nullopt;
-    const std::size_t mtime_extra_end = offsetof(ext2fs_inode, i_mtime_extra) + 4;
+    // A field of the extra part, or null where this inode's extra part does not reach it.
+    const auto extra = [&](const std::uint8_t (&field)[4]) {
+        return has_extra_field(raw, length, end_of(raw, field)) ? &field : nullptr;
+    };
     ext_inode inode{};
     inode.flags = little_endian(raw.i_flags);
     inode.size = little_endian(raw.i_size) |
                  static_cast<unsigned long long>(little_endian(raw.i_size_high)) << 32;
-    inode.modified = decoded_time(
-        raw.i_mtime, has_extra_field(raw, length, mtime_extra_end) ? &raw.i_mtime_extra : nullptr);
+    inode.modified = decoded_time(raw.i_mtime, extra(raw.i_mtime_extra));
+    inode.accessed = decoded_time(raw.i_atime, extra(raw.i_atime_extra));
+    inode.changed = decoded_time(raw.i_ctime, extra(raw.i_ctime_extra));
+    if (extra(raw.i_crtime))
+        inode.created = decoded_time(raw.i_crtime, extra(raw.i_crtime_extra));
     return inode;
 }
 

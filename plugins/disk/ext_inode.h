@@ -15,6 +15,10 @@ struct ext_inode {
     // Seconds as the kernel reads them (signed 32 bits, plus two bits of epoch where the inode
     // has room for them) and the nanoseconds as stored, which a damaged inode may put out of range.
     timespec modified;
+    timespec accessed;
+    timespec changed;
+    // The birth time lives in the inode's extra part only: empty for an inode without room for it.
+    std::optional<timespec> created;
 };
 
 // The inode at address of the ext2/3/4 file system fs; empty when it cannot be read.

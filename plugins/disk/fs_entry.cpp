@@ -1,5 +1,6 @@
 #include "fs_entry.h"
 
+#include "entry_mode.h"
 #include "entry_time.h"
 #include "extent_list.h"
 #include "fat_oem_name.h"
@@ -7,16 +8,18 @@
 #include "folder_enum.h"
 #include "image_places.h"
 #include "list_enum.h"
+#include "ntfs_encryption.h"
 #include "safe_name.h"
 #include "stream_extents.h"
 #include "stream_rwb.h"
+#include "symlink_target.h"
 
 // Shared with the local files plug-in.
 #include "named_icon.h"
 #include "path_pattern.h"
 #include "rfc3339_utc.h"
 
-#include <cstring>
+#include <qv/name_escape.h>
 
 namespace {
 
@@ -27,6 +30,21 @@ bool is_folder_file(const TSK_FS_FILE& file)
     if (file.meta)
         return TSK_FS_IS_DIR_META(file.meta->type);
     return file.name && file.name->type == TSK_FS_NAME_TYPE_DIR;
+}
+
+// FAT, exFAT and ISO 9660 keep no number for an entry: TSK's address there is a count of its own
+// over the directory entries.
+bool numbers_entries(TSK_FS_TYPE_ENUM type)
+{
+    return !TSK_FS_TYPE_ISFAT(type) && !TSK_FS_TYPE_ISISO9660(type);
+}
+
+// The name as the entry shows it, without the mark of a deleted one.
+std::string shown_name(TSK_FS_INFO* fs, const TSK_FS_NAME* name)
+{
+    if (!name || !name->name)
+        return safe_name(std::string());
+    return safe_name(fat_oem_name(fs, *name).value_or(name->name));
 }
 
 } // namespace
@@ -89,7 +107,7 @@ unsigned long long fs_entry::size()
 
 const char* fs_entry::modified()
 {
-    const std::optional<timespec> time = modification_time(*fs_, *file_);
+    const std::optional<timespec> time = entry_time(*fs_, *file_, qv::time_modified);
     if (!time)
         return nullptr;
     text_ = rfc3339_utc(*time);
@@ -121,8 +139,8 @@ qv::item* fs_entry::find(qv::find_key key)
     qv::item* found = nullptr;
     for (std::size_t i = 0; !found && i < tsk_fs_dir_getsize(dir); ++i) {
         const TSK_FS_NAME* name = tsk_fs_dir_get_name(dir, i);
-        if (!name || !name->name || std::strcmp(name->name, key) != 0 ||
-            (name->flags & TSK_FS_NAME_FLAG_UNALLOC))
+        if (!name || (name->flags & TSK_FS_NAME_FLAG_UNALLOC) ||
+            shown_name(fs_->info(), name) != key)
             continue;
         if (TSK_FS_FILE* file = fs_->entry(dir, i))
             found = new fs_entry(fs_, folder_, file);
@@ -150,6 +168,71 @@ const char* fs_entry::locate(unsigned int space, unsigned long long offset,
     return locate_in(fs_->shared_image(), space, offset, progress, kind, text_);
 }
 
+bool fs_entry::time(qv::time_kind kind, qv::instant* at)
+{
+    const std::optional<timespec> time = entry_time(*fs_, *file_, kind);
+    if (!time)
+        return false;
+    *at = qv::instant{time->tv_sec, static_cast<unsigned int>(time->tv_nsec)};
+    return true;
+}
+
+bool fs_entry::mode(unsigned int* mode)
+{
+    if (!file_->meta || !keeps_unix_modes(fs_->info()->ftype))
+        return false;
+    *mode = unix_mode(*file_->meta);
+    return true;
+}
+
+bool fs_entry::owner(unsigned long long* user, unsigned long long* group)
+{
+    if (!file_->meta || !keeps_unix_modes(fs_->info()->ftype))
+        return false;
+    *user = file_->meta->uid;
+    *group = file_->meta->gid;
+    return true;
+}
+
+bool fs_entry::identifier(unsigned long long* number, unsigned int* sequence)
+{
+    const TSK_FS_TYPE_ENUM type = fs_->info()->ftype;
+    if (!numbers_entries(type))
+        return false;
+    const bool ntfs = TSK_FS_TYPE_ISNTFS(type);
+    if (file_->meta) {
+        *number = file_->meta->addr;
+        *sequence = ntfs ? file_->meta->seq : 0;
+    } else if (file_->name) {
+        *number = file_->name->meta_addr;
+        *sequence = ntfs ? file_->name->meta_seq : 0;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+const char* fs_entry::link_target()
+{
+    const std::optional<std::string> target = symlink_target(*file_);
+    if (!target)
+        return nullptr;
+    text_ = qv::escaped_name(*target);
+    return text_.c_str();
+}
+
+qv::item_state fs_entry::state()
+{
+    qv::item_state state = 0;
+    if (deleted())
+        state |= qv::state_deleted;
+    if (file_->meta && file_->meta->type == TSK_FS_META_TYPE_LNK)
+        state |= qv::state_link;
+    if (ntfs_encrypted(*file_))
+        state |= qv::state_encrypted;
+    return state;
+}
+
 bool fs_entry::exportable()
 {
     if (is_folder())
@@ -168,7 +251,5 @@ bool fs_entry::deleted() const
 
 std::string fs_entry::base_name() const
 {
-    if (!file_->name || !file_->name->name)
-        return safe_name(std::string());
-    return safe_name(fat_oem_name(fs_->info(), *file_->name).value_or(file_->name->name));
+    return shown_name(fs_->info(), file_->name);
 }

@@ -16,8 +16,8 @@ public:
     fs_entry(std::shared_ptr<file_system> fs, std::shared_ptr<const folder_chain> folder,
              TSK_FS_FILE* file);
 
-    // The entry's name; a deleted entry's ends in " (deleted)", so that a person sees it at
-    // once and its export does not overwrite a live file of the same name.
+    // The entry's name (see safe_name.h); a deleted entry's ends in " (deleted)", so that a
+    // person sees it at once and its export does not overwrite a live file of the same name.
     const char* name() override { return name_.c_str(); }
     // A folder's entries, owned by the caller; empty with a trace for a folder that is one of
     // its own ancestors. Null for anything else.
@@ -29,13 +29,13 @@ public:
     const char* open_with() override { return nullptr; }
     bool is_folder() override;
     unsigned long long size() override;
-    // The modification time in UTC, as modification_time() reads it; null when unknown.
+    // The modification time in UTC, as entry_time() reads it; null when unknown.
     const char* modified() override;
     // The data runs of every stream as byte ranges of the image (see stream_extents.h).
     qv::extents* extents() override;
     // Plain names; folders and files with readable content are exportable.
     qv::item_flags flags() override;
-    // The key is the name of a sibling in the same folder (as the file system spells it).
+    // The key is the name of a live sibling in the same folder, as name() gives it.
     qv::item* find(qv::find_key key) override;
     // The image does not change under us: nothing to drop.
     void refresh() override {}
@@ -45,8 +45,18 @@ public:
     // What lies at offset of the image's space (see image_places.h).
     const char* locate(unsigned int space, unsigned long long offset, qv::progress* progress,
                        qv::place_kind* kind) override;
-    // state_deleted for an entry recovered from the file system's structures.
-    qv::item_state state() override { return deleted() ? qv::state_deleted : 0; }
+    // Each kind as entry_time() reads it.
+    bool time(qv::time_kind kind, qv::instant* at) override;
+    // Only where the file system keeps POSIX modes and owners (see entry_mode.h).
+    bool mode(unsigned int* mode) override;
+    bool owner(unsigned long long* user, unsigned long long* group) override;
+    // The inode or MFT entry, as istat takes it; on NTFS with the MFT entry's sequence. None on
+    // FAT, exFAT and ISO 9660, whose entries have no number.
+    bool identifier(unsigned long long* number, unsigned int* sequence) override;
+    // Escaped as a name is (see safe_name.h), without its other changes: a target holds '/'.
+    const char* link_target() override;
+    // Deleted, a symbolic link, or an NTFS file that EFS encrypted.
+    qv::item_state state() override;
     void destroy() override { delete this; }
 
     // TSK's view of the entry, owned by the entry.
@@ -63,5 +73,5 @@ private:
     std::shared_ptr<const folder_chain> folder_;
     std::shared_ptr<TSK_FS_FILE> file_;
     std::string name_;
-    std::string text_;  // backs the last modified(), path_pattern() or locate() result
+    std::string text_;  // backs the last modified(), path_pattern(), locate() or link_target()
 };

@@ -1,5 +1,7 @@
 #include "safe_name.h"
 
+#include <qv/name_escape.h>
+
 std::string safe_name(std::string name)
 {
     name.resize(name.find('\0') == std::string::npos ? name.size() : name.find('\0'));
@@ -9,5 +11,5 @@ std::string safe_name(std::string name)
     }
     if (name.empty() || name == "." || name == "..")
         return "_";
-    return name;
+    return qv::escaped_name(name);
 }

@@ -12,18 +12,6 @@ namespace disk_kit {
 
 namespace {
 
-QString output_of(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
-        qWarning().noquote() << program << arguments.join(' ') << "failed:"
-                             << process.readAllStandardError();
-        return QString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 bool write_file(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -148,6 +136,18 @@ bool extract_ntfs(const QString& image, const QString& folder)
 QDateTime source_time()
 {
     return QDateTime(QDate(2011, 3, 4), QTime(5, 6, 8), Qt::UTC);
+}
+
+QString output_of(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
+        qWarning().noquote() << program << arguments.join(' ') << "failed:"
+                             << process.readAllStandardError();
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 bool run(const QString& program, const QStringList& arguments, const QString& folder)

@@ -12,6 +12,10 @@ namespace disk_kit {
 // The time of every file in the source tree (even seconds, which FAT keeps).
 QDateTime source_time();
 
+// What program prints with arguments (as UTF-8); empty, with a warning that shows its errors, when
+// it cannot start or fails.
+QString output_of(const QString& program, const QStringList& arguments);
+
 // Runs program with arguments (in folder, when given); false, with a warning that shows its
 // output, when it cannot start or fails.
 bool run(const QString& program, const QStringList& arguments, const QString& folder = QString());

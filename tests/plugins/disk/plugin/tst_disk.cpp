@@ -7,13 +7,13 @@
 #include "../common/disk_kit.h"
 #include "../common/loaded_plugin.h"
 #include "../common/local_file_info.h"
+#include "../common/path_landing.h"
 #include "../../../recording_callbacks.h"
 
 #include <qv/item.h>
 
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -72,7 +72,25 @@ private:
     QByteArray old_;
 };
 
-// Every item below items, each block read whole; the enumerator is released.
+// Asks item for everything that an exact copy of it needs, as an export would; the answers
+// themselves are other suites' concern.
+void ask_details(qv::item& item)
+{
+    for (qv::time_kind kind = qv::time_modified; kind <= qv::time_created; ++kind) {
+        qv::instant at{};
+        item.time(kind, &at);
+    }
+    unsigned int mode = 0, sequence = 0;
+    unsigned long long user = 0, group = 0, number = 0;
+    item.mode(&mode);
+    item.owner(&user, &group);
+    item.identifier(&number, &sequence);
+    item.link_target();
+    item.state();
+}
+
+// Every item below items, each block read whole and its details asked for; the enumerator is
+// released.
 void walk(qv::enumerator<qv::item>* items, const QString& above, walk_result& result)
 {
     if (!items)
@@ -82,6 +100,7 @@ void walk(qv::enumerator<qv::item>* items, const QString& above, walk_result& re
         result.paths << path + (item->is_folder() ? "/" : "");
         if (const char* modified = item->modified())
             result.times.insert(path, QString::fromUtf8(modified));
+        ask_details(*item);
         if (qv::enumerator<qv::rwb>* blocks = item->rwbs()) {
             while (qv::rwb* block = blocks->next()) {
                 QByteArray bytes(qsizetype(std::min(block->size(), 1ull << 24)), Qt::Uninitialized);
@@ -104,38 +123,6 @@ QByteArray gunzipped(const QString& path)
     gzip.start("gzip", {"-dc", path});
     gzip.waitForFinished();
     return gzip.readAllStandardOutput();
-}
-
-// How much of path an item's pattern consumes from its front, or -1: the explorer's rule for one
-// level (a "?RE?" expression matched without regard to case, at the start; or a plain prefix).
-qsizetype consumed_by(const char* pattern, const QString& path)
-{
-    const QString text = QString::fromUtf8(pattern ? pattern : "");
-    if (!text.startsWith("?RE?"))
-        return !text.isEmpty() && path.startsWith(text, Qt::CaseInsensitive) ? text.size() : -1;
-    const QRegularExpressionMatch found =
-        QRegularExpression(text.mid(4), QRegularExpression::CaseInsensitiveOption).match(path);
-    return found.hasMatch() && found.capturedStart() == 0 ? found.capturedLength() : -1;
-}
-
-// Where path leads among items, as the names passed joined by "/"; "" for nowhere. The first
-// item whose pattern matches is taken, as the explorer takes the first row; items is released.
-QString landing(qv::enumerator<qv::item>* items, const QString& path)
-{
-    QString result;
-    while (qv::item* item = items ? items->next() : nullptr) {
-        const qsizetype length = result.isEmpty() ? consumed_by(item->path_pattern(), path) : -1;
-        if (length >= 0) {
-            const QString name = QString::fromUtf8(item->name());
-            const QString rest = path.mid(length);
-            const QString below = rest.isEmpty() ? QString("") : landing(item->children(), rest);
-            result = rest.isEmpty() ? name : below.isEmpty() ? QString("-") : name + '/' + below;
-        }
-        item->destroy();
-    }
-    if (items)
-        items->destroy();
-    return result == "-" ? QString() : result;
 }
 
 // Counts the steps of a locate; lets it go on for allowed steps (all with -1).
