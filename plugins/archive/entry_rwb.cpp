@@ -50,17 +50,12 @@ bool entry_rwb::read_in_order(unsigned long long offset, void* buffer, unsigned 
 // Tried once: a spool that failed would fail again, and a reader that seeks asks many times.
 bool entry_rwb::read_spooled(unsigned long long offset, void* buffer, unsigned int count)
 {
-    if (spool_failed_)
-        return false;
-    if (!spool_) {
+    if (!spool_ && !spool_failed_) {
         spool_ = std::make_unique<entry_spool>(*session_, entry_);
-        if (!spool_->create()) {
+        if (!spool_->create())
             spool_.reset();
-            spool_failed_ = true;
-            return false;
-        }
     }
-    if (spool_->read(offset, buffer, count))
+    if (spool_ && spool_->read(offset, buffer, count))
         return true;
     spool_.reset();
     spool_failed_ = true;

@@ -114,7 +114,7 @@ bool entry_tree::add(entry_fields entry)
 }
 
 // Everything that a later entry at the same path replaces.
-void entry_tree::set_metadata(std::size_t at, entry_fields& entry)
+void entry_tree::set_metadata(std::size_t at, const entry_fields& entry)
 {
     entry_node& node = nodes_[at];
     node.set_modified(entry.times[static_cast<std::size_t>(entry_time::modified)]);
@@ -125,7 +125,7 @@ void entry_tree::set_metadata(std::size_t at, entry_fields& entry)
     set_details(node, entry);
 }
 
-void entry_tree::set_details(entry_node& node, entry_fields& entry)
+void entry_tree::set_details(entry_node& node, const entry_fields& entry)
 {
     const bool symlink = entry.kind == node_kind::symlink;
     const bool other_time = std::any_of(entry.times.begin() + 1, entry.times.end(),

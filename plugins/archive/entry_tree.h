@@ -117,8 +117,8 @@ private:
     // set of hard links lends it to the member it names when that member came without data.
     std::vector<std::string> resolve_hard_links();
     void lend_data_of_link_sets();
-    void set_metadata(std::size_t at, entry_fields& entry);
-    void set_details(entry_node& node, entry_fields& entry);
+    void set_metadata(std::size_t at, const entry_fields& entry);
+    void set_details(entry_node& node, const entry_fields& entry);
     // Marks the names of files that have a folder of the same name beside them: "name (file)",
     // or "name (file 2)" when that is taken too, before the extension.
     void name_files_beside_folders();
