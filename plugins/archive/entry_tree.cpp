@@ -113,7 +113,6 @@ bool entry_tree::add(entry_fields entry)
     return true;
 }
 
-// Everything that a later entry at the same path replaces.
 void entry_tree::set_metadata(std::size_t at, const entry_fields& entry)
 {
     entry_node& node = nodes_[at];

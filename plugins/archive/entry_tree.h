@@ -1,7 +1,8 @@
 // The entries of an archive as a tree of folders, built from their paths in archive order:
 // folders that the archive does not list are made from the paths, a path listed twice is one
 // node whose last entry wins (as extraction tools do), and every node keeps the number of the
-// entry that carries its data so that reads can go through the archive in its own order. A file
+// entry that carries its data so that reads can go through the archive in its own order, and
+// what the format keeps of its times, mode, owner and inode (see entry_metadata.h). A file
 // and a folder at one path are two nodes; the file's shown (and exported) name is marked, as
 // "same (file)" beside the folder "same", so that both can be seen and written.
 #pragma once
@@ -113,10 +114,12 @@ public:
 
 private:
     // A hard link reads the data of the entry it names, once that entry is known; one whose
-    // target is missing keeps no data (its path is returned). A file that carries the data of a
-    // set of hard links lends it to the member it names when that member came without data.
+    // target is missing keeps no data (its path is returned).
     std::vector<std::string> resolve_hard_links();
+    // A file that carries the data of a set of hard links lends it to the member it names when
+    // that member came without data.
     void lend_data_of_link_sets();
+    // Everything of the node that a later entry at the same path replaces.
     void set_metadata(std::size_t at, const entry_fields& entry);
     void set_details(entry_node& node, const entry_fields& entry);
     // Marks the names of files that have a folder of the same name beside them: "name (file)",
