@@ -39,7 +39,8 @@ std::string link_of(archive_entry* entry, node_kind kind)
 entry_fields fields_of(archive* reader, archive_entry* entry, long ordinal)
 {
     entry_fields fields;
-    fields.path = entry_path(entry);
+    fields.path = entry_path(
+        entry, (archive_format(reader) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP);
     fields.kind = kind_of(entry);
     fields.ordinal = ordinal;
     const la_int64_t size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;

@@ -45,13 +45,6 @@ QByteArray random_bytes(qsizetype size)
     return bytes;
 }
 
-// The lines of a listing that the plug-in's export writes too: links are shown, not written.
-QStringList without_links(QStringList lines)
-{
-    lines.removeIf([](const QString& line) { return line.startsWith("l "); });
-    return lines;
-}
-
 } // namespace
 
 class tst_archive_export : public QObject {
@@ -209,7 +202,8 @@ void tst_archive_export::exports_what_the_tools_extract()
     const QString exported = export_rows(rows);
 
     QVERIFY2(warnings_.isEmpty(), qPrintable(warnings_.join("\n") + sink_->text().right(1500)));
-    QCOMPARE(listing(exported, times), without_links(listing(expected.path(), times)));
+    // Links too: each is written as the link it is, with its target's text.
+    QCOMPARE(listing(exported, times), listing(expected.path(), times));
     QCOMPARE(differing_files(exported, expected.path()), QStringList());
 }
 
@@ -442,7 +436,7 @@ void tst_archive_export::names_that_are_not_utf8_are_found_and_read_data()
     QTest::addColumn<QString>("make");  // makes the archive x.<format> from bad\xFE.txt and bad\xFF.txt
     QTest::addColumn<QString>("archive");
     QTest::newRow("tar") << "LC_ALL=C bsdtar -cf ../x.tar bad*" << "x.tar";
-    QTest::newRow("zip") << "LC_ALL=C zip -q ../x.zip bad*" << "x.zip";
+    QTest::newRow("cpio") << "ls bad* | LC_ALL=C bsdtar -cf ../x.cpio --format cpio -T -" << "x.cpio";
 }
 
 // Two names that differ only in bytes that are not UTF-8 are two rows under their escaped names:

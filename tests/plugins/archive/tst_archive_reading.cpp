@@ -236,8 +236,11 @@ void tst_archive_reading::tree_data()
     QTest::newRow("tar names that are not UTF-8")
         << odd_names + "printf c >'lit\\x41.txt' && LC_ALL=C bsdtar -cf ../x.tar *" << "x.tar"
         << escaped + QStringList{"lit\\x5Cx41.txt 1 c"};
-    QTest::newRow("zip names that are not UTF-8")
-        << odd_names + "LC_ALL=C zip -q ../x.zip *" << "x.zip" << escaped;
+    // A zip name without the UTF-8 flag is CP437, as the format defines it: a character for
+    // each byte, so two names stay two.
+    QTest::newRow("zip names in CP437")
+        << odd_names + "printf u >\"$(printf '\\201ber.txt')\" && LC_ALL=C zip -q ../x.zip *"
+        << "x.zip" << QStringList{"bad\u00A0.txt 1 b", "bad\u25A0.txt 1 a", "\u00FCber.txt 1 u"};
     QTest::newRow("tar links: the hard link has its target's data, the symbolic one none")
         << "mkdir t && printf data >t/f && ln t/f t/hard && ln -s f t/soft && bsdtar -cf x.tar -C t f hard soft"
         << "x.tar" << QStringList{"f 4 data", "hard 4 data", "soft -1 (no data)"};
