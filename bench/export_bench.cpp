@@ -2,8 +2,10 @@
 // create_widget as a host makes the explorer and launched as the context menu launches it,
 // against cp doing the same copy, in turn (page cache warm for both, earlier writes synced): one
 // 1 GiB file against `cp`, and a folder of 10,000 small files against
-// `cp -r --preserve=timestamps`. cp's own start (a copy of an empty file, run right after) is taken
-// off its time and printed, as are the calls that the export posted to the UI thread per file.
+// `cp -r --preserve=timestamps`, once as it is and once followed by `sync -f` on the copy, which
+// makes cp's copy as durable as the export's (whose files take their names only once their data
+// is on the disk). cp's own start (a copy of an empty file, run right after) is taken off its
+// time and printed, as are the calls that the export posted to the UI thread per file.
 // Everything is made in a temporary folder and deleted again.
 #include "../tests/engine/common/plugin_folder.h"
 #include "bench_support.h"
@@ -99,8 +101,12 @@ void remove(const QString& path)
         QFile::remove(path);
 }
 
+// What the peer does after its copy.
+enum class peer_end { none, sync };
+
 void measure(widget_impl& explorer, post_counter& counter, const QString& label,
-             const QString& source, const QString& out, const QStringList& cp_options, int files)
+             const QString& source, const QString& out, const QStringList& cp_options, int files,
+             peer_end end = peer_end::none)
 {
     warm(source);
     const QString target = out + '/' + QFileInfo(source).fileName();
@@ -121,15 +127,19 @@ void measure(widget_impl& explorer, post_counter& counter, const QString& label,
         },
         [&] {
             sync();
-            const double whole =
-                run_process(QStringList{"cp"} + cp_options + QStringList{source, target}).ms;
+            const QStringList copy = QStringList{"cp"} + cp_options + QStringList{source, target};
+            const double whole = end == peer_end::sync
+                ? run_process(QStringList{"sh", "-c", "\"$@\" && sync -f \"$0\"", target}
+                              + copy).ms
+                : run_process(copy).ms;
             remove(target);
             const double fixed = run_process({"cp", empty, empty_copy}).ms;
             remove(empty_copy);
             fixed_costs.push_back(fixed);
             return whole - fixed;
         });
-    print_ratio(label, "cp, less its start", "-", runs);
+    print_ratio(label, end == peer_end::sync ? "cp and sync -f, less cp's start" : "cp, less its start",
+                "-", runs);
     print_note(QString::asprintf("%s: %.4f calls posted to the UI thread per file; cp's start "
                                  "%.1f ms",
                                  qPrintable(label), spread_of(posts).median,
@@ -164,5 +174,7 @@ int main(int argc, char** argv)
             1);
     measure(*explorer, counter, "export 10,000 small local files", work.filePath("small"), out,
             {"-r", "--preserve=timestamps"}, small_count);
+    measure(*explorer, counter, "export 10,000 small local files, as durably", work.filePath("small"),
+            out, {"-r", "--preserve=timestamps"}, small_count, peer_end::sync);
     return 0;
 }

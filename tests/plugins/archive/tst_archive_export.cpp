@@ -85,6 +85,8 @@ private:
 
     QTemporaryDir work_;
     QTimer box_closer_;
+    // The first paragraph of each summary closed.
+    QStringList headlines_;
     QStringList warnings_;
     std::unique_ptr<plugin_folder> plugins_;
     std::unique_ptr<recording_sink> sink_;
@@ -138,7 +140,9 @@ void tst_archive_export::close_message_boxes()
     for (QWidget* each : QApplication::topLevelWidgets()) {
         if (each->objectName() != QLatin1String("export_summary") || !each->isVisible())
             continue;
-        const QString warned = static_cast<QMessageBox*>(each)->text().section("\n\n", 1);
+        const QString text = static_cast<QMessageBox*>(each)->text();
+        headlines_ << text.section("\n\n", 0, 0);
+        const QString warned = text.section("\n\n", 1);
         if (!warned.isEmpty())
             warnings_ << warned;
         each->close();
@@ -259,8 +263,8 @@ void tst_archive_export::encrypted_zip_asks_again_after_a_wrong_password()
     QCOMPARE(differing_files(again, folder.path()), QStringList());
 }
 
-// Cancelling the prompt leaves the entry unread: the export ends as cancelled, without a warning,
-// and asks no more in that export; the next export that needs the password asks again, and with
+// Cancelling the prompt leaves the entry unread: the export ends as cancelled, without a warning
+// but with a summary that says so, and asks no more in that export; the next export that needs the password asks again, and with
 // it the entry is written.
 void tst_archive_export::cancelled_password_is_asked_for_again()
 {
@@ -286,6 +290,8 @@ void tst_archive_export::cancelled_password_is_asked_for_again()
     const QString exported = export_rows(rows);
     QCOMPARE(prompts, 1);
     QCOMPARE(warnings_, QStringList());
+    QCOMPARE(headlines_.last(), "The export was cancelled. What it wrote before stays in "
+                                    + exported + ": 0 files (0 bytes).");
     QVERIFY(!QFile::exists(exported + "/secret.txt"));
 
     answers << QStringLiteral("word");
