@@ -4,16 +4,30 @@
 #include "diagnostics/log_sink.h"
 #include "qv/widget/export/local_file_writer.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 
 namespace {
 
-// A batch lands once it holds this many files or bytes: few syncs for many small files, and
-// no large file waits long for its name.
-constexpr std::size_t batch_files = 64;
+// A batch lands once it holds this many files or bytes: few syncs for many small files (measured:
+// with 256 a folder of 10,000 small files costs about 5 % more than without any sync, with 64
+// about 60 %), and no large file waits long for its name. Each waiting file holds a handle, so a
+// batch takes at most a quarter of the handles the process may open.
+constexpr std::size_t most_batch_files = 256;
 constexpr std::uint64_t batch_bytes = 0x4000000; // 64 MiB
+
+std::size_t batch_files()
+{
+    static const std::size_t files = [] {
+        rlimit limit {};
+        if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+            return most_batch_files;
+        return std::clamp<std::size_t>(limit.rlim_cur / 4, 1, most_batch_files);
+    }();
+    return files;
+}
 
 QByteArray folder_key(const target_folder& folder)
 {
@@ -46,7 +60,7 @@ void landing_queue::add(std::unique_ptr<save_file> file, const QByteArray& name,
     waiting_names_.insert({folder_key(file->folder()), name});
     waiting_bytes_ += size;
     files_.push_back({std::move(file), name, replace, size});
-    if (files_.size() >= batch_files || waiting_bytes_ >= batch_bytes)
+    if (files_.size() >= batch_files() || waiting_bytes_ >= batch_bytes)
         flush();
 }
 
