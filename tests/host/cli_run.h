@@ -20,14 +20,22 @@ struct run_result {
 // Far more than any of these runs takes, far less than a run that hangs on a dialog.
 constexpr int run_ms = 20000;
 
-// Runs commands with bash in folder; the failure, with what they said, when they fail.
-inline void make_files(const QString& folder, const QString& commands)
+// Runs commands with bash in folder: false, with what they said as a warning, when they fail
+// or do not end.
+[[nodiscard]] inline bool make_files(const QString& folder, const QString& commands)
 {
     QProcess maker;
     maker.setWorkingDirectory(folder);
     maker.start("bash", {"-c", "set -e; " + commands});
-    QVERIFY(maker.waitForFinished(run_ms));
-    QVERIFY2(maker.exitCode() == 0, maker.readAllStandardError().constData());
+    if (!maker.waitForFinished(run_ms)) {
+        qWarning("these commands did not end: %s", qPrintable(commands));
+        return false;
+    }
+    if (maker.exitCode() != 0) {
+        qWarning("%s", maker.readAllStandardError().constData());
+        return false;
+    }
+    return true;
 }
 
 inline QString quarvel_program()
@@ -54,7 +62,8 @@ inline run_result run_quarvel(const QStringList& arguments, const QString& folde
     process.setWorkingDirectory(folder);
     process.start(quarvel_program(), arguments);
     run_result result;
-    result.finished = process.waitForFinished(run_ms) && process.exitStatus() == QProcess::NormalExit;
+    result.finished =
+        process.waitForFinished(run_ms) && process.exitStatus() == QProcess::NormalExit;
     if (!result.finished)
         process.kill();
     result.exit_code = process.exitCode();

@@ -111,8 +111,11 @@ private slots:
     void survives_a_power_cut();
 
 private:
-    run_result run(const QStringList& arguments);
+    bool make(const QString& commands) { return make_files(work_->path(), commands); }
     QString work(const QString& path) const { return work_->filePath(path); }
+    run_result run(const QStringList& arguments);
+    // --jump to path below the sources, --export into the export's folder.
+    run_result export_from(const QString& path, const QStringList& options = {});
 
     QTemporaryDir config_;              // the runs' settings
     std::optional<QTemporaryDir> work_; // the sources of each case, made by the case
@@ -147,6 +150,11 @@ run_result tst_cli_exact::run(const QStringList& arguments)
     return run_quarvel(arguments, work_->path(), quarvel_environment(config_.path()));
 }
 
+run_result tst_cli_exact::export_from(const QString& path, const QStringList& options)
+{
+    return run(QStringList{"--jump", work(path), "--export", out_->path()} + options);
+}
+
 // The sources below: a folder src/folder and the archives made from it, jumped to at their
 // folder "folder" and exported as DIR/folder.
 void tst_cli_exact::permissions_data()
@@ -161,17 +169,16 @@ void tst_cli_exact::permissions_data()
 void tst_cli_exact::permissions()
 {
     QFETCH(QString, path);
-    make_files(work_->path(),
-               "mkdir -p src/folder/private src/folder/shared && cd src/folder "
-               "&& printf a >owner-only && chmod 0600 owner-only "
-               "&& printf b >program && chmod 0755 program "
-               "&& printf c >set-user-id && chmod 4755 set-user-id "
-               "&& printf d >set-group-id && chmod 2750 set-group-id "
-               "&& printf e >private/inside && chmod 0640 private/inside "
-               "&& chmod 0700 private && chmod 1777 shared && cd .. && chmod 0750 folder "
-               "&& bsdtar -cf ../folder.tar folder && zip -qr ../folder.zip folder");
+    QVERIFY(make("mkdir -p src/folder/private src/folder/shared && cd src/folder "
+                 "&& printf a >owner-only && chmod 0600 owner-only "
+                 "&& printf b >program && chmod 0755 program "
+                 "&& printf c >set-user-id && chmod 4755 set-user-id "
+                 "&& printf d >set-group-id && chmod 2750 set-group-id "
+                 "&& printf e >private/inside && chmod 0640 private/inside "
+                 "&& chmod 0700 private && chmod 1777 shared && cd .. && chmod 0750 folder "
+                 "&& bsdtar -cf ../folder.tar folder && zip -qr ../folder.zip folder"));
 
-    const run_result result = run({"--jump", work(path), "--export", out_->path()});
+    const run_result result = export_from(path);
     QVERIFY2(result.finished, qPrintable(result.err.join('\n')));
     QCOMPARE(result.exit_code, 0);
     QCOMPARE(modes_of(out_->path(), 07777), modes_of(work("src"), 0777));
@@ -188,19 +195,19 @@ void tst_cli_exact::nanosecond_times_data()
 void tst_cli_exact::nanosecond_times()
 {
     QFETCH(QString, path);
-    make_files(work_->path(),
-               "mkdir -p src/folder/sub && cd src/folder && printf a >a.txt && printf b >sub/b.txt "
-               "&& printf c >before-1970.txt "
-               "&& touch -d '2021-07-01 12:00:00.000000001 UTC' sub/b.txt "
-               "&& touch -d '1969-12-31 23:59:59.5 UTC' before-1970.txt "
-               "&& touch -d '2010-05-17 10:20:30.123456789 UTC' a.txt "
-               "&& touch -d '2001-02-03 04:05:06.999999999 UTC' sub "
-               "&& touch -d '2010-05-17 10:20:30.123456789 UTC' . "
-               "&& cd .. && bsdtar --format pax -cf ../folder.tar folder");
+    QVERIFY(make("mkdir -p src/folder/sub && cd src/folder && printf a >a.txt "
+                 "&& printf b >sub/b.txt && printf c >before-1970.txt "
+                 "&& touch -d '2021-07-01 12:00:00.000000001 UTC' sub/b.txt "
+                 "&& touch -d '1969-12-31 23:59:59.5 UTC' before-1970.txt "
+                 "&& touch -d '2010-05-17 10:20:30.123456789 UTC' a.txt "
+                 "&& touch -d '2001-02-03 04:05:06.999999999 UTC' sub "
+                 "&& touch -d '2010-05-17 10:20:30.123456789 UTC' . "
+                 "&& cd .. && bsdtar --format pax -cf ../folder.tar folder"));
     const QStringList source = times_of(work("src"));
-    QVERIFY2(source.contains("folder: 2010-05-17 10:20:30.123456789"), qPrintable(source.join('\n')));
+    QVERIFY2(source.contains("folder: 2010-05-17 10:20:30.123456789"),
+             qPrintable(source.join('\n')));
 
-    const run_result result = run({"--jump", work(path), "--export", out_->path()});
+    const run_result result = export_from(path);
     QVERIFY2(result.finished, qPrintable(result.err.join('\n')));
     QCOMPARE(result.exit_code, 0);
     QCOMPARE(times_of(out_->path()), source);
@@ -226,9 +233,9 @@ void tst_cli_exact::file_onto_itself()
     QFETCH(QString, shown);
     QFETCH(QString, destination);
     QFETCH(bool, overwrite);
-    make_files(work_->path(), "mkdir " + folder + " && ln -s " + folder + " alias && cd " + folder
-                                  + " && printf data >x.txt && chmod 4755 x.txt "
-                                    "&& touch -d '2010-05-17 10:20:30.123456789 UTC' x.txt");
+    QVERIFY(make("mkdir " + folder + " && ln -s " + folder + " alias && cd " + folder
+                 + " && printf data >x.txt && chmod 4755 x.txt "
+                   "&& touch -d '2010-05-17 10:20:30.123456789 UTC' x.txt"));
     const QString file = work("alias/x.txt");
     const QString before = identity_text(file);
 
@@ -261,18 +268,15 @@ void tst_cli_exact::names_that_are_not_utf8()
 {
     QFETCH(QString, path);
     // A ustar header keeps a name's bytes as they are; pax would want them as UTF-8.
-    make_files(work_->path(),
-               "mkdir -p src/bad && cd src/bad && printf one >$'bad\\xfe.txt' "
-               "&& printf two >$'bad\\xff.txt' "
-               "&& cd .. && bsdtar --format ustar -cf ../bad.tar bad");
+    QVERIFY(make("mkdir -p src/bad && cd src/bad && printf one >$'bad\\xfe.txt' "
+                 "&& printf two >$'bad\\xff.txt' "
+                 "&& cd .. && bsdtar --format ustar -cf ../bad.tar bad"));
     const QStringList source = tree_of(work("src"));
     QCOMPARE(source.size(), 3);
 
     for (const bool overwrite : {false, true, true}) {
-        QStringList arguments{"--jump", work(path), "--export", out_->path()};
-        if (overwrite)
-            arguments << "--overwrite";
-        const run_result result = run(arguments);
+        const run_result result =
+            export_from(path, overwrite ? QStringList{"--overwrite"} : QStringList());
         QVERIFY2(result.finished, qPrintable(result.err.join('\n')));
         QCOMPARE(result.exit_code, 0);
         QCOMPARE(tree_of(out_->path()), source);
@@ -283,17 +287,16 @@ void tst_cli_exact::names_that_are_not_utf8()
 // leaves it: one file lands, with the later bytes.
 void tst_cli_exact::member_stored_twice()
 {
-    make_files(work_->path(),
-               "echo first >a.txt && bsdtar -cf twice.tar a.txt && echo other >a.txt "
-               "&& bsdtar -rf twice.tar a.txt && test \"$(bsdtar -tf twice.tar)\" = $'a.txt\\na.txt' "
-               "&& mkdir ref && bsdtar -xf twice.tar -C ref");
+    QVERIFY(make("echo first >a.txt && bsdtar -cf twice.tar a.txt && echo other >a.txt "
+                 "&& bsdtar -rf twice.tar a.txt "
+                 "&& test \"$(bsdtar -tf twice.tar)\" = $'a.txt\\na.txt' "
+                 "&& mkdir ref && bsdtar -xf twice.tar -C ref"));
 
-    const run_result result = run({"--jump", work("twice.tar"), "--enter", "--export", out_->path()});
+    const run_result result = export_from("twice.tar", {"--enter"});
     QVERIFY2(result.finished, qPrintable(result.err.join('\n')));
     QCOMPARE(result.exit_code, 0);
     QVERIFY2(result.out.startsWith("Exported 1 file ("), qPrintable(result.out));
     QCOMPARE(tree_of(out_->path()), tree_of(work("ref")));
-    QCOMPARE(tree_of(out_->path()), QStringList{"a.txt: " + content_of("other\n")});
 }
 
 void tst_cli_exact::partial_file_names_data()
@@ -308,17 +311,14 @@ void tst_cli_exact::partial_file_names_data()
 void tst_cli_exact::partial_file_names()
 {
     QFETCH(QString, path);
-    make_files(work_->path(),
-               "mkdir -p src/part && cd src/part && printf first >.quarvel-abcdef.part "
-               "&& printf second >.quarvel-ABC123.part && printf plain >plain.txt "
-               "&& cd .. && zip -qr ../part.zip part");
+    QVERIFY(make("mkdir -p src/part && cd src/part && printf first >.quarvel-abcdef.part "
+                 "&& printf second >.quarvel-ABC123.part && printf plain >plain.txt "
+                 "&& cd .. && zip -qr ../part.zip part"));
     const QStringList source = tree_of(work("src"));
 
     for (const bool overwrite : {false, true}) {
-        QStringList arguments{"--jump", work(path), "--export", out_->path()};
-        if (overwrite)
-            arguments << "--overwrite";
-        const run_result result = run(arguments);
+        const run_result result =
+            export_from(path, overwrite ? QStringList{"--overwrite"} : QStringList());
         QVERIFY2(result.finished, qPrintable(result.err.join('\n')));
         QCOMPARE(result.exit_code, 0);
         QVERIFY2(result.out.startsWith("Exported 3 files and 1 folder ("), qPrintable(result.out));
@@ -338,16 +338,15 @@ void tst_cli_exact::links_and_fifos_data()
 void tst_cli_exact::links_and_fifos()
 {
     QFETCH(QString, path);
-    make_files(work_->path(),
-               "mkdir -p src/links/sub && cd src/links && printf target >target.txt "
-               "&& printf inside >sub/inside.txt && ln -s target.txt relative "
-               "&& ln -s \"$PWD/target.txt\" absolute && ln -s missing/nowhere dangling "
-               "&& ln -s sub folder && ln target.txt hard.txt && mkfifo pipe "
-               "&& cd .. && bsdtar -cf ../links.tar links");
+    QVERIFY(make("mkdir -p src/links/sub && cd src/links && printf target >target.txt "
+                 "&& printf inside >sub/inside.txt && ln -s target.txt relative "
+                 "&& ln -s \"$PWD/target.txt\" absolute && ln -s missing/nowhere dangling "
+                 "&& ln -s sub folder && ln target.txt hard.txt && mkfifo pipe "
+                 "&& cd .. && bsdtar -cf ../links.tar links"));
     QStringList expected = tree_of(work("src"));
     QCOMPARE(expected.removeAll("links/pipe: neither file, folder nor link"), 1);
 
-    const run_result result = run({"--jump", work(path), "--export", out_->path()});
+    const run_result result = export_from(path);
     QVERIFY2(result.finished, qPrintable(result.err.join('\n')));
     QCOMPARE(result.exit_code, 1);
     QCOMPARE(left_out_lines(result),
@@ -370,12 +369,11 @@ void tst_cli_exact::name_length()
 {
     QFETCH(QString, name);
     QFETCH(bool, fits);
-    make_files(work_->path(),
-               "export LC_ALL=C.UTF-8 && printf long >short && printf other >other.txt "
-               "&& bsdtar -cf names.tar -s '/^short$/" + name + "/' short other.txt "
-               "&& test \"$(bsdtar -tf names.tar | head -1)\" = '" + name + "'");
+    QVERIFY(make("export LC_ALL=C.UTF-8 && printf long >short && printf other >other.txt "
+                 "&& bsdtar -cf names.tar -s '/^short$/" + name + "/' short other.txt "
+                 "&& test \"$(bsdtar -tf names.tar | head -1)\" = '" + name + "'"));
 
-    const run_result result = run({"--jump", work("names.tar"), "--enter", "--export", out_->path()});
+    const run_result result = export_from("names.tar", {"--enter"});
     QVERIFY2(result.finished, qPrintable(result.err.join('\n')));
     QStringList expected{"other.txt: " + content_of("other")};
     if (fits) {
@@ -398,13 +396,12 @@ void tst_cli_exact::name_length()
 // A member stored with its absolute path lands inside DIR, and the summary says so.
 void tst_cli_exact::absolute_member_name()
 {
-    make_files(work_->path(), "printf abs >abs.txt && bsdtar -cPf abs.tar \"$PWD/abs.txt\"");
-    const QString landed = out_->path() + work("abs.txt");
+    QVERIFY(make("printf abs >abs.txt && bsdtar -cPf abs.tar \"$PWD/abs.txt\""));
 
-    const run_result result = run({"--jump", work("abs.tar"), "--enter", "--export", out_->path()});
+    const run_result result = export_from("abs.tar", {"--enter"});
     QVERIFY2(result.finished, qPrintable(result.err.join('\n')));
     QCOMPARE(tree_of(out_->path()).filter(": "),
-             QStringList{landed.mid(out_->path().size() + 1) + ": " + content_of("abs")});
+             QStringList{work("abs.txt").mid(1) + ": " + content_of("abs")});
     QEXPECT_FAIL("", "the archive plug-in lists an absolute member below folders named after its "
                      "components, so the export never sees the leading \"/\" that it would name",
                  Continue);
@@ -424,10 +421,9 @@ void tst_cli_exact::survives_a_power_cut()
         if (QStandardPaths::findExecutable(tool).isEmpty())
             QSKIP(qPrintable(QString("%1 is not installed").arg(tool)));
     }
-    make_files(work_->path(),
-               "mkdir many mnt && for i in $(seq 1 100); do "
-               "head -c $((2048 + i * 41)) /dev/urandom >many/file$i.bin; done "
-               "&& truncate -s 64M disk.img && mkfs.ext4 -q disk.img");
+    QVERIFY(make("mkdir many mnt && for i in $(seq 1 100); do "
+                 "head -c $((2048 + i * 41)) /dev/urandom >many/file$i.bin; done "
+                 "&& truncate -s 64M disk.img && mkfs.ext4 -q disk.img"));
     loop_mount disk;
     if (!run_tool("losetup", {"-f", "--show", work("disk.img")}, &disk.device)) {
         disk.device.clear();

@@ -48,11 +48,13 @@ void tst_cli_export::initTestCase()
     docs_ = files_.filePath("docs");
     // A blank and a non-ASCII letter in names, an empty file, an empty folder, and a file large
     // enough to be written in several pieces.
-    make_files(files_.path(),
-               "mkdir -p 'docs/sub folder/deeper' docs/empty && cd docs && printf alpha >a.txt "
-               "&& : >nothing.txt && printf 'béta' >'sub folder/bé.txt' "
-               "&& head -c 3000000 /dev/urandom >'sub folder/deeper/random.bin' "
-               "&& zip -qr ../docs.zip . && zip -qr -P 'pass word' ../secret.zip a.txt 'sub folder'");
+    QVERIFY(make_files(files_.path(),
+                       "mkdir -p 'docs/sub folder/deeper' docs/empty && cd docs "
+                       "&& printf alpha >a.txt && : >nothing.txt "
+                       "&& printf 'béta' >'sub folder/bé.txt' "
+                       "&& head -c 3000000 /dev/urandom >'sub folder/deeper/random.bin' "
+                       "&& zip -qr ../docs.zip . "
+                       "&& zip -qr -P 'pass word' ../secret.zip a.txt 'sub folder'"));
 }
 
 void tst_cli_export::init()
@@ -105,8 +107,8 @@ void tst_cli_export::exports_byte_exact()
     QFETCH(QString, summary);
     QTemporaryDir ref(files_.filePath("ref-XXXXXX"));
     QVERIFY(ref.isValid());
-    make_files(files_.path(), "rmdir '" + ref.path() + "' && mkdir ref && " + reference
-                                  + " && mv ref '" + ref.path() + "'");
+    QVERIFY(make_files(files_.path(), "rmdir '" + ref.path() + "' && mkdir ref && " + reference
+                                          + " && mv ref '" + ref.path() + "'"));
 
     QStringList arguments{"--jump", files_.filePath(path), "--export", out_->path()};
     if (enter)
@@ -136,7 +138,7 @@ void tst_cli_export::existing_file()
     QFETCH(bool, overwrite);
     QFETCH(int, status);
     QFETCH(QByteArray, after);
-    make_files(out_->path(), "printf older >a.txt");
+    QVERIFY(make_files(out_->path(), "printf older >a.txt"));
 
     QStringList arguments{"--jump", files_.filePath("docs.zip"), "--enter", "--export",
                           out_->path()};
@@ -176,8 +178,8 @@ void tst_cli_export::encrypted_zip()
     QFETCH(QString, cancelled);
     QTemporaryDir ref(files_.filePath("ref-XXXXXX"));
     QVERIFY(ref.isValid());
-    make_files(ref.path(), "bsdtar -xf '" + files_.filePath("secret.zip")
-                               + "' --passphrase 'pass word'");
+    QVERIFY(make_files(ref.path(), "bsdtar -xf '" + files_.filePath("secret.zip")
+                                       + "' --passphrase 'pass word'"));
 
     QStringList arguments{"--jump", files_.filePath("secret.zip"), "--enter", "--export",
                           out_->path()};
