@@ -1,5 +1,7 @@
 #include "archive_session.h"
 
+#include "utf8_names_scope.h"
+
 #include <archive_entry.h>
 
 #include <algorithm>
@@ -28,16 +30,10 @@ std::unique_ptr<archive_reader> archive_session::new_reader()
     return nullptr;
 }
 
-bool archive_session::reads_on_at(const entry_data& entry, unsigned long long offset) const
-{
-    if (!cursor_)
-        return offset == 0;
-    return entry.ordinal == at_ ? offset == position_ : entry.ordinal > at_ && offset == 0;
-}
-
 bool archive_session::read(const entry_data& entry, unsigned long long offset, void* buffer,
                            unsigned int count)
 {
+    const utf8_names_scope utf8_names;  // the headers passed over convert their names too
     if (!move_to(entry, offset))
         return false;
     if (!read_data(buffer, count))

@@ -33,12 +33,10 @@ public:
     // From now on the block is read as one compressed file, whatever its data looks like.
     void read_as_single_stream() { formats_ = reader_formats::single_stream; }
 
-    // True when read(entry, offset, ...) continues the current pass without going back.
-    bool reads_on_at(const entry_data& entry, unsigned long long offset) const;
     // Copies count bytes of the entry's data, from offset, into buffer; false (with a trace) on
-    // failure. A read before the current position starts a new pass over the archive. The read
-    // that reaches the entry's size fails unless the data ends there and passes the format's
-    // checks.
+    // failure. A read before the current position starts a new pass over the archive; one after
+    // it reads on to offset. The read that reaches the entry's size fails unless the data ends
+    // there and passes the format's checks.
     bool read(const entry_data& entry, unsigned long long offset, void* buffer, unsigned int count);
 
     entry_tree& tree() { return tree_; }

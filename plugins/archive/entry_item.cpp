@@ -124,6 +124,58 @@ const char* entry_item::path_pattern()
     return text_.c_str();
 }
 
+bool entry_item::time(qv::time_kind kind, qv::instant* at)
+{
+    if (kind >= entry_time_count)
+        return false;
+    const std::optional<timespec> time = session_->tree().time(node_, static_cast<entry_time>(kind));
+    if (!time)
+        return false;
+    // A damaged header's nanoseconds out of range give the whole second, as modified() does.
+    const bool in_range = time->tv_nsec >= 0 && time->tv_nsec < 1000000000;
+    *at = qv::instant{time->tv_sec, in_range ? static_cast<unsigned int>(time->tv_nsec) : 0u};
+    return true;
+}
+
+bool entry_item::mode(unsigned int* mode)
+{
+    if (!node().has_mode)
+        return false;
+    *mode = node().mode;
+    return true;
+}
+
+bool entry_item::owner(unsigned long long* user, unsigned long long* group)
+{
+    if (!node().has_owner)
+        return false;
+    *user = node().owner.user;
+    *group = node().owner.group;
+    return true;
+}
+
+bool entry_item::identifier(unsigned long long* number, unsigned int* sequence)
+{
+    const std::optional<unsigned long long> inode = session_->tree().identifier(node_);
+    if (!inode)
+        return false;
+    *number = *inode;
+    *sequence = 0;
+    return true;
+}
+
+const char* entry_item::link_target()
+{
+    return session_->tree().link_target(node_);
+}
+
+qv::item_state entry_item::state()
+{
+    const entry_node& entry = node();
+    return (entry.kind == node_kind::symlink ? qv::state_link : 0) |
+           (entry.encrypted ? qv::state_encrypted : 0);
+}
+
 void entry_item::destroy()
 {
     delete this;

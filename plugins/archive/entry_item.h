@@ -34,6 +34,14 @@ public:
     qv::item* find(qv::find_key key) override;
     void refresh() override;
     const char* path_pattern() override;
+    // Each only where the archive's format keeps it (see entry_metadata.h).
+    bool time(qv::time_kind kind, qv::instant* at) override;
+    bool mode(unsigned int* mode) override;
+    bool owner(unsigned long long* user, unsigned long long* group) override;
+    // cpio's and xar's inode numbers, without a sequence.
+    bool identifier(unsigned long long* number, unsigned int* sequence) override;
+    const char* link_target() override;
+    qv::item_state state() override;
     void destroy() override;
 
 private:

@@ -1,6 +1,8 @@
 #include "entry_listing.h"
 
+#include "entry_metadata.h"
 #include "entry_name.h"
+#include "utf8_names_scope.h"
 
 #include <archive_entry.h>
 
@@ -27,30 +29,27 @@ node_kind kind_of(archive_entry* entry)
 
 std::string link_of(archive_entry* entry, node_kind kind)
 {
-    const char* link = nullptr;
     if (kind == node_kind::hardlink)
-        link = archive_entry_hardlink_utf8(entry) ? archive_entry_hardlink_utf8(entry)
-                                                  : archive_entry_hardlink(entry);
+        return escaped_text(archive_entry_hardlink(entry));
     if (kind == node_kind::symlink)
-        link = archive_entry_symlink_utf8(entry) ? archive_entry_symlink_utf8(entry)
-                                                 : archive_entry_symlink(entry);
-    return link ? link : "";
+        return escaped_text(archive_entry_symlink(entry));
+    return std::string();
 }
 
-entry_fields fields_of(archive_entry* entry, long ordinal, const char* legacy_charset)
+entry_fields fields_of(archive* reader, archive_entry* entry, long ordinal)
 {
     entry_fields fields;
-    fields.path = entry_path(entry, legacy_charset);
+    fields.path = entry_path(
+        entry, (archive_format(reader) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP);
     fields.kind = kind_of(entry);
     fields.ordinal = ordinal;
     const la_int64_t size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
     fields.size = size > 0 ? static_cast<unsigned long long>(size) : 0;
-    if (archive_entry_mtime_is_set(entry))
-        fields.modified = timespec{archive_entry_mtime(entry), archive_entry_mtime_nsec(entry)};
     fields.link = link_of(entry, fields.kind);
     if (fields.kind == node_kind::file && archive_entry_hardlink(entry))
         fields.hard_link = link_of(entry, node_kind::hardlink);
     fields.encrypted = archive_entry_is_encrypted(entry) != 0;
+    read_metadata(reader, entry, fields);
     return fields;
 }
 
@@ -131,12 +130,10 @@ bool decryptable(archive* reader)
 bool list_headers(archive_session& session, archive_reader& reader, archive_entry* entry)
 {
     archive* a = reader.get();
-    const char* charset = (archive_format(a) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP
-        ? "CP437" : "ISO-8859-1";
     bool undecryptable = false;
     int status = ARCHIVE_OK;
     for (long ordinal = 0; status == ARCHIVE_OK || status == ARCHIVE_WARN; ++ordinal) {
-        entry_fields fields = fields_of(entry, ordinal, charset);
+        entry_fields fields = fields_of(a, entry, ordinal);
         undecryptable = undecryptable || (fields.encrypted && !decryptable(a));
         if (!session.tree().add(std::move(fields))) {
             session.trace("the listing of " + session.name() + " stops after " +
@@ -151,10 +148,23 @@ bool list_headers(archive_session& session, archive_reader& reader, archive_entr
     return undecryptable;
 }
 
+// A few of them by name; an archive cut short may miss the targets of thousands.
+void trace_missing_link_targets(archive_session& session, const std::vector<std::string>& links)
+{
+    constexpr std::size_t named = 10;
+    for (std::size_t i = 0; i < links.size() && i < named; ++i)
+        session.trace(links[i] + " in " + session.name() +
+                      " has no data: the member it links to is not in the archive");
+    if (links.size() > named)
+        session.trace(std::to_string(links.size() - named) + " more hard links in " + session.name() +
+                      " have no data for the same reason");
+}
+
 } // namespace
 
 listing_result list_entries(archive_session& session, qv::callbacks* cb)
 {
+    const utf8_names_scope utf8_names;
     const std::unique_ptr<archive_reader> reader = session.new_reader();
     if (!reader)
         return listing_result::declined;
@@ -174,7 +184,7 @@ listing_result list_entries(archive_session& session, qv::callbacks* cb)
     if (archive_format(a) == ARCHIVE_FORMAT_RAW)
         return list_single_stream(session, a);
     const bool undecryptable = list_headers(session, *reader, entry);
-    session.tree().complete();
+    trace_missing_link_targets(session, session.tree().complete());
     if (undecryptable)
         warn_undecryptable(session, cb, archive_format_name(a));
     return listing_result::listed;

@@ -1,15 +1,18 @@
-// Entry paths as readable UTF-8: libarchive's conversion where it knows the archive's character
-// set, otherwise the stored bytes, read as the legacy code page of the format when they are not
-// UTF-8 already.
+// Entry paths and link targets as the plug-in contract gives names: the bytes that libarchive
+// gives (UTF-8, or the archive's own bytes where the format keeps no character set; see
+// utf8_names_scope.h), with every byte that is not UTF-8 escaped (qv/name_escape.h), so that two
+// names never become one and an export writes the bytes the archive holds, as extraction tools
+// do. The one character set that is read is the zip format's own: a zip name without the UTF-8
+// flag is CP437 by the format's definition, as Windows writes it, and CP437 gives every byte
+// a character of its own.
 #pragma once
 
 #include <archive_entry.h>
 
 #include <string>
 
-// The entry's path. legacy_charset ("CP437" for zip, "ISO-8859-1" elsewhere) is the character set
-// of names that are neither converted by libarchive nor valid UTF-8.
-std::string entry_path(archive_entry* entry, const char* legacy_charset);
+// The entry's path; empty when libarchive has none. in_zip: the entry is a zip's.
+std::string entry_path(archive_entry* entry, bool in_zip);
 
-// True when text is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
-bool is_utf8(const std::string& text);
+// A path or link target as libarchive gives it (null for none), escaped.
+std::string escaped_text(const char* bytes);

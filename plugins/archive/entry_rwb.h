@@ -1,11 +1,12 @@
-// The data of one file entry. Reads in order (an export) are served from the archive's current
-// pass without going back; the first read out of order copies the entry into a spool file (see
-// spool_file.h), which serves every read after it and goes with the block. A copy that failed
-// is not tried again: the block's reads out of order fail from then on.
+// The data of one file entry. Reads in order (an export, a preview), and a read that starts
+// again at the entry's first byte, are served from the archive's pass without a copy: the pass
+// goes on, or starts again when another read has moved it. The first step back to a later byte
+// makes a spool (see entry_spool.h), which serves every read after it and goes with the block. A
+// spool that failed is not tried again: the block's reads fail from then on.
 #pragma once
 
 #include "archive_session.h"
-#include "spool_file.h"
+#include "entry_spool.h"
 
 #include <qv/item.h>
 
@@ -28,10 +29,12 @@ public:
 private:
     ~entry_rwb() = default;
 
-    bool fill_spool();
+    bool read_in_order(unsigned long long offset, void* buffer, unsigned int count);
+    bool read_spooled(unsigned long long offset, void* buffer, unsigned int count);
 
     std::shared_ptr<archive_session> session_;
     entry_data entry_;
-    std::unique_ptr<spool_file> spool_;
+    unsigned long long next_ = 0;  // where the last read in order ended
+    std::unique_ptr<entry_spool> spool_;
     bool spool_failed_ = false;
 };

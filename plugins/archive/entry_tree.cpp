@@ -1,8 +1,12 @@
 #include "entry_tree.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
+
+// The file type bits of a mode (S_IFMT).
+constexpr std::uint32_t file_type_mask = 0170000;
 
 // The path's components: empty ones and "." are dropped ("a//b/./c" is a, b, c, and "/etc/x" is
 // etc, x); ".." stays a component of its own, for the export to refuse.
@@ -42,23 +46,34 @@ std::string file_name_beside_folder(const std::string& name, int number)
     return name.substr(0, stem) + mark + name.substr(stem);
 }
 
-} // namespace
-
-std::optional<timespec> entry_node::modified() const
+// A time as the tree keeps it: seconds, and nanoseconds that are no_time for none. Out of range
+// nanoseconds are kept out of range (the users of the time leave them out) but never taken for
+// no time.
+void store_time(const std::optional<timespec>& time, std::int64_t& seconds, std::int32_t& nanoseconds)
 {
-    if (nanoseconds == no_time)
+    seconds = time ? time->tv_sec : 0;
+    nanoseconds = !time ? entry_node::no_time
+        : time->tv_nsec >= 0 && time->tv_nsec < 1000000000 ? static_cast<std::int32_t>(time->tv_nsec)
+                                                            : 1000000000;
+}
+
+std::optional<timespec> stored_time(std::int64_t seconds, std::int32_t nanoseconds)
+{
+    if (nanoseconds == entry_node::no_time)
         return std::nullopt;
     return timespec{static_cast<time_t>(seconds), nanoseconds};
 }
 
+} // namespace
+
+std::optional<timespec> entry_node::modified() const
+{
+    return stored_time(seconds, nanoseconds);
+}
+
 void entry_node::set_modified(const std::optional<timespec>& time)
 {
-    seconds = time ? time->tv_sec : 0;
-    // Out of range nanoseconds are kept out of range (the time's text leaves them out) but never
-    // taken for no time.
-    nanoseconds = !time ? no_time
-        : time->tv_nsec >= 0 && time->tv_nsec < 1000000000 ? static_cast<std::int32_t>(time->tv_nsec)
-                                                            : 1000000000;
+    store_time(time, seconds, nanoseconds);
 }
 
 entry_tree::entry_tree() : nodes_(1), names_(1, '\0')
@@ -83,29 +98,96 @@ bool entry_tree::add(entry_fields entry)
         parent = child(parent, component, true);
     const bool folder = entry.kind == node_kind::folder;
     const std::size_t at = child(parent, name, folder);
-    entry_node& node = nodes_[at];
-    node.set_modified(entry.modified);
+    set_metadata(at, entry);
     if (folder)
         return true;
+    entry_node& node = nodes_[at];
     node.kind = entry.kind;
     node.ordinal = entry.ordinal;
     node.size = entry.size;
     node.encrypted = entry.encrypted;
     if (entry.kind == node_kind::hardlink)
-        hard_links_.emplace_back(at, std::move(entry.link));
+        hard_links_.push_back({at, std::move(entry.link), std::move(entry.path)});
     if (!entry.hard_link.empty())
         data_links_.emplace_back(at, std::move(entry.hard_link));
     return true;
 }
 
-void entry_tree::complete()
+void entry_tree::set_metadata(std::size_t at, const entry_fields& entry)
 {
-    resolve_hard_links();
-    name_files_beside_folders();
-    index_.clear();
+    entry_node& node = nodes_[at];
+    node.set_modified(entry.times[static_cast<std::size_t>(entry_time::modified)]);
+    node.has_mode = entry.mode.has_value();
+    node.mode = entry.mode.value_or(0);
+    node.has_owner = entry.owner.has_value();
+    node.owner = entry.owner.value_or(entry_owner{});
+    set_details(node, entry);
 }
 
-void entry_tree::resolve_hard_links()
+void entry_tree::set_details(entry_node& node, const entry_fields& entry)
+{
+    const bool symlink = entry.kind == node_kind::symlink;
+    const bool other_time = std::any_of(entry.times.begin() + 1, entry.times.end(),
+                                        [](const auto& time) { return time.has_value(); });
+    if (!symlink && !other_time && !entry.identifier) {
+        if (node.details != 0)
+            details_[node.details - 1] = entry_details{};
+        return;
+    }
+    if (node.details == 0) {
+        details_.emplace_back();
+        node.details = static_cast<std::uint32_t>(details_.size());
+    }
+    entry_details& details = details_[node.details - 1];
+    for (std::size_t kind = 1; kind < entry_time_count; ++kind)
+        store_time(entry.times[kind], details.seconds[kind - 1], details.nanoseconds[kind - 1]);
+    details.has_identifier = entry.identifier.has_value();
+    details.identifier = entry.identifier.value_or(0);
+    details.link_at = 0;
+    if (symlink) {
+        details.link_at = names_.size();
+        names_.append(entry.link).push_back('\0');
+    }
+}
+
+std::optional<timespec> entry_tree::time(std::size_t index, entry_time kind) const
+{
+    const entry_node& node = nodes_[index];
+    if (kind == entry_time::modified)
+        return node.modified();
+    if (node.details == 0)
+        return std::nullopt;
+    const entry_details& details = details_[node.details - 1];
+    const auto at = static_cast<std::size_t>(kind) - 1;
+    return stored_time(details.seconds[at], details.nanoseconds[at]);
+}
+
+std::optional<unsigned long long> entry_tree::identifier(std::size_t index) const
+{
+    const entry_node& node = nodes_[index];
+    if (node.details == 0 || !details_[node.details - 1].has_identifier)
+        return std::nullopt;
+    return details_[node.details - 1].identifier;
+}
+
+const char* entry_tree::link_target(std::size_t index) const
+{
+    const entry_node& node = nodes_[index];
+    if (node.kind != node_kind::symlink || node.details == 0)
+        return nullptr;
+    return names_.data() + details_[node.details - 1].link_at;
+}
+
+std::vector<std::string> entry_tree::complete()
+{
+    lend_data_of_link_sets();
+    std::vector<std::string> missing = resolve_hard_links();
+    name_files_beside_folders();
+    index_.clear();
+    return missing;
+}
+
+void entry_tree::lend_data_of_link_sets()
 {
     for (const auto& [at, path] : data_links_) {
         const std::optional<std::size_t> member = find(path);
@@ -121,21 +203,33 @@ void entry_tree::resolve_hard_links()
         }
     }
     data_links_ = {};
-    for (const auto& [at, path] : hard_links_) {
-        entry_node& link = nodes_[at];
+}
+
+// In archive order, so that a link to an earlier link finds that one resolved already.
+std::vector<std::string> entry_tree::resolve_hard_links()
+{
+    std::vector<std::string> missing;
+    for (const pending_link& pending : hard_links_) {
+        entry_node& link = nodes_[pending.node];
         if (link.kind != node_kind::hardlink)
             continue;
-        const std::optional<std::size_t> target = find(path);
+        const std::optional<std::size_t> target = find(pending.target);
         const entry_node* data = target ? &nodes_[*target] : nullptr;
-        if (data && data->kind == node_kind::file) {
+        if (data && data->ordinal >= 0 &&
+            (data->kind == node_kind::file || data->kind == node_kind::hardlink)) {
             link.ordinal = data->ordinal;
             link.size = data->size;
             link.encrypted = data->encrypted;
+            // tar keeps only the link's permission bits: its type is that of its target.
+            if (link.has_mode && (link.mode & file_type_mask) == 0 && data->has_mode)
+                link.mode |= data->mode & file_type_mask;
         } else {
             link.ordinal = -1;
+            missing.push_back(pending.path + " (a hard link to " + pending.target + ")");
         }
     }
     hard_links_ = {};
+    return missing;
 }
 
 // The new names are found first and given after: each is checked against the names that the

@@ -4,6 +4,8 @@
 #include <exception>
 #include <string>
 
+QV_PLUGIN_CONTRACT
+
 QV_PLUGIN_EXPORT bool load()
 {
     return true;

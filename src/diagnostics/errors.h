@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <exception>
 
-// A failed call of the file API, with the error code that GetLastError() gave at the throw site.
+// A failed call of the file system, with its Win32 error code (platform/win32_error.h).
 class error_win32 : public std::exception {
 public:
     explicit error_win32(std::uint32_t code, const QString& context = QString());

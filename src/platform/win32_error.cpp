@@ -2,22 +2,6 @@
 
 #include <cerrno>
 
-namespace {
-
-thread_local DWORD last_error = ERROR_SUCCESS;
-
-} // namespace
-
-DWORD GetLastError()
-{
-    return last_error;
-}
-
-void SetLastError(DWORD code)
-{
-    last_error = code;
-}
-
 // The codes are those that the same failure gives on the original platform, so that a trace
 // reading "Win32 error: 112" still means a full disk.
 DWORD win32_error_from_errno(int error)

@@ -1,12 +1,7 @@
-// The Win32 last-error code of the calling thread, and where it comes from on POSIX.
+// The Win32 error code of a failure that POSIX reports with errno.
 #pragma once
 
 #include "platform/win32_types.h"
-
-// The code of the calling thread's last failed call of this layer (ERROR_SUCCESS after a
-// SetFilePointer that succeeded).
-DWORD GetLastError();
-void SetLastError(DWORD code);
 
 // The Win32 code that fits an errno value; ERROR_GEN_FAILURE for those without one.
 DWORD win32_error_from_errno(int error);

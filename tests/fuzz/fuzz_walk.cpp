@@ -156,6 +156,22 @@ void locate_around(qv::item& item, unsigned int space, unsigned long long first)
     }
 }
 
+// What an export asks of every item beside its data.
+void read_metadata(qv::item& item)
+{
+    qv::instant at{};
+    for (qv::time_kind kind = qv::time_modified; kind <= qv::time_created; ++kind)
+        item.time(kind, &at);
+    unsigned int mode = 0;
+    item.mode(&mode);
+    unsigned long long user = 0, group = 0, number = 0;
+    item.owner(&user, &group);
+    unsigned int sequence = 0;
+    item.identifier(&number, &sequence);
+    item.link_target();
+    item.state();
+}
+
 void enter(held_info* info, const char* first, int nesting, budget& left);
 
 void walk(qv::enumerator<qv::item>& items, int depth, int nesting, budget& left);
@@ -167,6 +183,7 @@ void visit(qv::item& item, int depth, int nesting, budget& left)
     item.modified();
     item.flags();
     item.path_pattern();
+    read_metadata(item);
     const char* open_with = item.open_with();
     const std::string hint = open_with ? open_with : "";
     qv::delete_destroyable()(item.icon());

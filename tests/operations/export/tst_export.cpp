@@ -217,6 +217,7 @@ private slots:
     void overwrite_question();
     void do_not_ask_again_holds_for_one_export();
     void question_unanswered_when_the_window_goes();
+    void cancel_during_a_large_file_data();
     void cancel_during_a_large_file();
     void failures_data();
     void failures();
@@ -234,6 +235,8 @@ private:
     void place(const QString& in_place);
     // Exports the rows into out_ as the context menu does and waits for the end.
     bool run_export(const QStringList& names, const QString& destination = QString());
+    // The first paragraph of the summary box that the last export left up; empty for none.
+    QString summary_headline() const;
     // The exception traces of the widget's operations written so far (the plug-in host's own
     // are left out).
     QStringList exception_traces() const;
@@ -304,6 +307,12 @@ bool tst_export::run_export(const QStringList& names, const QString& destination
                            timeout_ms);
 }
 
+QString tst_export::summary_headline() const
+{
+    const auto* box = explorer_->view()->findChild<QMessageBox*>(QStringLiteral("export_summary"));
+    return box ? box->text().section(QStringLiteral("\n\n"), 0, 0) : QString();
+}
+
 QStringList tst_export::exception_traces() const
 {
     return sink_.calls.filter(QStringLiteral("Exception in qv/widget/widget.cpp("));
@@ -346,20 +355,26 @@ void tst_export::overwrite_question_data()
     QTest::addColumn<QByteArray>("a_txt");
     QTest::addColumn<bool>("item_time"); // a.txt has the item's time, not its old one
     QTest::addColumn<bool>("after_written");
+    QTest::addColumn<QString>("headline"); // of the summary, %1 the chosen folder
 
-    QTest::newRow("overwrite") << "&Overwrite" << QByteArray("alpha") << true << true;
-    QTest::newRow("skip") << "&Skip" << QByteArray("old") << false << true;
-    QTest::newRow("cancel") << "&Cancel" << QByteArray("old") << false << false;
+    QTest::newRow("overwrite") << "&Overwrite" << QByteArray("alpha") << true << true
+                               << "Exported 4 files and 2 folders (20 bytes) to %1.";
+    QTest::newRow("skip") << "&Skip" << QByteArray("old") << false << true
+                          << "Exported 3 files and 2 folders (15 bytes) to %1.";
+    QTest::newRow("cancel") << "&Cancel" << QByteArray("old") << false << false
+                            << "The export was cancelled. What it wrote before stays in %1: 2 "
+                               "files and 2 folders (10 bytes).";
 }
 
 // Only an existing file is a question; an existing folder is used as it is. A kept file keeps
-// its own time, and Cancel ends the export quietly with what was written so far.
+// its own time, and Cancel ends the export with what was written so far, and says so.
 void tst_export::overwrite_question()
 {
     QFETCH(QString, button);
     QFETCH(QByteArray, a_txt);
     QFETCH(bool, item_time);
     QFETCH(bool, after_written);
+    QFETCH(QString, headline);
     const QDateTime old_time = utc("2000-01-01T00:00:00Z");
     write_file(out_ + "/a.txt", "old", old_time);
     QVERIFY(QDir(out_).mkdir("docs"));
@@ -376,6 +391,8 @@ void tst_export::overwrite_question()
     QCOMPARE(content(out_ + "/a.txt"), a_txt);
     QCOMPARE(modified(out_ + "/a.txt"), item_time ? utc("2010-05-17T10:20:30Z") : old_time);
     QCOMPARE(QFileInfo::exists(out_ + "/after.txt"), after_written);
+    QTRY_VERIFY_WITH_TIMEOUT(!summary_headline().isEmpty(), timeout_ms);
+    QCOMPARE(summary_headline(), headline.arg(out_));
 }
 
 // The ticked answer is given to every later conflict of the same export without a question; the
@@ -441,10 +458,19 @@ void tst_export::question_unanswered_when_the_window_goes()
     QCOMPARE(exception_traces(), QStringList());
 }
 
-// The progress dialog shows the item and the bar of its bytes; cancel stops within the piece being
-// written, and the file it belonged to does not appear.
+void tst_export::cancel_during_a_large_file_data()
+{
+    QTest::addColumn<bool>("escape"); // Escape on the dialog, else its Cancel button
+    QTest::newRow("cancel button") << false;
+    QTest::newRow("escape") << true;
+}
+
+// The progress dialog shows the item and the bar of its bytes; Cancel (or Escape) stops within
+// the piece being written, the file it belonged to does not appear, and the summary says that
+// the export was cancelled and what it kept.
 void tst_export::cancel_during_a_large_file()
 {
+    QFETCH(bool, escape);
     progr* dialog = explorer_->progress_dialog();
     const QList<lvi*> selection = rows({"big.bin", "after.txt"});
     widget_impl* explorer = explorer_;
@@ -456,8 +482,15 @@ void tst_export::cancel_during_a_large_file()
     QVERIFY(bar && label);
     QTRY_VERIFY_WITH_TIMEOUT(bar->maximum() > 0 && bar->value() > 0, timeout_ms);
     QCOMPARE(label->text(), QString("Extracting big.bin..."));
-    dialog->findChild<QAbstractButton*>()->click();
+    if (escape)
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    else
+        dialog->findChild<QAbstractButton*>()->click();
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), timeout_ms);
+    QTRY_VERIFY_WITH_TIMEOUT(!summary_headline().isEmpty(), timeout_ms);
+    QCOMPARE(summary_headline(),
+             "The export was cancelled. What it wrote before stays in " + out_ + ": 0 files (0 "
+             "bytes).");
 
     QCOMPARE(exception_traces(), QStringList());
     QVERIFY(!QApplication::activeModalWidget());

@@ -20,7 +20,12 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
+
+#include <sys/xattr.h>
 
 namespace {
 
@@ -95,6 +100,9 @@ private slots:
     void exported_onto_itself_stays_as_it_was();
     void folder_into_itself_is_refused_data();
     void folder_into_itself_is_refused();
+    void folder_swapped_for_a_link_leads_nowhere_else();
+    void second_mount_of_the_destination_is_not_followed();
+    void leftover_goes_where_only_folders_are_written();
 
 private:
     // Selects the row of the local path and exports it into target, pressing "&Overwrite" for
@@ -269,6 +277,80 @@ void tst_local_files_export::folder_into_itself_is_refused()
                          + ": that is the folder itself or one of its own subfolders, so the "
                            "export would never end. Nothing was written."});
     QCOMPARE(tree_below(top_), before);
+}
+
+// Another process swaps a folder that the export has just made for a link to a folder outside:
+// the export writes on into the folder it made (now under another name), never through the link,
+// and its summary counts what landed.
+void tst_local_files_export::folder_swapped_for_a_link_leads_nowhere_else()
+{
+    QVERIFY(QDir().mkpath(top_ + "/many"));
+    constexpr int files = 300;
+    for (int i = 0; i < files; ++i)
+        write_file(top_ + QStringLiteral("/many/f%1.bin").arg(i), numbered(16 << 10));
+    QTemporaryDir destination, outside;
+    QVERIFY(destination.isValid() && outside.isValid());
+    const QString made = destination.filePath("top/many");
+    std::atomic<bool> swapped{false};
+    std::thread swapper([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!QFileInfo(made).isDir() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        swapped = rename(QFile::encodeName(made).constData(),
+                         QFile::encodeName(made + ".moved").constData()) == 0
+            && symlink(QFile::encodeName(outside.path()).constData(),
+                       QFile::encodeName(made).constData()) == 0;
+    });
+    const QStringList seen = export_path(top_, destination.path(), {""});
+    swapper.join();
+    QVERIFY(swapped);
+
+    QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    const int landed = QDir(made + ".moved").entryList(QDir::Files).size();
+    QCOMPARE(landed, files);
+    QCOMPARE(seen, QStringList{QStringLiteral("Quarvel: Exported %1 files and 3 folders (6.7 MiB) "
+                                              "to %2.")
+                                   .arg(files + 3)
+                                   .arg(destination.path())});
+}
+
+// A second mount of the destination inside the folder being exported is not followed (it would
+// export the export into itself until the path is too long), and the summary names it.
+void tst_local_files_export::second_mount_of_the_destination_is_not_followed()
+{
+    QTemporaryDir destination;
+    QVERIFY(destination.isValid());
+    QVERIFY(QDir().mkpath(top_ + "/sub/mounted"));
+    scoped_bind bind(destination.path(), top_ + "/sub/mounted");
+    if (!bind.mounted())
+        QSKIP("needs root to mount a folder a second time");
+    const QStringList seen = export_path(top_, destination.path(), {""});
+    QCOMPARE(seen.size(), 1);
+    QVERIFY2(seen[0].contains("\ntop/sub/mounted: not followed, because it is the destination "
+                              "folder, one that holds it, or a folder this export wrote"),
+             qPrintable(seen[0]));
+    QCOMPARE(tree_below(destination.path()),
+             (QStringList{"top/", "top/a.txt", "top/big.bin", "top/sub/", "top/sub/b.txt"}));
+}
+
+// A partial file that an interrupted export left in a folder is removed by the next export into
+// it, also where that export writes only folders there.
+void tst_local_files_export::leftover_goes_where_only_folders_are_written()
+{
+    QTemporaryDir destination;
+    QVERIFY(destination.isValid());
+    const QString folders_only = source_->filePath("only");
+    QVERIFY(QDir().mkpath(folders_only + "/inner"));
+    QVERIFY(QDir().mkpath(destination.filePath("only")));
+    const QString leftover = destination.filePath("only/.quarvel-Left01.part");
+    write_file(leftover, QByteArray(4096, 'x'));
+    if (setxattr(QFile::encodeName(leftover).constData(), "user.quarvel.partial", "export", 7, 0)
+        != 0)
+        QSKIP("the file system keeps no extended attributes");
+    const QStringList seen = export_path(folders_only, destination.path(), {""});
+    QCOMPARE(seen, QStringList{"Quarvel: Exported 0 files and 2 folders (0 bytes) to "
+                               + destination.path() + "."});
+    QCOMPARE(tree_below(destination.path()), (QStringList{"only/", "only/inner/"}));
 }
 
 QTEST_MAIN(tst_local_files_export)

@@ -6,6 +6,7 @@
 #include "../common/modal_answerer.h"
 
 #include <QFileDialog>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -107,6 +108,7 @@ private slots:
     void refresh_of_a_folder_and_its_descendant_rereads_the_folder_once();
     void refresh_on_empty_space_resets_the_tree();
     void export_without_a_chosen_folder_starts_nothing();
+    void host_that_resets_on_the_chosen_folder_frees_no_row_in_use();
 
 private:
     // The top-level row, or null.
@@ -439,6 +441,42 @@ void tst_tree_operations::export_without_a_chosen_folder_starts_nothing()
     QVERIFY(answerer.finished());
     QVERIFY(chooser_seen);
     QVERIFY(!explorer_->progress_dialog()->isVisible());
+}
+
+// The chosen folder reaches the host from the event loop once the export runs: a host that
+// resets the tree in its slot is refused meanwhile (the export reads those rows), and the export
+// writes what was selected.
+void tst_tree_operations::host_that_resets_on_the_chosen_folder_frees_no_row_in_use()
+{
+    QTemporaryDir destination;
+    QVERIFY(destination.isValid());
+    QVERIFY(select({"plain.txt"}));
+    QStringList told;
+    bool busy_when_told = false;
+    QObject::connect(explorer_, &widget_impl::export_folder_chosen, explorer_,
+                     [&](const QString& folder) {
+                         told << folder;
+                         busy_when_told = explorer_->progress_dialog()->isVisible();
+                         explorer_->reset();
+                     });
+    modal_answerer answerer;
+    answerer.then([&] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!chooser)
+            return false;
+        chooser->setDirectory(destination.path());
+        static_cast<QDialog*>(chooser)->accept();
+        return true;
+    });
+    QVERIFY(explorer_->export_selection());
+    QVERIFY(answerer.finished());
+    QVERIFY(operation_ended(*explorer_));
+    QTRY_COMPARE(told, QStringList{QDir(destination.path()).absolutePath()});
+    QVERIFY(busy_when_told);
+    QFile written(destination.filePath("data"));
+    QVERIFY2(written.open(QIODevice::ReadOnly),
+             qPrintable(QDir(destination.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(", ")));
+    QCOMPARE(written.readAll(), QByteArray("text"));
 }
 
 QTEST_MAIN(tst_tree_operations)

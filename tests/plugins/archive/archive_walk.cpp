@@ -112,9 +112,6 @@ private:
     std::string password_;
 };
 
-template <class T>
-using owned = std::unique_ptr<T, qv::delete_destroyable>;
-
 std::string read_block(qv::rwb& block, bool out_of_order)
 {
     const unsigned long long size = std::min(block.size(), max_read_per_entry);
@@ -139,51 +136,149 @@ struct walk_state {
     int budget = max_items;
 };
 
+void walk(qv::enumerator<qv::item>& items, const std::string& above, walk_state& state);
+
+void visit(qv::item* item, const std::string& above, walk_state& state)
+{
+    const std::string path = above + item->name() + (item->is_folder() ? "/" : "");
+    const unsigned long long size = item->size();
+    std::string data = "(no data)";
+    item->modified();
+    item->path_pattern();
+    item->flags();
+    if (const owned<qv::enumerator<qv::rwb>> blocks(item->rwbs()); blocks) {
+        if (const owned<qv::rwb> block(blocks->next()); block)
+            data = read_block(*block, state.out_of_order);
+    }
+    if (state.result.items.count(path) != 0)
+        data += "(shown twice)";
+    state.result.items[path] = {size == qv::no_size ? -1 : static_cast<long long>(size), data};
+    if (const owned<qv::enumerator<qv::item>> children(item->children()); children)
+        walk(*children, path, state);
+}
+
 void walk(qv::enumerator<qv::item>& items, const std::string& above, walk_state& state)
 {
     while (state.budget-- > 0) {
         const owned<qv::item> item(items.next());
         if (!item)
             return;
-        const std::string path = above + item->name() + (item->is_folder() ? "/" : "");
-        const unsigned long long size = item->size();
-        std::string data = "(no data)";
-        item->modified();
-        item->path_pattern();
-        item->flags();
-        if (const owned<qv::enumerator<qv::rwb>> blocks(item->rwbs()); blocks) {
-            if (const owned<qv::rwb> block(blocks->next()); block)
-                data = read_block(*block, state.out_of_order);
-        }
-        if (state.result.items.count(path) != 0)
-            data += "(shown twice)";
-        state.result.items[path] = {size == qv::no_size ? -1 : static_cast<long long>(size), data};
-        if (const owned<qv::enumerator<qv::item>> children(item->children()); children)
-            walk(*children, path, state);
+        visit(item.get(), above, state);
     }
 }
 
+// The child of parent named name; null for none.
+owned<qv::item> child_named(qv::item& parent, const std::string& name)
+{
+    const owned<qv::enumerator<qv::item>> children(parent.children());
+    while (children) {
+        owned<qv::item> child(children->next());
+        if (!child || child->name() == name)
+            return child;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+// The callbacks outlive the items, whose session traces through them to the end.
+struct memory_archive::state {
+    std::string data;
+    std::string name;
+    source from{data, name};
+    answering_callbacks cb;
+    std::vector<owned<qv::item>> top;
+    std::vector<owned<qv::item>> found;  // what item() handed out
+    bool opened = false;
+
+    state(std::string bytes, std::string archive_name, std::string password)
+        : data(std::move(bytes)), name(std::move(archive_name)), cb(std::move(password))
+    {
+    }
+};
+
+memory_archive::memory_archive(std::string data, std::string name, std::string password)
+    : state_(std::make_unique<state>(std::move(data), std::move(name), std::move(password)))
+{
+    auto* info = new memory_info(state_->from);
+    qv::enumerator<qv::item>* contents = open_archive(info, &state_->cb);
+    info->release(contents != nullptr);
+    if (!contents)
+        return;
+    state_->opened = true;
+    const owned<qv::enumerator<qv::item>> items(contents);
+    while (qv::item* item = items->next())
+        state_->top.emplace_back(item);
+}
+
+memory_archive::~memory_archive() = default;
+
+bool memory_archive::opened() const
+{
+    return state_->opened;
+}
+
+const std::vector<owned<qv::item>>& memory_archive::top() const
+{
+    return state_->top;
+}
+
+qv::item* memory_archive::item(const std::string& path)
+{
+    const std::size_t slash = path.find('/');
+    const std::string first = path.substr(0, slash);
+    qv::item* at = nullptr;
+    for (const owned<qv::item>& each : state_->top)
+        at = !at && first == each->name() ? each.get() : at;
+    for (std::size_t start = slash; at && start != std::string::npos;) {
+        const std::size_t end = path.find('/', start + 1);
+        owned<qv::item> child = child_named(*at, path.substr(start + 1, end - start - 1));
+        at = child.get();
+        if (child)
+            state_->found.push_back(std::move(child));
+        start = end;
+    }
+    return at;
+}
+
+owned<qv::rwb> memory_archive::block(const std::string& path)
+{
+    qv::item* found = item(path);
+    const owned<qv::enumerator<qv::rwb>> blocks(found ? found->rwbs() : nullptr);
+    return owned<qv::rwb>(blocks ? blocks->next() : nullptr);
+}
+
+std::string memory_archive::traces() const
+{
+    return state_->cb.traces;
+}
+
+unsigned long long memory_archive::bytes_read() const
+{
+    return state_->from.bytes_read;
+}
+
+int memory_archive::prompts() const
+{
+    return state_->cb.prompts;
+}
 
 walk_result walk_archive(const std::string& data, const std::string& password,
                          const std::string& name, bool out_of_order)
 {
     walk_result result;
-    source from{data, name};
     {
-        answering_callbacks cb(password);
-        auto* info = new memory_info(from);
-        qv::enumerator<qv::item>* contents = open_archive(info, &cb);
-        info->release(contents != nullptr);
-        if (contents) {
-            result.opened = true;
-            const owned<qv::enumerator<qv::item>> top(contents);
-            walk_state state{result, out_of_order};
-            walk(*top, "", state);
+        memory_archive archive(data, name, password);
+        result.opened = archive.opened();
+        walk_state state{result, out_of_order};
+        for (const owned<qv::item>& item : archive.top()) {
+            if (state.budget-- <= 0)
+                break;
+            visit(item.get(), "", state);
         }
-        result.traces = cb.traces;
-        result.prompts = cb.prompts;
+        result.traces = archive.traces();
+        result.prompts = archive.prompts();
+        result.bytes_read = archive.bytes_read();
     }
-    result.bytes_read = from.bytes_read;
     return result;
 }

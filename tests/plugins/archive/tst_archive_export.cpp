@@ -1,16 +1,24 @@
 // The archive plug-in in the real widget, beside the local files plug-in: archives of every kind
-// made at test time by the standard tools are entered and exported, and what the export writes
-// is compared byte for byte and time for time with what the tools themselves extract.
+// made at test time by the standard tools are entered, found in, previewed and exported, and what
+// the export writes is compared byte for byte and time for time with what the tools themselves
+// extract.
 #include "../../engine/common/plugin_folder.h"
 #include "../../operations/common/explorer_helpers.h"
 #include "../../operations/common/modal_answerer.h"
 #include "../../recording_sink.h"
 #include "archive_tools.h"
 
+#include "qv/widget/operations/subtree_search.h"
+
+#include <qv/name_escape.h>
+
 #include <QInputDialog>
+#include <QLibrary>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -37,13 +45,6 @@ QByteArray random_bytes(qsizetype size)
     return bytes;
 }
 
-// The lines of a listing that the plug-in's export writes too: links are shown, not written.
-QStringList without_links(QStringList lines)
-{
-    lines.removeIf([](const QString& line) { return line.startsWith("l "); });
-    return lines;
-}
-
 } // namespace
 
 class tst_archive_export : public QObject {
@@ -64,6 +65,10 @@ private slots:
     void damaged_archives_data();
     void damaged_archives();
     void a_failed_copy_is_not_made_again();
+    void names_that_are_not_utf8_are_found_and_read_data();
+    void names_that_are_not_utf8_are_found_and_read();
+    void an_export_after_a_preview_streams_the_member();
+    void the_plugin_is_built_for_the_contract_of_its_header();
 
 private:
     // Enters the archive at path, or the row; its rows afterwards.
@@ -75,6 +80,8 @@ private:
     // Closes every message box (the warnings of a failed operation, the summary of an export)
     // and keeps its warnings.
     void close_message_boxes();
+    // The data of the row's first block, read in order.
+    static QByteArray data_of(lvi& row);
 
     QTemporaryDir work_;
     QTimer box_closer_;
@@ -195,7 +202,8 @@ void tst_archive_export::exports_what_the_tools_extract()
     const QString exported = export_rows(rows);
 
     QVERIFY2(warnings_.isEmpty(), qPrintable(warnings_.join("\n") + sink_->text().right(1500)));
-    QCOMPARE(listing(exported, times), without_links(listing(expected.path(), times)));
+    // Links too: each is written as the link it is, with its target's text.
+    QCOMPARE(listing(exported, times), listing(expected.path(), times));
     QCOMPARE(differing_files(exported, expected.path()), QStringList());
 }
 
@@ -412,11 +420,108 @@ void tst_archive_export::a_failed_copy_is_not_made_again()
     const std::unique_ptr<qv::rwb, qv::delete_destroyable> block(blocks->next());
     QVERIFY(block);
     sink_->calls.clear();
-    char byte = 0;
-    for (unsigned long long offset = 100000; offset > 0; offset -= 10000)
-        QVERIFY(!block->read(offset, &byte, 1));
+    char bytes[1000];
+    // The start is sound: read in order, then once more a little behind, which makes the copy.
+    QVERIFY(block->read(0, bytes, sizeof bytes));
+    QVERIFY(block->read(500, bytes, 1));
+    // The copy up to the last byte meets the damage.
+    for (unsigned long long offset = block->size() - 1; offset > 100000; offset -= 100000)
+        QVERIFY(!block->read(offset, bytes, 1));
     const QString traces = sink_->text();
     QVERIFY2(traces.count("Corrupted input data") == 1, qPrintable(traces));
+}
+
+void tst_archive_export::names_that_are_not_utf8_are_found_and_read_data()
+{
+    QTest::addColumn<QString>("make");  // makes the archive x.<format> from bad\xFE.txt and bad\xFF.txt
+    QTest::addColumn<QString>("archive");
+    QTest::newRow("tar") << "LC_ALL=C bsdtar -cf ../x.tar bad*" << "x.tar";
+    QTest::newRow("cpio") << "ls bad* | LC_ALL=C bsdtar -cf ../x.cpio --format cpio -T -" << "x.cpio";
+}
+
+// Two names that differ only in bytes that are not UTF-8 are two rows under their escaped names:
+// Find finds each, the jump to the path it gives selects that row, and its data is the bytes
+// that bsdtar extracts for that member.
+void tst_archive_export::names_that_are_not_utf8_are_found_and_read()
+{
+    QFETCH(QString, make);
+    QFETCH(QString, archive);
+    QTemporaryDir folder;
+    QCOMPARE(run_in(folder.path(), "mkdir t && cd t && printf first >\"$(printf 'bad\\376.txt')\" && "
+                                   "printf second >\"$(printf 'bad\\377.txt')\" && " + make + " && cd .. && "
+                                   "mkdir out && bsdtar -xf " + archive + " -C out"),
+             QString());
+    const QString path = folder.filePath(archive);
+    QVERIFY(explorer_->jump_to_path(QFile::encodeName(path).constData(), false));
+    auto* row = static_cast<lvi*>(explorer_->view()->selectedItems().value(0));
+    QVERIFY(row);
+    search_request request;
+    request.text = QStringLiteral("bad");
+    request.enter_containers = true;
+    const std::optional<search_result> found = explorer_->find_below(*row, request);
+    QVERIFY(found);
+    QStringList names;
+    for (const search_match& match : found->matches) {
+        names << match.name;
+        QVERIFY2(explorer_->jump_to_path(match.path.toUtf8().constData(), false), qPrintable(match.path));
+        auto* selected = static_cast<lvi*>(explorer_->view()->selectedItems().value(0));
+        QVERIFY(selected);
+        QCOMPARE(selected->text(0), match.name);
+        // By its bytes: a QString path would not keep those that are not UTF-8.
+        const std::string extracted = QFile::encodeName(folder.filePath("out/")).toStdString() +
+                                      qv::raw_name(match.name.toStdString());
+        std::ifstream file(extracted, std::ios::binary);
+        QVERIFY2(file, extracted.c_str());
+        const QByteArray expected = QByteArray::fromStdString(
+            std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+        QCOMPARE(data_of(*selected), expected);
+    }
+    names.sort();
+    QCOMPARE(names, (QStringList{"bad\\xFE.txt", "bad\\xFF.txt"}));
+}
+
+// The preview reads the start of the member; the export after it reads the member from its start
+// again instead of copying it into a temporary file first (which a member of this size would say
+// in the log).
+void tst_archive_export::an_export_after_a_preview_streams_the_member()
+{
+    QTemporaryDir folder;
+    QCOMPARE(run_in(folder.path(), "head -c 70M /dev/zero >big.bin && printf end >>big.bin && "
+                                   "tar -cf x.tar big.bin && rm big.bin && bsdtar -xf x.tar"),
+             QString());
+    lvi* row = enter(folder.filePath("x.tar")).value(0);
+    QVERIFY(row);
+    explorer_->view()->clearSelection();
+    explorer_->view()->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
+    row->setSelected(true);
+    QSignalSpy ready(explorer_, &widget_impl::preview_ready);
+    QVERIFY(explorer_->start_preview(64 * 1024));
+    QVERIFY(ready.wait(timeout_ms));
+    QCOMPARE(ready.first().at(0).toByteArray(), QByteArray(64 * 1024, '\0'));
+    sink_->calls.clear();
+    const QString exported = export_rows({row});
+    QVERIFY2(!sink_->text().contains("temporary file"), qPrintable(sink_->text()));
+    QCOMPARE(differing_files(exported, folder.path()), QStringList());
+    QCOMPARE(QFileInfo(exported + "/big.bin").size(), (70 << 20) + 3);
+}
+
+// The engine asks a plug-in for the slots of the contract that its "contract" export names.
+void tst_archive_export::the_plugin_is_built_for_the_contract_of_its_header()
+{
+    QLibrary plugin(plugin_folder::path_of("archive.so"));
+    const auto contract = reinterpret_cast<qv_contract_fn>(plugin.resolve("contract"));
+    QVERIFY2(contract, qPrintable(plugin.errorString()));
+    QCOMPARE(contract(), qv::contract_version);
+}
+
+QByteArray tst_archive_export::data_of(lvi& row)
+{
+    const std::unique_ptr<qv::enumerator<qv::rwb>, qv::delete_destroyable> blocks(row.item().rwbs());
+    const std::unique_ptr<qv::rwb, qv::delete_destroyable> block(blocks ? blocks->next() : nullptr);
+    if (!block)
+        return "(no data)";
+    QByteArray data(static_cast<qsizetype>(block->size()), Qt::Uninitialized);
+    return block->read(0, data.data(), static_cast<unsigned int>(data.size())) ? data : "(read failed)";
 }
 
 QList<lvi*> tst_archive_export::enter(const QString& path)

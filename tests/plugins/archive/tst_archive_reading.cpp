@@ -1,12 +1,18 @@
 // The archive plug-in's open, tree and reads, called as the engine calls them over archives in
-// memory that the standard tools make at test time: what is declined and how cheaply, names from
-// legacy code pages, paths listed twice, folders made from paths, links, reads out of order, one
-// pass over a compressed tar, and the inputs that the fuzz target found troublesome.
+// memory that the standard tools make at test time: what is declined and how cheaply, names that
+// are not UTF-8, paths listed twice, folders made from paths, links, what each format keeps of
+// an entry's times, mode and owner, reads again from the start and out of order, one pass over a
+// compressed tar, and the inputs that the fuzz target found troublesome.
 #include "archive_tools.h"
 #include "archive_walk.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+
+#include <clocale>
+#include <filesystem>
 
 namespace {
 
@@ -15,6 +21,95 @@ std::string contents_of(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
+
+// The sizes of the spool files that this process holds in folder: a spool leaves its folder as
+// soon as it is made and lives on as an open file, as large as it has been filled.
+QList<qint64> open_spools(const QString& folder)
+{
+    namespace fs = std::filesystem;
+    QList<qint64> sizes;
+    std::error_code error;
+    for (const fs::directory_entry& fd : fs::directory_iterator("/proc/self/fd", error)) {
+        const QString target = QString::fromStdString(fs::read_symlink(fd.path(), error).string());
+        if (target.startsWith(folder + "/qv-archive-"))
+            sizes << static_cast<qint64>(fs::file_size(fd.path(), error));
+    }
+    return sizes;
+}
+
+// count bytes of block at offset; "(read failed)" when the read fails.
+std::string read_at(qv::rwb& block, unsigned long long offset, unsigned int count)
+{
+    std::string bytes(count, '\0');
+    return block.read(offset, bytes.data(), count) ? bytes : "(read failed)";
+}
+
+// The whole block, read in order in pieces of piece bytes, as an export reads it.
+std::string read_whole(qv::rwb& block, unsigned int piece)
+{
+    std::string bytes;
+    for (unsigned long long done = 0; done < block.size();) {
+        const auto count = static_cast<unsigned int>(std::min<unsigned long long>(piece, block.size() - done));
+        const std::string part = read_at(block, done, count);
+        if (part.size() != count)
+            return bytes + part;
+        bytes += part;
+        done += count;
+    }
+    return bytes;
+}
+
+// The times of an item that the archive keeps, as the letters m, a, c and b (modified, accessed,
+// changed, created).
+QString time_kinds_of(qv::item& item)
+{
+    QString kinds;
+    for (qv::time_kind kind = qv::time_modified; kind <= qv::time_created; ++kind) {
+        qv::instant at{};
+        if (item.time(kind, &at))
+            kinds += "macb"[kind];
+    }
+    return kinds;
+}
+
+// The modification time as "seconds.nanoseconds"; "" for none.
+QString modified_of(qv::item& item)
+{
+    qv::instant at{};
+    if (!item.time(qv::time_modified, &at))
+        return QString();
+    return QStringLiteral("%1.%2").arg(at.seconds).arg(at.nanoseconds, 9, 10, QChar('0'));
+}
+
+// "user:group", or "" when the item has no owner.
+QString owner_of(qv::item& item)
+{
+    unsigned long long user = 0, group = 0;
+    return item.owner(&user, &group) ? QStringLiteral("%1:%2").arg(user).arg(group) : QString();
+}
+
+// The mode, or -1 when the item has none.
+int mode_of(qv::item& item)
+{
+    unsigned int mode = 0;
+    return item.mode(&mode) ? static_cast<int>(mode) : -1;
+}
+
+// Points $TMPDIR, where spools are made, at a folder of the test while it lives.
+class spool_folder {
+public:
+    explicit spool_folder(const QString& path) : path_(path), before_(qgetenv("TMPDIR"))
+    {
+        QDir().mkpath(path);
+        qputenv("TMPDIR", path.toUtf8());
+    }
+    ~spool_folder() { qputenv("TMPDIR", before_); }
+    const QString& path() const { return path_; }
+
+private:
+    QString path_;
+    QByteArray before_;
+};
 
 // The items of a walk as "path size data" lines, folders as "path/".
 QStringList lines_of(const walk_result& walk)
@@ -41,6 +136,16 @@ private slots:
     void declines_what_is_no_archive_after_its_first_bytes();
     void tree_data();
     void tree();
+    void names_keep_their_letters_under_the_c_locale_data();
+    void names_keep_their_letters_under_the_c_locale();
+    void a_hard_link_to_a_missing_member_has_nothing_to_read();
+    void what_the_format_keeps_data();
+    void what_the_format_keeps();
+    void links_and_special_files_data();
+    void links_and_special_files();
+    void a_read_from_the_start_again_makes_no_copy_data();
+    void a_read_from_the_start_again_makes_no_copy();
+    void a_spool_fills_only_as_far_as_it_is_read();
     void reads_an_entry_out_of_order_from_a_spool();
     void an_export_in_order_decompresses_once();
     void damaged_data_fails_the_read_of_its_file_data();
@@ -122,12 +227,20 @@ void tst_archive_reading::tree_data()
         << "mkdir -p t/a t/b && cd t && for i in $(seq 1500); do : >a/$i; : >b/$i; done && "
            "bsdtar -cf ../x.tar a b && printf new >a/7 && bsdtar -rf ../x.tar a/7"
         << "x.tar" << many;
+    // Bytes that are not UTF-8 are escaped, never read in a guessed code page: two names stay
+    // two, and a backslash that would read as an escape is escaped too (libarchive reads a zip's
+    // backslash as a separator).
+    const QString odd_names = "mkdir t && cd t && printf a >\"$(printf 'bad\\376.txt')\" && "
+                              "printf b >\"$(printf 'bad\\377.txt')\" && ";
+    const QStringList escaped{"bad\\xFE.txt 1 a", "bad\\xFF.txt 1 b"};
+    QTest::newRow("tar names that are not UTF-8")
+        << odd_names + "printf c >'lit\\x41.txt' && LC_ALL=C bsdtar -cf ../x.tar *" << "x.tar"
+        << escaped + QStringList{"lit\\x5Cx41.txt 1 c"};
+    // A zip name without the UTF-8 flag is CP437, as the format defines it: a character for
+    // each byte, so two names stay two.
     QTest::newRow("zip names in CP437")
-        << "printf u >\"$(printf '\\201ber.txt')\" && LC_ALL=C zip -q x.zip \"$(printf '\\201ber.txt')\" && rm ?ber.txt" << "x.zip"
-        << QStringList{"über.txt 1 u"};
-    QTest::newRow("tar names in Latin-1")
-        << "printf u >\"$(printf '\\374ber.txt')\" && LC_ALL=C bsdtar -cf x.tar \"$(printf '\\374ber.txt')\" && rm ?ber.txt"
-        << "x.tar" << QStringList{"über.txt 1 u"};
+        << odd_names + "printf u >\"$(printf '\\201ber.txt')\" && LC_ALL=C zip -q ../x.zip *"
+        << "x.zip" << QStringList{"bad\u00A0.txt 1 b", "bad\u25A0.txt 1 a", "\u00FCber.txt 1 u"};
     QTest::newRow("tar links: the hard link has its target's data, the symbolic one none")
         << "mkdir t && printf data >t/f && ln t/f t/hard && ln -s f t/soft && bsdtar -cf x.tar -C t f hard soft"
         << "x.tar" << QStringList{"f 4 data", "hard 4 data", "soft -1 (no data)"};
@@ -157,6 +270,228 @@ void tst_archive_reading::tree()
     const walk_result walk = walk_archive(contents_of(path), "x", archive.toStdString());
     QVERIFY2(walk.opened, walk.traces.c_str());
     QCOMPARE(lines_of(walk), expected);
+}
+
+void tst_archive_reading::names_keep_their_letters_under_the_c_locale_data()
+{
+    QTest::addColumn<QString>("make");  // makes x from t/grüße.txt, in a UTF-8 locale
+    QTest::newRow("7z") << "sh -c 'cd t && " + seven_zip() + " a -bd -bso0 ../x.7z grüße.txt' && mv x.7z x";
+    QTest::newRow("zip with UTF-8 names") << "bsdtar --format zip -cf x -C t grüße.txt";
+    QTest::newRow("Joliet") << "genisoimage -quiet -J -o x t";
+}
+
+// These formats keep names as UTF-16 or flag them as UTF-8, which libarchive converts to the
+// locale's character set: the C locale has none for them, a host started without LANG runs in it.
+void tst_archive_reading::names_keep_their_letters_under_the_c_locale()
+{
+    QFETCH(QString, make);
+    const QString path = made("mkdir t && printf umlaut >t/grüße.txt && LC_ALL=C.UTF-8 " + make, "x");
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "C");
+    const auto restore = qScopeGuard([&before] { std::setlocale(LC_ALL, before.c_str()); });
+    const walk_result walk = walk_archive(contents_of(path), "x", "x");
+    QVERIFY2(walk.opened, walk.traces.c_str());
+    QCOMPARE(lines_of(walk), QStringList{"grüße.txt 6 umlaut"});
+}
+
+// The link is listed, without data, and the trace says why.
+void tst_archive_reading::a_hard_link_to_a_missing_member_has_nothing_to_read()
+{
+    const QString path = made("mkdir t && printf data >t/f && ln t/f t/hard && tar -cf x.tar -C t f hard && "
+                              "tar --delete -f x.tar f", "x.tar");
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    const walk_result walk = walk_archive(contents_of(path), "x", "x.tar");
+    QCOMPARE(lines_of(walk), QStringList{"hard -1 (no data)"});
+    QVERIFY2(walk.traces.find("hard (a hard link to f) in x.tar has no data: the member it links to is not "
+                              "in the archive") != std::string::npos, walk.traces.c_str());
+}
+
+void tst_archive_reading::what_the_format_keeps_data()
+{
+    QTest::addColumn<QString>("make");   // makes the archive x from t/f and its hard link t/hard
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("mode");       // -1 for none
+    QTest::addColumn<QString>("owner");  // "" for none
+    QTest::addColumn<bool>("identifier");
+    QTest::addColumn<QString>("times");  // see time_kinds_of
+    // Whole seconds where the format keeps no finer ones; "" where the format keeps local time
+    // (cab), which depends on the zone of the test.
+    QTest::addColumn<QString>("modified");
+
+    const int regular_640 = 0100640;
+    QTest::newRow("ustar") << "bsdtar --format ustar --uid 1234 --gid 5678 -cf x -C t f" << "f"
+                           << regular_640 << "1234:5678" << false << "m" << "1600000000.000000000";
+    // The link's header has only the permission bits: the type is its target's.
+    QTest::newRow("ustar hard link") << "bsdtar --format ustar --uid 1234 --gid 5678 -cf x -C t f hard"
+                                     << "hard" << regular_640 << "1234:5678" << false << "m" << "1600000000.000000000";
+    QTest::newRow("pax") << "bsdtar --format pax --uid 1234 --gid 5678 -cf x -C t f" << "f" << regular_640
+                         << "1234:5678" << false << "mac" << "1600000000.123456789";
+    QTest::newRow("cpio") << "cd t && echo f | bsdtar --format newc --uid 1234 --gid 5678 -cf ../x -T -" << "f"
+                          << regular_640 << "1234:5678" << true << "m" << "1600000000.000000000";
+    QTest::newRow("xar") << "bsdtar --format xar --uid 1234 --gid 5678 -cf x -C t f" << "f" << regular_640
+                         << "1234:5678" << true << "mac" << "1600000000.000000000";
+    QTest::newRow("ar") << "bsdtar --format ar --uid 1234 --gid 5678 -cf x -C t f" << "f" << regular_640
+                        << "1234:5678" << false << "m" << "1600000000.000000000";
+    // libarchive gives every zip entry a change time, 0 where the entry has none.
+    QTest::newRow("zip made on Unix") << "cd t && zip -q ../x.zip f && mv ../x.zip ../x" << "f" << regular_640 << "" << false
+                                      << "ma" << "1600000000.000000000";
+    QTest::newRow("zip with DOS attributes only") << "cd t && zip -qk ../x.zip f && mv ../x.zip ../x" << "F" << -1 << "" << false
+                                                  << "ma" << "1600000000.000000000";
+    QTest::newRow("7z") << "cd t && " + seven_zip() + " a -bd -bso0 ../x.7z f && mv ../x.7z ../x" << "f"
+                        << regular_640 << "" << false << "m" << "1600000000.123456700";
+    QTest::newRow("iso with Rock Ridge") << "xorriso -as mkisofs -quiet -R -uid 1234 -gid 5678 -o x t"
+                                         << "f" << regular_640 << "1234:5678" << false << "mac" << "1600000000.000000000";
+    QTest::newRow("iso without Rock Ridge") << "genisoimage -quiet -o x t" << "F" << -1 << "" << false
+                                            << "mac" << "1600000000.000000000";
+    QTest::newRow("cab") << "cd t && gcab -c ../x f" << "f" << -1 << "" << false << "m" << "";
+}
+
+// Each only where the format keeps it: the values that libarchive makes up for the others never
+// reach an export.
+void tst_archive_reading::what_the_format_keeps()
+{
+    QFETCH(QString, make);
+    QFETCH(QString, path);
+    QFETCH(int, mode);
+    QFETCH(QString, owner);
+    QFETCH(bool, identifier);
+    QFETCH(QString, times);
+    QFETCH(QString, modified);
+    const QString archive = made("mkdir t && printf data >t/f && chmod 640 t/f && ln t/f t/hard && "
+                                 "touch -d @1600000000.123456789 t/f && " + make, "x");
+    QVERIFY2(QFile::exists(archive), qPrintable(archive));
+    memory_archive opened(contents_of(archive), "x");
+    qv::item* item = opened.item(path.toStdString());
+    QVERIFY2(item, opened.traces().c_str());
+    QCOMPARE(QString::number(mode_of(*item), 8), QString::number(mode, 8));
+    QCOMPARE(owner_of(*item), owner);
+    unsigned long long number = 0;
+    unsigned int sequence = 1;
+    QCOMPARE(item->identifier(&number, &sequence), identifier);
+    // The inode number of the file that the archive was made from.
+    struct stat source {};
+    QCOMPARE(::stat(QFile::encodeName(work_->filePath("t/f")).constData(), &source), 0);
+    if (identifier) {
+        QCOMPARE(number, static_cast<unsigned long long>(source.st_ino));
+        QCOMPARE(sequence, 0u);
+    }
+    QCOMPARE(time_kinds_of(*item), times);
+    if (!modified.isEmpty())
+        QCOMPARE(modified_of(*item), modified);
+}
+
+void tst_archive_reading::links_and_special_files_data()
+{
+    QTest::addColumn<QString>("make");    // makes the archive x from the entries of t
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("mode");        // -1 for none
+    QTest::addColumn<QString>("target");  // "(none)" for no link target
+    QTest::addColumn<unsigned>("state");
+    QTest::addColumn<bool>("data");
+
+    const QString links = "ln -s f t/soft && ln -s \"$(printf 'bad\\376')\" t/odd && ";
+    const auto link = [](const char* name, const QString& make, const char* path, const char* target) {
+        QTest::newRow(name) << make << path << 0120777 << target << unsigned(qv::state_link) << false;
+    };
+    link("tar symbolic link", links + "bsdtar -cf x -C t soft", "soft", "f");
+    link("tar link to a name that is not UTF-8", links + "bsdtar -cf x -C t odd", "odd", "bad\\xFE");
+    link("cpio symbolic link", links + "cd t && echo soft | bsdtar --format newc -cf ../x -T -", "soft", "f");
+    link("zip symbolic link", links + "cd t && zip -qy ../x.zip soft && mv ../x.zip ../x", "soft", "f");
+    link("7z symbolic link", links + "cd t && " + seven_zip() + " a -bd -bso0 -snl ../x.7z soft && mv ../x.7z ../x",
+         "soft", "f");
+    // Made from a description: creating devices needs privileges that a test has not.
+    const QString specials = "printf '#mtree\\n./null type=char mode=0620 device=native,1,3\\n"
+                             "./pipe type=fifo mode=0600\\n' >spec && bsdtar -cf x @spec";
+    QTest::newRow("character device") << specials << "null" << 020620 << "(none)" << 0u << false;
+    QTest::newRow("fifo") << specials << "pipe" << 010600 << "(none)" << 0u << false;
+    QTest::newRow("encrypted zip member") << "cd t && zip -q -P word ../x.zip f && mv ../x.zip ../x" << "f" << 0100640 << "(none)"
+                                          << unsigned(qv::state_encrypted) << true;
+}
+
+// A link names its target and has no data; a device or a pipe has neither, its mode says what it
+// is.
+void tst_archive_reading::links_and_special_files()
+{
+    QFETCH(QString, make);
+    QFETCH(QString, path);
+    QFETCH(int, mode);
+    QFETCH(QString, target);
+    QFETCH(unsigned, state);
+    QFETCH(bool, data);
+    const QString archive = made("mkdir t && printf data >t/f && chmod 640 t/f && " + make, "x");
+    QVERIFY2(QFile::exists(archive), qPrintable(archive));
+    memory_archive opened(contents_of(archive), "x", "word");
+    qv::item* item = opened.item(path.toStdString());
+    QVERIFY2(item, opened.traces().c_str());
+    QCOMPARE(QString::number(mode_of(*item), 8), QString::number(mode, 8));
+    const char* link = item->link_target();
+    QCOMPARE(link ? QString::fromUtf8(link) : QString("(none)"), target);
+    QCOMPARE(item->state(), state);
+    QCOMPARE(opened.block(path.toStdString()) != nullptr, data);
+    QCOMPARE(bool(item->flags() & qv::flag_exportable), data);
+}
+
+void tst_archive_reading::a_read_from_the_start_again_makes_no_copy_data()
+{
+    QTest::addColumn<QString>("make");  // makes x from before.bin and m.bin
+    QTest::newRow("tar.gz") << "tar -czf x before.bin m.bin";
+    QTest::newRow("zip") << "zip -q x.zip before.bin m.bin && mv x.zip x";
+    QTest::newRow("7z") << seven_zip() + " a -bd -bso0 x.7z before.bin m.bin && mv x.7z x";
+}
+
+// A preview reads the start of a member; an export of it then reads it from the start to its
+// end. The second read begins the member's data again instead of copying all of it into a spool
+// first (a copy as large as the member, made before the export's first byte).
+void tst_archive_reading::a_read_from_the_start_again_makes_no_copy()
+{
+    QFETCH(QString, make);
+    const QString path = made("head -c 300000 /dev/urandom >before.bin && head -c 3000000 /dev/urandom >m.bin && "
+                              + make + " && mkdir out && bsdtar -xf x -C out", "x");
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    const std::string expected = contents_of(work_->filePath("out/m.bin"));
+    QCOMPARE(expected.size(), std::size_t(3000000));
+    const spool_folder spools(work_->filePath("spools"));
+    memory_archive archive(contents_of(path), "x");
+    {
+        const owned<qv::rwb> preview = archive.block("m.bin");
+        QVERIFY2(preview, archive.traces().c_str());
+        for (unsigned int offset = 0; offset < 64 * 1024; offset += 16 * 1024)
+            QVERIFY(read_at(*preview, offset, 16 * 1024) == expected.substr(offset, 16 * 1024));
+    }
+    const owned<qv::rwb> block = archive.block("m.bin");
+    QVERIFY(read_whole(*block, 1u << 20) == expected);
+    QCOMPARE(open_spools(spools.path()), QList<qint64>());
+}
+
+// A reader that seeks waits for no more than it asked for: each step back or ahead copies the
+// member only up to the end of that read.
+void tst_archive_reading::a_spool_fills_only_as_far_as_it_is_read()
+{
+    const QString path = made("head -c 300000 /dev/urandom >before.bin && head -c 8000000 /dev/urandom >m.bin && "
+                              "printf tail >>m.bin && tar -czf x.tar.gz before.bin m.bin", "x.tar.gz");
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    const std::string expected = contents_of(work_->filePath("m.bin"));
+    const spool_folder spools(work_->filePath("spools"));
+    memory_archive archive(contents_of(path), "x.tar.gz");
+    const owned<qv::rwb> block = archive.block("m.bin");
+    QVERIFY2(block, archive.traces().c_str());
+    QVERIFY(read_at(*block, 0, 1u << 20) == expected.substr(0, 1u << 20));
+    QCOMPARE(open_spools(spools.path()), QList<qint64>());
+    struct step {
+        unsigned long long offset;
+        unsigned int count;
+        qint64 spooled;  // after the read
+    };
+    const step steps[] = {{512 * 1024, 16, 512 * 1024 + 16},
+                          {3000000, 100, 3000100},
+                          {100, 10, 3000100},
+                          {expected.size() - 4, 4, static_cast<qint64>(expected.size())}};
+    for (const step& each : steps) {
+        QVERIFY(read_at(*block, each.offset, each.count) == expected.substr(each.offset, each.count));
+        QCOMPARE(open_spools(spools.path()), QList<qint64>{each.spooled});
+    }
+    QCOMPARE(read_at(*block, expected.size() - 4, 4), std::string("tail"));
 }
 
 // An inner archive that seeks reads its entry out of order: the entry is decompressed once into
@@ -232,7 +567,7 @@ void tst_archive_reading::damaged_data_fails_the_read_of_its_file()
 
 // The copy for reads out of order goes into $TMPDIR only when its file system keeps room after
 // it: a member too large for it is refused before anything is written, in words; a smaller one
-// is copied, and a large copy says how far it has come.
+// is copied as far as it is read (here half a MiB), and a large copy says that it is made.
 void tst_archive_reading::a_copy_leaves_its_file_system_room()
 {
     const QString folder = work_->filePath("small-tmp");
@@ -257,7 +592,7 @@ void tst_archive_reading::a_copy_leaves_its_file_system_room()
     QVERIFY2(!traces.contains("cannot write"), qPrintable(traces));
     QCOMPARE(walk.items.at("medium").second, std::string(1u << 20, '\0'));
     QVERIFY2(traces.contains("copying medium (67108864 bytes) to a temporary file in " + folder), qPrintable(traces));
-    QVERIFY2(traces.contains("medium: 67108864 of 67108864 bytes copied"), qPrintable(traces));
+    QVERIFY2(!traces.contains("bytes copied"), qPrintable(traces));
 }
 
 void tst_archive_reading::fuzz_findings_data()

@@ -58,7 +58,7 @@ bool widget_impl::start_preview(unsigned int max_bytes)
         return false;
     end_preview();
     lvi* row = current_row();
-    if (!row || row->is_folder() || row->mark() == icon_mark::encrypted_file)
+    if (!row || row->is_folder() || (row->item().state() & qv::state_encrypted))
         return false;
     scoped_sink sink(sink_);
     const quint64 ticket = ++preview_ticket_;
