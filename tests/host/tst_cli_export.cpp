@@ -3,68 +3,10 @@
 // here by the standard tools, and what lands in DIR compared byte for byte with the source or
 // with what bsdtar extracts from it.
 #include "app_folder.h"
+#include "cli_run.h"
+#include "file_tree.h"
 
 #include <QtTest>
-
-namespace {
-
-struct run_result {
-    bool finished = false;
-    int exit_code = -1;
-    QString out;
-    QStringList err; // the lines of standard error
-};
-
-// Far more than any of these runs takes, far less than a run that hangs on a dialog.
-constexpr int run_ms = 20000;
-
-// Runs commands with bash in folder; the failure, with what they said, when they fail.
-void make_files(const QString& folder, const QString& commands)
-{
-    QProcess maker;
-    maker.setWorkingDirectory(folder);
-    maker.start("bash", {"-c", "set -e; " + commands});
-    QVERIFY(maker.waitForFinished(run_ms));
-    QVERIFY2(maker.exitCode() == 0, maker.readAllStandardError().constData());
-}
-
-QString content_of(const QByteArray& bytes)
-{
-    return QString::number(bytes.size()) + " bytes, sha256 "
-        + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-}
-
-// Every file and folder below root, as "path/" for a folder and "path: size, digest" for a
-// file, in sorted order, so that two trees compare in one QCOMPARE that shows what differs.
-QStringList tree_of(const QString& root)
-{
-    QStringList entries;
-    const QDir top(root);
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        const QString relative = top.relativeFilePath(info.filePath());
-        if (info.isDir()) {
-            entries << relative + '/';
-            continue;
-        }
-        QFile file(info.filePath());
-        if (!file.open(QIODevice::ReadOnly))
-            entries << relative + ": unreadable";
-        else
-            entries << relative + ": " + content_of(file.readAll());
-    }
-    entries.sort();
-    return entries;
-}
-
-QStringList left_out_lines(const run_result& result)
-{
-    return result.err.filter(QRegularExpression("^quarvel: left out: "));
-}
-
-} // namespace
 
 class tst_cli_export : public QObject {
     Q_OBJECT
@@ -85,7 +27,6 @@ private slots:
     void runs_without_a_display();
 
 private:
-    QString program() const;
     QProcessEnvironment environment() const;
     run_result run(const QStringList& arguments,
                    const QProcessEnvironment& environment = QProcessEnvironment());
@@ -107,11 +48,13 @@ void tst_cli_export::initTestCase()
     docs_ = files_.filePath("docs");
     // A blank and a non-ASCII letter in names, an empty file, an empty folder, and a file large
     // enough to be written in several pieces.
-    make_files(files_.path(),
-               "mkdir -p 'docs/sub folder/deeper' docs/empty && cd docs && printf alpha >a.txt "
-               "&& : >nothing.txt && printf 'béta' >'sub folder/bé.txt' "
-               "&& head -c 3000000 /dev/urandom >'sub folder/deeper/random.bin' "
-               "&& zip -qr ../docs.zip . && zip -qr -P 'pass word' ../secret.zip a.txt 'sub folder'");
+    QVERIFY(make_files(files_.path(),
+                       "mkdir -p 'docs/sub folder/deeper' docs/empty && cd docs "
+                       "&& printf alpha >a.txt && : >nothing.txt "
+                       "&& printf 'béta' >'sub folder/bé.txt' "
+                       "&& head -c 3000000 /dev/urandom >'sub folder/deeper/random.bin' "
+                       "&& zip -qr ../docs.zip . "
+                       "&& zip -qr -P 'pass word' ../secret.zip a.txt 'sub folder'"));
 }
 
 void tst_cli_export::init()
@@ -120,35 +63,16 @@ void tst_cli_export::init()
     QVERIFY(out_->isValid());
 }
 
-QString tst_cli_export::program() const
-{
-    return QCoreApplication::applicationDirPath() + "/quarvel";
-}
-
 QProcessEnvironment tst_cli_export::environment() const
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("XDG_CONFIG_HOME", config_.path());
-    environment.insert("LC_ALL", "C.UTF-8");
-    return environment;
+    return quarvel_environment(config_.path());
 }
 
 run_result tst_cli_export::run(const QStringList& arguments,
                                const QProcessEnvironment& environment)
 {
-    QProcess process;
-    process.setProcessEnvironment(environment.isEmpty() ? this->environment() : environment);
-    process.setWorkingDirectory(files_.path());
-    process.start(program(), arguments);
-    run_result result;
-    result.finished = process.waitForFinished(run_ms) && process.exitStatus() == QProcess::NormalExit;
-    if (!result.finished)
-        process.kill();
-    result.exit_code = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
-    return result;
+    return run_quarvel(arguments, files_.path(),
+                       environment.isEmpty() ? this->environment() : environment);
 }
 
 void tst_cli_export::exports_byte_exact_data()
@@ -183,8 +107,8 @@ void tst_cli_export::exports_byte_exact()
     QFETCH(QString, summary);
     QTemporaryDir ref(files_.filePath("ref-XXXXXX"));
     QVERIFY(ref.isValid());
-    make_files(files_.path(), "rmdir '" + ref.path() + "' && mkdir ref && " + reference
-                                  + " && mv ref '" + ref.path() + "'");
+    QVERIFY(make_files(files_.path(), "rmdir '" + ref.path() + "' && mkdir ref && " + reference
+                                          + " && mv ref '" + ref.path() + "'"));
 
     QStringList arguments{"--jump", files_.filePath(path), "--export", out_->path()};
     if (enter)
@@ -214,7 +138,7 @@ void tst_cli_export::existing_file()
     QFETCH(bool, overwrite);
     QFETCH(int, status);
     QFETCH(QByteArray, after);
-    make_files(out_->path(), "printf older >a.txt");
+    QVERIFY(make_files(out_->path(), "printf older >a.txt"));
 
     QStringList arguments{"--jump", files_.filePath("docs.zip"), "--enter", "--export",
                           out_->path()};
@@ -254,8 +178,8 @@ void tst_cli_export::encrypted_zip()
     QFETCH(QString, cancelled);
     QTemporaryDir ref(files_.filePath("ref-XXXXXX"));
     QVERIFY(ref.isValid());
-    make_files(ref.path(), "bsdtar -xf '" + files_.filePath("secret.zip")
-                               + "' --passphrase 'pass word'");
+    QVERIFY(make_files(ref.path(), "bsdtar -xf '" + files_.filePath("secret.zip")
+                                       + "' --passphrase 'pass word'"));
 
     QStringList arguments{"--jump", files_.filePath("secret.zip"), "--enter", "--export",
                           out_->path()};
@@ -366,7 +290,7 @@ void tst_cli_export::progress_only_on_a_terminal()
     if (terminal) {
         // script gives quarvel a terminal of its own and copies what it shows to its output.
         QStringList quoted;
-        for (const QString& each : QStringList{program()} + arguments)
+        for (const QString& each : QStringList{quarvel_program()} + arguments)
             quoted << "'" + each + "'";
         QProcess script;
         script.setProcessEnvironment(environment());
