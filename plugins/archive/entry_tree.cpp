@@ -8,12 +8,20 @@ namespace {
 // The file type bits of a mode (S_IFMT).
 constexpr std::uint32_t file_type_mask = 0170000;
 
-// The path's components: empty ones and "." are dropped ("a//b/./c" is a, b, c, and "/etc/x" is
-// etc, x); ".." stays a component of its own, for the export to refuse.
+// The path's components: empty ones and "." are dropped ("a//b/./c" is a, b, c); ".." stays a
+// component of its own, for the export to refuse. An absolute path keeps its "/" on its first
+// component ("/etc/x" is /etc, x), so that the user sees it and the export, which writes it
+// inside the chosen folder, can say so.
 std::vector<std::string_view> path_components(std::string_view path)
 {
     std::vector<std::string_view> components;
     std::size_t start = 0;
+    if (const std::size_t first = path.find_first_not_of('/');
+        first != 0 && first != std::string_view::npos) {
+        const std::size_t end = std::min(path.find('/', first), path.size());
+        components.push_back(path.substr(first - 1, end - first + 1));
+        start = end + 1;
+    }
     while (start <= path.size()) {
         std::size_t end = path.find('/', start);
         if (end == std::string_view::npos)

@@ -245,10 +245,6 @@ void tst_cli_exact::file_onto_itself()
     const run_result result = run(arguments);
     QVERIFY2(result.finished, qPrintable(result.err.join('\n')));
     const QString said = result.out + result.err.join('\n');
-    QEXPECT_FAIL("with --overwrite, through a link to a folder whose name is not UTF-8",
-                 "the source's local path is carried as text, which loses the bytes that are not "
-                 "UTF-8: the file is not known as the source and is replaced by a copy of itself",
-                 Abort);
     QVERIFY2(said.contains("x.txt: is the source itself"), qPrintable(said));
     QCOMPARE(result.exit_code, 1);
     QCOMPARE(identity_text(file), before);
@@ -402,9 +398,6 @@ void tst_cli_exact::absolute_member_name()
     QVERIFY2(result.finished, qPrintable(result.err.join('\n')));
     QCOMPARE(tree_of(out_->path()).filter(": "),
              QStringList{work("abs.txt").mid(1) + ": " + content_of("abs")});
-    QEXPECT_FAIL("", "the archive plug-in lists an absolute member below folders named after its "
-                     "components, so the export never sees the leading \"/\" that it would name",
-                 Continue);
     QVERIFY2(result.out.contains("Names that began with \"/\" were written inside the folder "
                                  "without it"),
              qPrintable(result.out));

@@ -259,7 +259,7 @@ private:
     // The refusal of an export that would write into a local folder that it reads (see
     // source_folder.h): local_paths are the rows' local paths; empty when there is none.
     // Worker thread.
-    QString exported_into_itself(const QStringList& local_paths, const QString& destination);
+    QString exported_into_itself(const QList<QByteArray>& local_paths, const QString& destination);
     // The selected rows in tree order: depth-first, each row before its children.
     QList<lvi*> selected_rows() const;
     // The context menu's commands.

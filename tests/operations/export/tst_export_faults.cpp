@@ -176,7 +176,8 @@ void tst_export_faults::export_rows(const QList<lvi*>& rows, const QString& targ
 }
 
 // Every harmless entry is written as bsdtar extracts it; "../x" and "a\b" are left out and named
-// in one warning at the end; a leading "/" is taken off; nothing lands outside the folder.
+// in one warning at the end; a leading "/" is taken off, and named; nothing lands outside the
+// folder.
 void tst_export_faults::hostile_names_beside_harmless_ones()
 {
     const QString in = dir_->filePath("in");
@@ -196,7 +197,9 @@ void tst_export_faults::hostile_names_beside_harmless_ones()
     QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
     QCOMPARE(answerer.seen.size(), 1);
     QVERIFY2(answerer.seen[0].startsWith("Quarvel: Exported 3 files and 1 folder (15 bytes) to "
-                                         + out_ + ".\n\nLeft out, because their names would "
+                                         + out_ + ".\n\nNames that began with \"/\" were "
+                                         "written inside the folder without it: abs.txt\n\n"
+                                         "Left out, because their names would "
                                          "lead outside the folder they belong in: "),
              qPrintable(answerer.seen[0]));
     QVERIFY2(answerer.seen[0].contains("..") && answerer.seen[0].contains("a\\b"),

@@ -339,9 +339,10 @@ void tst_archive_export::hostile_names_show_and_stay_inside()
     for (lvi* row : rows)
         names << row->text(0);
     names.sort();
-    QCOMPARE(names, (QStringList{"..", "a\\b", "new\nline", "tmp"}));
+    // The absolute path shows with its "/".
+    QCOMPARE(names, (QStringList{"..", "/tmp", "a\\b", "new\nline"}));
     // Each row on its own: the export refuses ".." and the backslash, and writes the others
-    // inside its folder ("/tmp/..." as tmp/...).
+    // inside its folder ("/tmp/..." as tmp/..., and says so).
     QStringList written;
     for (lvi* row : rows) {
         warnings_.clear();
@@ -352,8 +353,10 @@ void tst_archive_export::hostile_names_show_and_stay_inside()
     written.sort();
     const QString left_out = QStringLiteral("Left out, because their names would lead outside the "
                                             "folder they belong in: ");
-    QCOMPARE(written, (QStringList{"..:  " + left_out + "..", "a\\b:  " + left_out + "a\\b",
-                                   "new\nline: f new\nline 8 ", "tmp: d tmp,f tmp/qv-archive-absolute 7 "}));
+    QCOMPARE(written, (QStringList{"..:  " + left_out + "..",
+                                   "/tmp: d tmp,f tmp/qv-archive-absolute 7 Names that began with \"/\" "
+                                   "were written inside the folder without it: tmp",
+                                   "a\\b:  " + left_out + "a\\b", "new\nline: f new\nline 8 "}));
     QVERIFY(!QFile::exists(QDir(work_.path()).absoluteFilePath("in")));
     QVERIFY(!QFile::exists("/tmp/qv-archive-absolute"));
 }

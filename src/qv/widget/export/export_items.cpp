@@ -361,15 +361,15 @@ void guard_destination(const QString& destination, export_run& run)
 
 } // namespace
 
-QString widget_impl::exported_into_itself(const QStringList& local_paths,
+QString widget_impl::exported_into_itself(const QList<QByteArray>& local_paths,
                                           const QString& destination)
 {
-    for (const QString& folder : local_paths) {
+    for (const QByteArray& folder : local_paths) {
         if (!folder.isEmpty() && is_within_folder(destination, folder))
             return tr("The folder %1 cannot be exported into %2: that is the folder itself or "
                       "one of its own subfolders, so the export would never end. Nothing was "
                       "written.")
-                .arg(folder, destination);
+                .arg(QString::fromStdString(qv::escaped_name(folder.toStdString())), destination);
     }
     return QString();
 }
@@ -382,8 +382,8 @@ bool widget_impl::export_items(const QList<lvi*>& rows, const QString& destinati
 {
     using ending = export_summary::ending;
     post_caption(tr("Exporting..."));
-    const QStringList local_paths = ui_call_for<QStringList>(view_, [this, rows] {
-        QStringList found;
+    const QList<QByteArray> local_paths = ui_call_for<QList<QByteArray>>(view_, [this, rows] {
+        QList<QByteArray> found;
         for (const lvi* row : rows)
             found << local_path_of(*row, root_view_);
         return found;
@@ -408,8 +408,8 @@ bool widget_impl::export_items(const QList<lvi*>& rows, const QString& destinati
         guard_destination(destination, *run);
         sweep_once(*root, *run);
         for (qsizetype i = 0; i < items.size(); ++i) {
-            const QString local = local_paths.value(i);
-            export_item(*items[i], root, local.isEmpty() ? local_source() : QFile::encodeName(local),
+            const QByteArray local = local_paths.value(i);
+            export_item(*items[i], root, local.isEmpty() ? local_source() : local_source(local),
                         *run);
         }
         run->queue.flush();

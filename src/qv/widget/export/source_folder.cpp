@@ -12,6 +12,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include <optional>
 #include <utility>
 
@@ -82,33 +84,42 @@ bool is_within_by_mounts(const QString& real_destination, const QString& real_fo
         && is_at_or_below(destination->path, folder->path);
 }
 
-std::optional<std::pair<dev_t, ino_t>> identity(const QString& path)
+std::optional<std::pair<dev_t, ino_t>> identity(const QByteArray& path)
 {
     struct stat st;
-    if (stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return std::nullopt;
     return std::pair{st.st_dev, st.st_ino};
 }
 
-} // namespace
-
-QString local_path_of(const lvi& row, const root_view& shown)
+// The real path of the bytes path, links resolved; empty when it is not there.
+QByteArray real_path(const QByteArray& path)
 {
-    if (row.entered())
-        return QString();
-    const lvi* at = shown.parent_of(row);
-    if (!at)
-        return QString();
-    for (; const lvi* above = shown.parent_of(*at); at = above) {
-        if (at->entered() || !at->item().is_folder())
-            return QString();
-    }
-    if (!is_local_root(*at))
-        return QString();
-    return QFile::decodeName(QByteArray::fromStdString(qv::raw_name(place_path(row, shown).toStdString())));
+    char* resolved = realpath(path.constData(), nullptr);
+    const QByteArray real = resolved ? QByteArray(resolved) : QByteArray();
+    free(resolved);
+    return real;
 }
 
-bool is_within_folder(const QString& destination, const QString& folder)
+} // namespace
+
+QByteArray local_path_of(const lvi& row, const root_view& shown)
+{
+    if (row.entered())
+        return QByteArray();
+    const lvi* at = shown.parent_of(row);
+    if (!at)
+        return QByteArray();
+    for (; const lvi* above = shown.parent_of(*at); at = above) {
+        if (at->entered() || !at->item().is_folder())
+            return QByteArray();
+    }
+    if (!is_local_root(*at))
+        return QByteArray();
+    return QByteArray::fromStdString(qv::raw_name(place_path(row, shown).toStdString()));
+}
+
+bool is_within_folder(const QString& destination, const QByteArray& folder)
 {
     const auto source = identity(folder);
     if (!source)
@@ -117,12 +128,12 @@ bool is_within_folder(const QString& destination, const QString& folder)
     const QString real_destination = QFileInfo(destination).canonicalFilePath();
     QString path = real_destination;
     while (!path.isEmpty()) {
-        if (identity(path) == source)
+        if (identity(QFile::encodeName(path)) == source)
             return true;
         if (path == QLatin1String("/"))
             break;
         path = QFileInfo(path).path();
     }
     return !real_destination.isEmpty()
-        && is_within_by_mounts(real_destination, QFileInfo(folder).canonicalFilePath());
+        && is_within_by_mounts(real_destination, QFile::decodeName(real_path(folder)));
 }
