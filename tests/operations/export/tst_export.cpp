@@ -154,13 +154,6 @@ QStringList tree_of(const QString& folder)
     return found;
 }
 
-const QString failed = QStringLiteral("Quarvel: Export operation failed.");
-
-// The partial files of the writer in folder.
-QStringList partial_files(const QString& folder)
-{
-    return QDir(folder).entryList({".quarvel-*.part"}, QDir::Files | QDir::Hidden);
-}
 
 // A read-only second mount of a folder over itself, for one test; needs root.
 class scoped_read_only_bind {

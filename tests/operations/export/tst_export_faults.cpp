@@ -23,7 +23,6 @@
 
 namespace {
 
-const QString failed = QStringLiteral("Quarvel: Export operation failed.");
 
 QByteArray content(const QString& path)
 {
