@@ -391,6 +391,70 @@
         <source>The drag ended before its files were ready; nothing was dropped.</source>
         <translation>Das Ziehen endete, bevor seine Dateien bereit waren; es wurde nichts abgelegt.</translation>
     </message>
+    <message>
+        <source>The export was cancelled. What it wrote before stays in %3: %1 (%2).</source>
+        <translation>Der Export wurde abgebrochen. Was er bis dahin schrieb, bleibt in %3: %1 (%2).</translation>
+    </message>
+    <message>
+        <source>The export stopped early. What it wrote before stays in %3: %1 (%2).</source>
+        <translation>Der Export endete vorzeitig. Was er bis dahin schrieb, bleibt in %3: %1 (%2).</translation>
+    </message>
+    <message>
+        <source>Not exported:</source>
+        <translation>Nicht exportiert:</translation>
+    </message>
+    <message>
+        <source>and %1 more (the log names every one)</source>
+        <translation>und %1 weitere (das Protokoll nennt jede)</translation>
+    </message>
+    <message>
+        <source>Written under another name, because a file of this export had taken the name (or another file had appeared there): %1</source>
+        <translation>Unter einem anderen Namen geschrieben, weil eine Datei dieses Exports den Namen schon trug (oder dort eine andere Datei erschienen war): %1</translation>
+    </message>
+    <message>
+        <source>Names that began with &quot;/&quot; were written inside the folder without it: %1</source>
+        <translation>Namen, die mit „/“ begannen, wurden ohne ihn in den Ordner geschrieben: %1</translation>
+    </message>
+    <message>
+        <source>could not be read and was written empty</source>
+        <translation>konnte nicht gelesen werden und wurde leer geschrieben</translation>
+    </message>
+    <message>
+        <source>left out %1</source>
+        <translation>ausgelassen: %1</translation>
+    </message>
+    <message>
+        <source>written under another name: %1</source>
+        <translation>unter einem anderen Namen geschrieben: %1</translation>
+    </message>
+    <message>
+        <source>%1 as %2</source>
+        <translation>%1 als %2</translation>
+    </message>
+    <message>
+        <source>is the source itself, left as it was</source>
+        <translation>ist die Quelle selbst und blieb, wie sie war</translation>
+    </message>
+    <message>
+        <source>not followed, because it is the destination folder, one that holds it, or a folder this export wrote</source>
+        <translation>nicht verfolgt, weil es der Zielordner ist, ein Ordner über ihm oder ein Ordner, den dieser Export schrieb</translation>
+    </message>
+    <message>
+        <source>a device, FIFO or socket, which has no data to export</source>
+        <translation>ein Gerät, eine FIFO oder ein Socket, ohne Daten zum Exportieren</translation>
+    </message>
+    <message>
+        <source>it has no data that could be exported</source>
+        <translation>es hat keine Daten, die exportiert werden könnten</translation>
+    </message>
+    <message>
+        <source>the name is too long for the target folder's file system</source>
+        <translation>der Name ist für das Dateisystem des Zielordners zu lang</translation>
+    </message>
+    <message>
+        <source>a file is in its place</source>
+        <translation>an seiner Stelle liegt eine Datei</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -429,6 +493,14 @@
     <message>
         <source>Replaced by: %1</source>
         <translation>Ersetzt durch: %1</translation>
+    </message>
+    <message>
+        <source>Skip it and go on with the rest, or cancel the export?</source>
+        <translation>Überspringen und mit dem Rest fortfahren, oder den Export abbrechen?</translation>
+    </message>
+    <message>
+        <source>Skip &amp;All</source>
+        <translation>&amp;Alle überspringen</translation>
     </message>
 </context>
 <context>
