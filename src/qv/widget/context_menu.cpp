@@ -103,6 +103,8 @@ void widget_impl::on_contextmenu(QTreeWidgetItem* row, const QPoint& position)
     if (menu.isEmpty())
         return;
     const QAction* chosen = menu.exec(position);
+    // The host may have started a preview while the menu was up.
+    end_preview();
     if (chosen && chosen == refresh_entry)
         refresh_rows(selection);
     else if (chosen && chosen == export_entry)

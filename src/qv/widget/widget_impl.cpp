@@ -131,16 +131,10 @@ void widget_impl::add_root_rows()
 
 bool widget_impl::admitted(const char* call)
 {
-    if (refused_while_busy(call))
-        return false;
-    end_preview();
-    return true;
-}
-
-bool widget_impl::refused_while_busy(const char* call) const
-{
-    if (!worker_.busy() && !asking_on_ui_thread())
-        return false;
+    if (!worker_.busy() && !asking_on_ui_thread()) {
+        end_preview();
+        return true;
+    }
     // The operation's results are still to arrive in these rows.
     if (sink_ && call) {
         try {
@@ -151,7 +145,7 @@ bool widget_impl::refused_while_busy(const char* call) const
             // The refusal stands without its trace.
         }
     }
-    return true;
+    return false;
 }
 
 void widget_impl::end_operations()

@@ -317,7 +317,6 @@ private:
     // under way (with a trace naming call, unless null), and the call then leaves the rows alone;
     // else the preview under way has been ended, so that the plug-ins are used from one thread.
     bool admitted(const char* call);
-    bool refused_while_busy(const char* call) const;
     void build_view(QWidget* parent, bool multi_select);
     void add_root_rows();
     void tear_down_view() noexcept;
