@@ -10,6 +10,10 @@
 #include "threading/ui_post.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTranslator>
@@ -55,10 +59,13 @@ private:
     QTimer poll_;
 };
 
-// vol/ holds a.txt at 1000..1099 of space 0; "ask" and "ask_password" ask the user before they
-// list their children; "slow" lists one child (every read counts as slow in these tests), and
-// "broken" fails to list its children.
+// vol/ holds a.txt at 1000..1099 of space 0, which its plug-in cannot place; far.bin, whose
+// plug-in places offsets in it at deeper/inner.bin/x; gap.bin, whose plug-in places them in
+// unallocated space; and slow.bin, whose content takes about 2 s to read. "ask", "ask_password"
+// and "deeper" ask the user before they list their children; "slow" lists one child (every
+// read counts as slow in these tests), and "broken" fails to list its children.
 const char* const tree_description = R"(
+contract 2
 item disk
   folder
   item vol
@@ -69,6 +76,28 @@ item disk
       flags 4
       pattern a.txt
       extent 0 0 1000 100
+    item far.bin
+      flags 4
+      pattern far.bin
+      extent 0 0 5000 100
+      locate 1 deeper/inner.bin/x
+    item gap.bin
+      flags 4
+      pattern gap.bin
+      extent 0 0 6000 100
+      locate 3 ""
+    item slow.bin
+      flags 5
+      pattern slow.bin
+      generated_block data 655360 delay_ms 50
+  item deeper
+    folder
+    flags 4
+    pattern deeper/
+    on children ask_ok_cancel "Go on?"
+    item inner.bin
+      flags 4
+      pattern inner.bin/
   item ask
     folder
     flags 4
@@ -140,6 +169,10 @@ private slots:
     void window_deleted_while_a_read_asks_on_the_ui_thread();
     void host_slot_acts_on_a_status_message_data();
     void host_slot_acts_on_a_status_message();
+    void window_deleted_while_a_jump_or_locate_asks_on_its_way_data();
+    void window_deleted_while_a_jump_or_locate_asks_on_its_way();
+    void host_calls_end_the_preview_data();
+    void host_calls_end_the_preview();
 
 private:
     widget_impl* make_explorer(std::unique_ptr<QWidget>& window);
@@ -394,14 +427,16 @@ void tst_lifetime::window_deleted_while_a_read_asks_on_the_ui_thread()
 
 void tst_lifetime::host_slot_acts_on_a_status_message_data()
 {
-    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("row"); // the row opened, or "select_at" for a locate in gap.bin
     QTest::addColumn<QString>("message"); // a pattern
     QTest::newRow("a read that took long") << "slow" << "^Read 1 item of “slow” in ";
     QTest::newRow("a read that failed") << "broken" << "^broken cannot be read: .*broke";
+    QTest::newRow("select_at in unallocated space")
+        << "select_at" << "^Offset 6050 lies in unallocated space\\.$";
 }
 
 // The host's slot resets the tree when it hears a status message; the message comes after the
-// read that it tells of has returned, so the reset deletes no row that is still being read.
+// read or the call that it tells of has returned, so the reset deletes no row still in use.
 void tst_lifetime::host_slot_acts_on_a_status_message()
 {
     QFETCH(QString, row);
@@ -412,8 +447,12 @@ void tst_lifetime::host_slot_acts_on_a_status_message()
     explorer->view()->set_slow_read_ms(0);
     QVERIFY(top_row(*explorer));
     top_row(*explorer)->setOpen(true);
-    lvi* opened = child_named(top_row(*explorer), row);
-    QVERIFY(opened);
+    const bool locates = row == QLatin1String("select_at");
+    QVERIFY(!locates || explorer->jump_to_path("vol/gap.bin", false));
+    // What that jump's reads told is heard before the slot is there.
+    QCoreApplication::sendPostedEvents();
+    lvi* opened = locates ? nullptr : child_named(top_row(*explorer), row);
+    QVERIFY(locates || opened);
     bool read_returned = false, heard_during_the_read = false;
     QStringList heard;
     connect(explorer, &widget_impl::status_message, explorer, [&](const QString& text) {
@@ -422,12 +461,133 @@ void tst_lifetime::host_slot_acts_on_a_status_message()
         explorer->reset();
     });
 
-    explorer->view()->expandItem(opened);
+    if (locates)
+        QVERIFY(!explorer->select_at(0, 6050));
+    else
+        explorer->view()->expandItem(opened);
     read_returned = true;
     QTRY_COMPARE_WITH_TIMEOUT(heard.size(), 1, timeout_ms);
     QVERIFY(!heard_during_the_read);
     QVERIFY2(QRegularExpression(message).match(heard.first()).hasMatch(), qPrintable(heard.first()));
     QVERIFY(top_row(*explorer) && top_row(*explorer)->children_unread());
+}
+
+void tst_lifetime::window_deleted_while_a_jump_or_locate_asks_on_its_way_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::newRow("jump_to_path") << "jump_to_path";
+    QTest::newRow("select_at") << "select_at";
+}
+
+// A jump (or the walk to what select_at located) reads "deeper" on the UI thread, whose plug-in
+// asks the user; the host deletes its window meanwhile. The call ends as cancelled there: the
+// file on its way (inner.bin) is never entered, and nothing of the widget is used afterwards.
+void tst_lifetime::window_deleted_while_a_jump_or_locate_asks_on_its_way()
+{
+    QFETCH(QString, call);
+    std::unique_ptr<QWidget> window;
+    widget_impl* explorer = make_explorer(window);
+    QVERIFY(explorer);
+    QVERIFY(explorer->jump_to_path("vol/far.bin", false));
+    plugins_->probe(QStringLiteral("tree.so")).reset();
+
+    delete_window_at_dialog deleter(window);
+    const bool found = call == QLatin1String("jump_to_path")
+        ? explorer->jump_to_path("deeper/inner.bin/x", false)
+        : explorer->select_at(0, 5050);
+    deleter.stop();
+
+    QVERIFY(!found);
+    QVERIFY(deleter.dialog_seen);
+    QVERIFY(!deleter.dialog_left_open);
+    const QStringList log = plugins_->probe(QStringLiteral("tree.so")).log();
+    QVERIFY2(log.contains("ask_ok_cancel 0"), qPrintable(log.join(", ")));
+    QVERIFY2(!log.contains("open") && !log.contains("children inner.bin"),
+             qPrintable(log.join(", ")));
+    QTRY_COMPARE_WITH_TIMEOUT(bkg_thrd::instance().user_count(), 0, timeout_ms);
+}
+
+void tst_lifetime::host_calls_end_the_preview_data()
+{
+    QTest::addColumn<QString>("call");
+    for (const char* call : {"export_selection", "export_to", "drag", "context menu",
+                             "double-click", "select_at", "jump_to_path", "reset",
+                             "selected_details", "storage_spaces", "current_path"})
+        QTest::newRow(call) << call;
+}
+
+// A preview of slow.bin reads in the background when the host (or the user, for the drag) makes
+// a call that uses the plug-in: the preview has ended before the call goes on, so no two threads
+// are in the plug-in at once, and the preview's bytes never arrive.
+void tst_lifetime::host_calls_end_the_preview()
+{
+    QFETCH(QString, call);
+    std::unique_ptr<QWidget> window;
+    widget_impl* explorer = make_explorer(window);
+    QVERIFY(explorer);
+    QVERIFY(explorer->jump_to_path("vol/slow.bin", false));
+    QTemporaryDir destination;
+    QVERIFY(destination.isValid());
+    fixture_probe probe = plugins_->probe(QStringLiteral("tree.so"));
+    probe.reset();
+    QSignalSpy delivered(explorer, &widget_impl::preview_ready);
+    QVERIFY(explorer->start_preview(655360));
+    QVERIFY(spin_until([&] { return !probe.log().filter(QRegularExpression("^read ")).isEmpty(); }));
+    // Whatever the call shows is dismissed at once: only its way into the plug-in counts here.
+    QTimer dismiss;
+    connect(&dismiss, &QTimer::timeout, [] {
+        if (QWidget* menu = QApplication::activePopupWidget())
+            menu->close();
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    dismiss.start(10);
+
+    if (call == QLatin1String("export_selection")) {
+        QVERIFY(explorer->export_selection());
+    } else if (call == QLatin1String("export_to")) {
+        QVERIFY(explorer->export_to(destination.path(), false));
+    } else if (call == QLatin1String("drag")) {
+        // Pressed on the row and moved past the drag distance: the view begins the drag.
+        window->resize(400, 300);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QWidget* viewport = explorer->view()->viewport();
+        const QPoint from = explorer->view()->visualItemRect(explorer->view()->currentItem()).center();
+        const auto send = [viewport](QEvent::Type type, QPoint at, Qt::MouseButton button) {
+            QMouseEvent event(type, at, viewport->mapToGlobal(at), button, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, from + QPoint(5, 0), Qt::NoButton);
+        send(QEvent::MouseMove, from + QPoint(60, 0), Qt::NoButton);
+    } else if (call == QLatin1String("context menu")) {
+        QTreeWidget& view = *explorer->view();
+        emit view.customContextMenuRequested(view.visualItemRect(view.currentItem()).center());
+    } else if (call == QLatin1String("double-click")) {
+        emit explorer->view()->itemDoubleClicked(explorer->view()->currentItem(), 0);
+    } else if (call == QLatin1String("select_at")) {
+        QVERIFY(!explorer->select_at(0, 99999));
+    } else if (call == QLatin1String("jump_to_path")) {
+        QVERIFY(explorer->jump_to_path("vol/a.txt", false));
+    } else if (call == QLatin1String("reset")) {
+        explorer->reset();
+    } else if (call == QLatin1String("selected_details")) {
+        QCOMPARE(explorer->selected_details().size(), 1);
+    } else if (call == QLatin1String("storage_spaces")) {
+        QCOMPARE(explorer->storage_spaces().size(), 1);
+    } else if (call == QLatin1String("current_path")) {
+        QVERIFY(!explorer->current_path().isEmpty());
+    }
+    const long overlapping = probe.overlapping_calls();
+    QCoreApplication::sendPostedEvents();
+    const bool previewing = explorer->previewing();
+
+    QCOMPARE(overlapping, 0L);
+    QVERIFY(!previewing);
+    QCOMPARE(delivered.size(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!explorer->progress_dialog()->isVisible(), timeout_ms);
 }
 
 QTEST_MAIN(tst_lifetime)

@@ -39,7 +39,7 @@ bool all_exportable(const QList<lvi*>& rows)
 
 bool widget_impl::export_selection()
 {
-    if (refused_while_busy("export_selection"))
+    if (!admitted("export_selection"))
         return false;
     scoped_sink sink(sink_);
     const std::optional<QList<lvi*>> selection = exportable_selection();
@@ -72,9 +72,8 @@ QList<lvi*> widget_impl::selected_rows() const
 
 void widget_impl::on_contextmenu(QTreeWidgetItem* row, const QPoint& position)
 {
-    if (worker_.busy())
+    if (!admitted(nullptr))
         return;
-    end_preview();
     QMenu menu(view_);
     if (!row) {
         const QAction* refresh = menu.addAction(tr("&Refresh"));
@@ -104,6 +103,8 @@ void widget_impl::on_contextmenu(QTreeWidgetItem* row, const QPoint& position)
     if (menu.isEmpty())
         return;
     const QAction* chosen = menu.exec(position);
+    // The host may have started a preview while the menu was up.
+    end_preview();
     if (chosen && chosen == refresh_entry)
         refresh_rows(selection);
     else if (chosen && chosen == export_entry)

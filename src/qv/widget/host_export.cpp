@@ -22,9 +22,8 @@ int host_status(const export_summary& summary)
 
 bool widget_impl::export_to(const QString& folder, bool overwrite)
 {
-    if (refused_while_busy("export_to"))
+    if (!admitted("export_to"))
         return false;
-    end_preview();
     scoped_sink sink(sink_);
     const std::optional<QList<lvi*>> selection = exportable_selection();
     if (!selection)

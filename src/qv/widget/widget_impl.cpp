@@ -129,12 +129,14 @@ void widget_impl::add_root_rows()
     view_->fit_columns();
 }
 
-bool widget_impl::refused_while_busy(const char* call) const
+bool widget_impl::admitted(const char* call)
 {
-    if (!worker_.busy() && !asking_on_ui_thread())
-        return false;
+    if (!worker_.busy() && !asking_on_ui_thread()) {
+        end_preview();
+        return true;
+    }
     // The operation's results are still to arrive in these rows.
-    if (sink_) {
+    if (sink_ && call) {
         try {
             sink_->trace((std::string("widget_impl::") + call
                           + ": refused while an operation of the explorer runs\n")
@@ -143,7 +145,7 @@ bool widget_impl::refused_while_busy(const char* call) const
             // The refusal stands without its trace.
         }
     }
-    return true;
+    return false;
 }
 
 void widget_impl::end_operations()
@@ -154,9 +156,8 @@ void widget_impl::end_operations()
 
 bool widget_impl::jump_to_path(const char* path, bool enter)
 {
-    if (!path || refused_while_busy("jump_to_path"))
+    if (!path || !admitted("jump_to_path"))
         return false;
-    end_preview();
     scoped_sink sink(sink_);
     const QPointer<widget_impl> alive(this);
     try {
@@ -180,18 +181,19 @@ bool widget_impl::jump(const QString& path, bool enter)
     root_view_.restore_root(*view_);
     const auto open = [this](lvi& row) { open_on_jump(row); };
     lvi* target = nullptr;
-    for (int i = 0; view_ && i < view_->topLevelItemCount() && !target; ++i) {
+    for (int i = 0; i < view_->topLevelItemCount() && !target; ++i) {
         auto& top = static_cast<lvi&>(*view_->topLevelItem(i));
         top.clear_children();
         top.item().refresh();
+        stop_if_view_gone();
         if (top.is_expandable()) {
             top.setOpen(true);
+            stop_if_view_gone();
             target = match_path(top, path, open);
+            // The patterns that the match read came from the plug-in on this thread too.
+            stop_if_view_gone();
         }
     }
-    // The host deleted its window while a read along the path asked the user.
-    if (!view_)
-        return false;
     if (!target) {
         if (enter)
             root_view_.stash_top_level(*view_);
@@ -213,9 +215,8 @@ bool widget_impl::jump(const QString& path, bool enter)
         auto* only = static_cast<lvi*>(target->child(0));
         if (only->is_expandable())
             only->setOpen(true);
+        stop_if_view_gone();
     }
-    if (!view_)
-        return false;
     root_view_.show_as_root(*view_, *target);
     view_->refit_columns();
     return true;
@@ -225,6 +226,7 @@ bool widget_impl::jump(const QString& path, bool enter)
 // progress dialog; the host's call returns only then, with the jump's answer.
 void widget_impl::open_on_jump(lvi& row)
 {
+    stop_if_view_gone();
     if (!row.is_expandable() && row.children_unread()) {
         launch([this, at = &row](cancel_token& cancel) { enter_on_way(at, cancel); });
         wait_for_operation();
@@ -232,6 +234,13 @@ void widget_impl::open_on_jump(lvi& row)
             throw cancelled();
     }
     row.setOpen(true);
+    stop_if_view_gone();
+}
+
+void widget_impl::stop_if_view_gone() const
+{
+    if (!view_)
+        throw cancelled();
 }
 
 void widget_impl::wait_for_operation()
@@ -245,15 +254,15 @@ void widget_impl::wait_for_operation()
         throw cancelled();
     host_wait_ = nullptr;
     // The dialog closes now, before the host's call goes on: a close request still on its way
-    // would close the next operation's.
-    QCoreApplication::sendPostedEvents(progress_, QEvent::User);
+    // would close the next operation's. A null target would deliver every posted event.
+    if (progress_)
+        QCoreApplication::sendPostedEvents(progress_, QEvent::User);
 }
 
 void widget_impl::reset()
 {
-    if (refused_while_busy("reset"))
+    if (!admitted("reset"))
         return;
-    end_preview();
     scoped_sink sink(sink_);
     const list_view::fitting_hold held(*view_);
     try {

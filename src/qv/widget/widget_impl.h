@@ -93,6 +93,8 @@ public:
     qv::item* selected_item() const;
     list_view* view() const { return view_; }
     progr* progress_dialog() const { return progress_; }
+    // Whether a preview runs, or its end has not yet arrived on the UI thread.
+    bool previewing() const { return preview_worker_ && preview_worker_->busy(); }
     // What the rows keep beside the list, for checking them.
     const extent_index& extents() const { return *extents_; }
     const root_view& roots() const { return root_view_; }
@@ -117,6 +119,8 @@ public:
     template <class F>
     void launch(F call)
     {
+        // A preview may have begun during a dialog since the call was admitted.
+        end_preview();
         progress_->show();
         try {
             worker_.launch(
@@ -282,6 +286,10 @@ private:
     // while the jump waits in a loop of its own. Throws cancelled when the user cancelled that
     // or the widget was destroyed meanwhile: the caller then touches nothing of the widget.
     void open_on_jump(lvi& row);
+    // Throws cancelled once the host has deleted its window, which it may do while a plug-in
+    // called on the UI thread asks the user: the rows are then kept for that call only, and
+    // nothing more of a jump or a locate may run (its next step would need the progress dialog).
+    void stop_if_view_gone() const;
     // Waits in a loop of its own until the operation just launched has ended (done() ends the
     // loop). Throws cancelled when the widget was destroyed meanwhile.
     void wait_for_operation();
@@ -305,9 +313,10 @@ private:
     void tell_place(qv::place_kind kind, unsigned long long offset, const lvi* holder);
     // jump_to_path's work, from the normal top level on; throws what open_on_jump throws.
     bool jump(const QString& path, bool enter);
-    // True, with a trace naming call, while an operation of this widget is under way: the host's
-    // calls then leave the rows alone.
-    bool refused_while_busy(const char* call) const;
+    // The door of every host call and user command: false while an operation of this widget is
+    // under way (with a trace naming call, unless null), and the call then leaves the rows alone;
+    // else the preview under way has been ended, so that the plug-ins are used from one thread.
+    bool admitted(const char* call);
     void build_view(QWidget* parent, bool multi_select);
     void add_root_rows();
     void tear_down_view() noexcept;

@@ -35,8 +35,10 @@ QList<QUrl> staged_urls(const QString& folder)
 
 void widget_impl::drag_out()
 {
+    if (!admitted(nullptr))
+        return;
     const QList<lvi*> rows = selected_rows();
-    if (rows.isEmpty() || worker_.busy())
+    if (rows.isEmpty())
         return;
     for (const lvi* row : rows) {
         if (!(row->flags() & qv::flag_exportable))

@@ -16,9 +16,8 @@ void widget_impl::on_dblclick(QTreeWidgetItem* clicked)
     auto* row = static_cast<lvi*>(clicked);
     // A folder opens and closes in the view itself; the user cannot reach the tree while an
     // operation of the widget runs, and neither may a stray event.
-    if (!row || row->is_expandable() || worker_.busy())
+    if (!row || !admitted(nullptr) || row->is_expandable())
         return;
-    end_preview();
     scoped_sink sink(sink_);
     try {
         launch([this, row](cancel_token& cancel) { enter_item(row, cancel); });

@@ -30,7 +30,7 @@ lvi* first_row_in(const extent_index& extents, unsigned int space)
 
 bool widget_impl::select_at(unsigned int space, unsigned long long offset)
 {
-    if (refused_while_busy("select_at"))
+    if (!admitted("select_at"))
         return false;
     scoped_sink sink(sink_);
     const QPointer<widget_impl> alive(this);
@@ -46,7 +46,7 @@ bool widget_impl::select_at(unsigned int space, unsigned long long offset)
         return true;
     } catch (const cancelled&) {
         // An enter on the way to the row was cancelled, or the explorer went during it.
-        if (alive)
+        if (alive && view_)
             view_->refit_columns();
         return false;
     } catch (const std::exception& e) {
@@ -60,10 +60,12 @@ std::optional<bool> widget_impl::select_located(lvi& asked, unsigned int space,
 {
     lvi& container = container_of(asked);
     const located found = locate_in_background(asked, space, offset);
+    stop_if_view_gone();
     if (!known_kind(found.kind))
         return std::nullopt;
     const list_view::fitting_hold held(*view_);
     lvi* target = found.path.isEmpty() ? nullptr : match_in_place(container, found.path);
+    stop_if_view_gone();
     const bool names_data = found.kind == qv::place_item || found.kind == qv::place_slack;
     if (!target && names_data) {
         view_->refit_columns();
@@ -97,7 +99,7 @@ lvi* widget_impl::match_in_place(lvi& container, const QString& path)
         root_view_.show_as_root(*view_, *shown);
         return target;
     } catch (const cancelled&) {
-        if (alive)
+        if (alive && view_)
             root_view_.show_as_root(*view_, *shown);
         throw;
     }
@@ -144,32 +146,33 @@ lvi& widget_impl::container_of(lvi& row) const
     return *top;
 }
 
-// A file's data needs no words: the selected row says it.
+// A file's data needs no words: the selected row says it. Told from the event loop, as every
+// status message is: a host slot that resets the tree must not meet this call's frames.
 void widget_impl::tell_place(qv::place_kind kind, unsigned long long offset, const lvi* holder)
 {
     const QString at = QString::number(offset);
     const QString name = holder ? QString::fromUtf8(holder->item().name()) : QString();
+    QString text;
     switch (kind) {
     case qv::place_slack:
-        emit status_message(
-            tr("Offset %1 lies in the slack space of “%2”: past the end of its data, in the last "
-               "block it occupies.")
-                .arg(at, name));
-        return;
+        text = tr("Offset %1 lies in the slack space of “%2”: past the end of its data, in the "
+                  "last block it occupies.")
+                   .arg(at, name);
+        break;
     case qv::place_unallocated:
-        emit status_message(holder ? tr("Offset %1 lies in unallocated space of “%2”.").arg(at, name)
-                                   : tr("Offset %1 lies in unallocated space.").arg(at));
-        return;
+        text = holder ? tr("Offset %1 lies in unallocated space of “%2”.").arg(at, name)
+                      : tr("Offset %1 lies in unallocated space.").arg(at);
+        break;
     case qv::place_metadata:
-        emit status_message(
-            holder ? tr("Offset %1 lies in the structures of the file system in “%2”, not in a "
-                        "file.")
-                         .arg(at, name)
-                   : tr("Offset %1 lies in a partition table or in another structure outside the "
-                        "partitions.")
-                         .arg(at));
-        return;
+        text = holder ? tr("Offset %1 lies in the structures of the file system in “%2”, not in "
+                           "a file.")
+                            .arg(at, name)
+                      : tr("Offset %1 lies in a partition table or in another structure outside "
+                           "the partitions.")
+                            .arg(at);
+        break;
     default:
         return;
     }
+    tell_host(&widget_impl::status_message, text);
 }

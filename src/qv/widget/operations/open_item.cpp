@@ -34,7 +34,7 @@ QString new_open_folder()
 
 bool widget_impl::open_current()
 {
-    if (refused_while_busy("open_current"))
+    if (!admitted("open_current"))
         return false;
     lvi* row = current_row();
     if (!row || row->is_folder())
@@ -45,7 +45,6 @@ bool widget_impl::open_current()
 
 void widget_impl::open_row(lvi& row)
 {
-    end_preview();
     scoped_sink sink(sink_);
     try {
         const QString folder = new_open_folder();

@@ -54,9 +54,8 @@ QByteArray read_start(qv::item& item, unsigned int max_bytes, const cancel_token
 
 bool widget_impl::start_preview(unsigned int max_bytes)
 {
-    if (refused_while_busy("start_preview"))
+    if (!admitted("start_preview"))
         return false;
-    end_preview();
     lvi* row = current_row();
     if (!row || row->is_folder() || (row->item().state() & qv::state_encrypted))
         return false;

@@ -53,9 +53,8 @@ lvi* widget_impl::current_row() const
 
 QList<qv::row_details> widget_impl::selected_details()
 {
-    if (refused_while_busy("selected_details"))
+    if (!admitted("selected_details"))
         return {};
-    end_preview();
     scoped_sink sink(sink_);
     QList<qv::row_details> rows;
     try {
@@ -71,12 +70,11 @@ QList<qv::row_details> widget_impl::selected_details()
 QString widget_impl::current_path()
 {
     // Silent while busy: the host asks whenever the current row changes.
-    if (worker_.busy() || asking_on_ui_thread())
+    if (!admitted(nullptr))
         return {};
     const QTreeWidgetItem* current = view_->currentItem();
     if (!current)
         return {};
-    end_preview();
     scoped_sink sink(sink_);
     try {
         return place_path(static_cast<const lvi&>(*current), root_view_);

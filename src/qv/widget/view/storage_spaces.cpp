@@ -32,9 +32,8 @@ QString owner_of(const lvi& row, const root_view& shown)
 
 QList<qv::storage_space> widget_impl::storage_spaces()
 {
-    if (refused_while_busy("storage_spaces"))
+    if (!admitted("storage_spaces"))
         return {};
-    end_preview();
     scoped_sink sink(sink_);
     QList<qv::storage_space> spaces;
     try {

@@ -1,9 +1,13 @@
 // Image containers in a real explorer beside the local files and archive plug-ins: an EWF set,
 // a VHDX and a qcow2 made from a partitioned raw image are entered as a user enters them, also
 // from inside a zip and a tar, and their partitions exported and compared with what mcopy and
-// debugfs extract from the raw image, times included.
+// debugfs extract from the raw image, times included. A file exported from an EWF image while a
+// preview of another file in it runs has the bytes that ewfexport and tsk_recover give.
 #include "../common/disk_explorer_fixture.h"
 
+#include <QFileDialog>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 using disk_kit::kind;
@@ -27,6 +31,7 @@ private slots:
     void partitions_export_as_the_tools_extract_them();
     void containers_open_inside_archives_data();
     void containers_open_inside_archives();
+    void export_beside_a_preview_reads_the_image_alone();
 
 private:
     // What the tools extract from the raw image's file system of kind at offset.
@@ -144,6 +149,53 @@ void tst_container_explorer::containers_open_inside_archives()
     const auto expected = extracted(fat_, kind::fat, 0);
     QVERIFY(expected.contains("sub/deeper/c.txt"));
     QCOMPARE(disk_kit::files_of(exported, not_compared), expected);
+}
+
+// The image libraries return wrong bytes when two threads read one opened image: the export
+// that export_selection starts ends the preview of big.bin first, whose bytes then never come.
+void tst_container_explorer::export_beside_a_preview_reads_the_image_alone()
+{
+    const QString folder = work_.filePath("preview");
+    QVERIFY(make("ewfacquire -u -q -t \"$0/fat\" -c fast \"$2\" >/dev/null; "
+                 "ewfexport -u -q -f raw -t \"$0/fat\" \"$0/fat.E01\" >/dev/null; "
+                 "tsk_recover -a \"$0/fat.raw\" \"$0/recovered\" >/dev/null",
+                 folder));
+    lvi* image = enter(folder + "/fat.E01");
+    QVERIFY(image);
+    lvi* previewed = child_named(image, "big.bin");
+    lvi* sub = child_named(image, "sub");
+    QVERIFY(previewed && sub);
+    sub->setOpen(true);
+    lvi* exported = child_named(sub, "b.bin");
+    QVERIFY(exported);
+    QTreeWidget& view = *explorer_->view();
+    view.setCurrentItem(previewed);
+    QSignalSpy preview(explorer_, &widget_impl::preview_ready);
+    QVERIFY(explorer_->start_preview(300000));
+    view.setCurrentItem(exported);
+    const QString destination = work_.filePath("beside_preview");
+    QVERIFY(QDir().mkpath(destination));
+    QTimer chooser;
+    connect(&chooser, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            dialog->setDirectory(destination);
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+    chooser.start(10);
+
+    QVERIFY(explorer_->export_selection());
+    QVERIFY(operation_ended(*explorer_));
+    chooser.stop();
+
+    QFile written(destination + "/b.bin"), recovered(folder + "/recovered/sub/b.bin");
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(recovered.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    QCOMPARE(bytes.size(), 100000);
+    QVERIFY(bytes == recovered.readAll());
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(preview.size(), 0);
 }
 
 QTEST_MAIN(tst_container_explorer)

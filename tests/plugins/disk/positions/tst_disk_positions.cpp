@@ -202,7 +202,9 @@ void tst_disk_positions::select_at_says_what_lies_outside_files()
     QSignalSpy said(explorer_, SIGNAL(status_message(QString)));
     QCOMPARE(explorer_->select_at(space, offset), selected != "<none>");
     QCOMPARE(selected_path(*explorer_, entered), selected);
-    QCOMPARE(said.size(), 1);
+    // Queued, as every status message: it arrives from the event loop after the call.
+    QVERIFY(said.isEmpty());
+    QTRY_COMPARE(said.size(), 1);
     const QString text = said.first().first().toString();
     QVERIFY2(text.startsWith(QString("Offset %1 lies ").arg(offset)) && text.contains(message),
              qPrintable(text));
