@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -34,12 +35,19 @@ constexpr int library_gave_up = 91;
 
 constexpr unsigned long long mib = 1ull << 20;
 
-unsigned long long address_space_in_use()
+// The address space and the resident memory of a process, from its statm file.
+struct memory_use {
+    unsigned long long address_space = 0;
+    unsigned long long resident = 0;
+};
+
+memory_use memory_of(const std::string& process)
 {
-    std::ifstream statm("/proc/self/statm");
-    unsigned long long pages = 0;
-    statm >> pages;
-    return pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE));
+    std::ifstream statm("/proc/" + process + "/statm");
+    unsigned long long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    const auto page = static_cast<unsigned long long>(sysconf(_SC_PAGESIZE));
+    return {pages * page, resident * page};
 }
 
 // Blocking: a beat is never lost, and the parent drains the pipe as long as it waits.
@@ -92,27 +100,40 @@ void limit(int resource, unsigned long long bytes)
     _exit(0);
 }
 
-// Reads the child's beats until it has gone, or until libarchive has gone idle_ms without a
-// read or a header; then the child is killed. True when it was.
-bool watch(pid_t child, int beats, int idle_ms)
+enum class watch_end { gone, idle, memory };
+
+// Reads the child's beats until it has gone, until libarchive has gone idle_ms without a read or
+// a header, or until the child holds memory bytes more than at its start; then it is killed.
+// The address-space limit stops most allocations at once; this catches those that land in space
+// reserved earlier (a sanitizer's allocator reserves its whole heap up front).
+watch_end watch(pid_t child, int beats, const listing_bounds& bounds, unsigned long long resident)
 {
+    constexpr int slice_ms = 100;
+    const std::string process = std::to_string(child);
     char last = read_ends;
+    auto quiet_since = std::chrono::steady_clock::now();
     for (;;) {
         pollfd watched{beats, POLLIN, 0};
-        const int ready = poll(&watched, 1, last == read_begins ? -1 : idle_ms);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready == 0) {
-            kill(child, SIGKILL);
-            return true;
+        const int ready = poll(&watched, 1, slice_ms);
+        if (ready < 0 && errno != EINTR)
+            return watch_end::gone;
+        const auto now = std::chrono::steady_clock::now();
+        if (ready > 0) {
+            char got[4096];
+            const ssize_t count = read(beats, got, sizeof got);
+            if (count == 0 || (count < 0 && errno != EINTR))
+                return watch_end::gone;
+            if (count > 0)
+                last = got[count - 1];
+            quiet_since = now;
         }
-        char got[4096];
-        const ssize_t count = read(beats, got, sizeof got);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        last = got[count - 1];
+        const bool idle = last != read_begins &&
+            now - quiet_since > std::chrono::milliseconds(bounds.idle_ms);
+        const bool swollen = memory_of(process).resident > resident + bounds.memory;
+        if (idle || swollen) {
+            kill(child, SIGKILL);
+            return idle ? watch_end::idle : watch_end::memory;
+        }
     }
 }
 
@@ -122,10 +143,10 @@ std::string stopped(const std::string& name, const std::string& why)
         " is not listed";
 }
 
-std::string verdict(int status, const rusage& usage, bool idle, const std::string& name,
-                    const listing_bounds& bounds)
+std::string verdict(int status, const rusage& usage, watch_end end, const std::string& name,
+                    const listing_bounds& bounds, unsigned long long resident)
 {
-    if (idle)
+    if (end == watch_end::idle)
         return stopped(name, "made no progress for " + std::to_string(bounds.idle_ms / 1000) +
                                  " seconds (it neither read nor listed)");
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
@@ -133,8 +154,9 @@ std::string verdict(int status, const rusage& usage, bool idle, const std::strin
     if (WIFEXITED(status) && WEXITSTATUS(status) == read_too_much)
         return stopped(name, "read more than " + std::to_string(bounds.reads / mib) +
                                  " MiB of the archive's bytes");
+    // A child that died near its bound died of it, however the allocation that failed ended it.
     const unsigned long long peak = static_cast<unsigned long long>(usage.ru_maxrss) * 1024;
-    if (peak >= bounds.memory / 2)
+    if (end == watch_end::memory || peak >= resident + bounds.memory / 2)
         return stopped(name, "needed more memory than its size explains (more than " +
                                  std::to_string(bounds.memory / mib) + " MiB)");
     if (WIFEXITED(status) && WEXITSTATUS(status) == library_gave_up)
@@ -165,18 +187,19 @@ std::string listing_trial(const std::shared_ptr<qv::rwb>& block, unsigned long l
     int beats[2];
     if (pipe2(beats, O_CLOEXEC) != 0)
         return std::string();
-    const unsigned long long in_use = address_space_in_use();
+    const memory_use in_use = memory_of("self");
     // libarchive ends a process on a fatal error with exit(): what stdio holds must not be
     // written twice.
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
         close(beats[0]);
-        walk_headers(beats[1], block, size, formats, bounds, in_use);
+        walk_headers(beats[1], block, size, formats, bounds, in_use.address_space);
     }
     close(beats[1]);
     // Without a child the listing runs as it always did.
-    const bool idle = child > 0 && watch(child, beats[0], bounds.idle_ms);
+    const watch_end end =
+        child > 0 ? watch(child, beats[0], bounds, in_use.resident) : watch_end::gone;
     close(beats[0]);
     if (child < 0)
         return std::string();
@@ -184,5 +207,5 @@ std::string listing_trial(const std::shared_ptr<qv::rwb>& block, unsigned long l
     rusage usage{};
     while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
     }
-    return verdict(status, usage, idle, name, bounds);
+    return verdict(status, usage, end, name, bounds, in_use.resident);
 }
