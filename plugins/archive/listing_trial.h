@@ -22,7 +22,8 @@
 #include <string>
 
 struct listing_bounds {
-    unsigned long long memory;     // the bytes of address space the child may add to its own
+    unsigned long long memory;     // the bytes the child may add to its address space and to its
+                                   // resident memory
     unsigned long long reads;      // the bytes it may ask the archive's block for
     int idle_ms;                   // how long a header read may go without reading
 };
