@@ -26,6 +26,11 @@ public:
 
     // False when libarchive does not take the block for an archive it reads; error() says why.
     bool open();
+    // Before open(): see block_stream::observe_reads.
+    void observe_reads(block_stream::read_observer observer)
+    {
+        stream_.observe_reads(std::move(observer));
+    }
     archive* get() const { return reader_; }
     // libarchive's text for the last failure; empty when it reported none (data that ended early).
     std::string error() const;

@@ -1,5 +1,6 @@
 #include "archive_session.h"
 
+#include "listing_trial.h"
 #include "utf8_names_scope.h"
 
 #include <archive_entry.h>
@@ -28,6 +29,11 @@ std::unique_ptr<archive_reader> archive_session::new_reader()
         return reader;
     trace("cannot open " + name_ + ": " + (reader->error().empty() ? "not an archive" : reader->error()));
     return nullptr;
+}
+
+std::string archive_session::try_listing_apart() const
+{
+    return listing_trial(block_, size_, formats_, name_, bounds_for(size_));
 }
 
 bool archive_session::read(const entry_data& entry, unsigned long long offset, void* buffer,

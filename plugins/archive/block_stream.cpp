@@ -33,7 +33,12 @@ la_ssize_t block_stream::read(archive* reader, void* self, const void** data)
     *data = stream.buffer_.data();
     if (count == 0)
         return 0;
-    if (!stream.block_->read(stream.position_, stream.buffer_.data(), count)) {
+    if (stream.observer_)
+        stream.observer_(read_phase::begins, count);
+    const bool served = stream.block_->read(stream.position_, stream.buffer_.data(), count);
+    if (stream.observer_)
+        stream.observer_(read_phase::ends, count);
+    if (!served) {
         archive_set_error(reader, EIO, "the archive's bytes cannot be read at offset %s",
                           std::to_string(stream.position_).c_str());
         return -1;

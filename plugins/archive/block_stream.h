@@ -6,8 +6,11 @@
 
 #include <archive.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
+
+enum class read_phase { begins, ends };
 
 class block_stream {
 public:
@@ -17,6 +20,10 @@ public:
     // Sets the stream's callbacks on reader, which must not outlive the stream; the caller then
     // opens it with archive_read_open1.
     void attach(archive* reader);
+    // Calls observer before each read that libarchive asks for, with its number of bytes, and
+    // after it has been served (or has failed).
+    using read_observer = std::function<void(read_phase phase, unsigned int count)>;
+    void observe_reads(read_observer observer) { observer_ = std::move(observer); }
 
 private:
     static la_ssize_t read(archive* reader, void* self, const void** data);
@@ -27,4 +34,5 @@ private:
     unsigned long long size_;
     unsigned long long position_ = 0;
     std::vector<unsigned char> buffer_;
+    read_observer observer_;
 };

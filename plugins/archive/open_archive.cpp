@@ -48,7 +48,11 @@ qv::enumerator<qv::item>* open_archive(qv::open_info* info, qv::callbacks* cb)
     // allows: its own hold keeps the object for the next plug-in.
     auto session = std::make_shared<archive_session>(info, std::move(block), size,
                                                      name ? name : "", cb);
-    if (list_entries(*session, cb) == listing_result::declined)
+    // An archive that libarchive cannot list within bounds is shown empty, with the reason.
+    const std::string refusal = session->try_listing_apart();
+    if (!refusal.empty())
+        session->trace(refusal);
+    else if (list_entries(*session, cb) == listing_result::declined)
         return nullptr;
     return entry_item::children_of(std::move(session), entry_tree::root);
 }

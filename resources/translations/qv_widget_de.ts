@@ -152,6 +152,10 @@
         <translation>kein Plug-in zeigt seinen Inhalt</translation>
     </message>
     <message>
+        <source>it is a symbolic link to %1, and a link cannot be entered</source>
+        <translation>es ist eine symbolische Verknüpfung auf %1, und eine Verknüpfung kann nicht betreten werden</translation>
+    </message>
+    <message>
         <source>the plug-in failed without saying why</source>
         <translation>das Plug-in ist ohne Angabe eines Grundes gescheitert</translation>
     </message>

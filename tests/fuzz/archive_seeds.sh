@@ -8,7 +8,8 @@ shift
 mkdir -p "$out"
 here=$(realpath "$(dirname "$0")")
 [ $# -eq 0 ] || cp "$@" "$out"/
-cp "$here"/../plugins/archive/fuzz_findings/* "$here"/findings/archive/* "$out"/ 2>/dev/null || true
+cp "$here"/../plugins/archive/fuzz_findings/* "$here"/../plugins/archive/data/* "$here"/findings/archive/* \
+  "$out"/ 2>/dev/null || true
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"

@@ -49,7 +49,11 @@ qv::enumerator<qv::item>* plugin_item::children()
     }
     try {
         trace("plugin_item::children: returning item's rwbs\n");
-        qv::destroyable_ptr<qv::enumerator<qv::rwb>> blocks(item_->rwbs());
+        qv::enumerator<qv::rwb>* raw = item_->rwbs();
+        // A link has neither contents nor data: the row says so, and nothing failed.
+        if (!raw && link_target())
+            return nullptr;
+        qv::destroyable_ptr<qv::enumerator<qv::rwb>> blocks(raw);
         return new enum_rwbs(blocks, context_.callbacks);
     } catch (const std::exception& e) {
         QV_TRACE_EXCEPTION_AS(catch_site::plugins, e);

@@ -25,6 +25,11 @@ QString not_opened_reason(const QString& name, const std::string& reports,
         .arg(name, asked.join(QLatin1String(", ")));
 }
 
+QString link_entered_reason(const QString& name, qv::item& link)
+{
+    return tr("%1: %2.").arg(name, link_refusal(link));
+}
+
 QString not_listed_reason(const QString& name, const std::string& reports)
 {
     return with_plugin_reports(tr("The contents of %1 could not be listed.").arg(name), reports);

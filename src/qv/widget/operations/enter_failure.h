@@ -2,6 +2,8 @@
 // with what the plug-ins said meanwhile. The exact failure stays in the log.
 #pragma once
 
+#include <qv/item.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +14,9 @@
 // of asked (the plug-ins' file names) recognises it. Translated in the context "widget_impl".
 QString not_opened_reason(const QString& name, const std::string& reports,
                           const QStringList& asked);
+
+// The item name is link, a symbolic link: it is shown, not followed.
+QString link_entered_reason(const QString& name, qv::item& link);
 
 // The folder name gave no listing of its contents, with what the plug-ins said.
 QString not_listed_reason(const QString& name, const std::string& reports);

@@ -42,7 +42,9 @@ void widget_impl::enter_item(lvi* row, cancel_token& cancel)
         post_entered(row);
     } catch (const qv::destroyable_ptr_null&) {
         post_warning(tr("Unable to enter the item.") + QLatin1String("\n\n")
-                     + not_opened_reason(name, reports.text(), plugins::openers()));
+                     + (row->item().link_target()
+                            ? link_entered_reason(name, row->item())
+                            : not_opened_reason(name, reports.text(), plugins::openers())));
     } catch (const std::exception& e) {
         QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
         post_warning(tr("Enter operation failed.") + QLatin1String("\n\n")

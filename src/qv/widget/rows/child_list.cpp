@@ -14,6 +14,16 @@ QString tr(const char* text)
     return QCoreApplication::translate("widget_impl", text);
 }
 
+// A row with no listing at all, and why.
+child_list unlisted(const QString& failure, const std::string& reports)
+{
+    child_list list;
+    list.failure = failure;
+    list.reports = reports;
+    list.listed = false;
+    return list;
+}
+
 } // namespace
 
 child_list read_child_list(qv::destroyable_ptr<qv::enumerator<qv::item>> children,
@@ -43,16 +53,20 @@ child_list list_children(qv::item& item, const cancel_token* cancel)
     // What children() traces belongs to the read.
     const trace_capture reports;
     try {
-        return read_child_list(qv::destroyable_ptr<qv::enumerator<qv::item>>(item.children()),
-                               cancel);
+        qv::enumerator<qv::item>* children = item.children();
+        if (!children && item.link_target())
+            return unlisted(link_refusal(item), std::string());
+        return read_child_list(qv::destroyable_ptr<qv::enumerator<qv::item>>(children), cancel);
     } catch (const std::exception& e) {
         QV_TRACE_EXCEPTION_AS(catch_site::rows, e);
-        child_list list;
-        list.failure = listing_failure_text(e);
-        list.reports = reports.text();
-        list.listed = false;
-        return list;
+        return unlisted(listing_failure_text(e), reports.text());
     }
+}
+
+QString link_refusal(qv::item& item)
+{
+    return tr("it is a symbolic link to %1, and a link cannot be entered")
+        .arg(QString::fromUtf8(item.link_target()));
 }
 
 QString listing_failure_text(const std::exception& failure)

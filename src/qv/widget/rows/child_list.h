@@ -29,8 +29,13 @@ child_list read_child_list(qv::destroyable_ptr<qv::enumerator<qv::item>> childre
                            const cancel_token* cancel = nullptr);
 
 // The children of item as a row lists them: item.children(), read as read_child_list does. A
-// listing that cannot be had is traced and said as the list's failure.
+// listing that cannot be had is traced and said as the list's failure; a link's is said without a
+// trace, as nothing failed.
 child_list list_children(qv::item& item, const cancel_token* cancel = nullptr);
+
+// Why the row of item, a symbolic link (its link_target() is not null), gives nothing: links are
+// shown, not followed.
+QString link_refusal(qv::item& item);
 
 // What a failed listing says: the exception's text, or ours where it has none worth showing.
 QString listing_failure_text(const std::exception& failure);
