@@ -1,6 +1,7 @@
 #include "archive_session.h"
 
 #include "listing_trial.h"
+#include "loop_prone.h"
 #include "utf8_names_scope.h"
 
 #include <archive_entry.h>
@@ -31,8 +32,10 @@ std::unique_ptr<archive_reader> archive_session::new_reader()
     return nullptr;
 }
 
-std::string archive_session::try_listing_apart() const
+std::string archive_session::try_listing_apart()
 {
+    if (!is_loop_prone(block_, size_, passwords_))
+        return std::string();
     return listing_trial(block_, size_, formats_, name_, bounds_for(size_));
 }
 

@@ -32,9 +32,10 @@ public:
     std::unique_ptr<archive_reader> new_reader();
     // From now on the block is read as one compressed file, whatever its data looks like.
     void read_as_single_stream() { formats_ = reader_formats::single_stream; }
-    // Walks the headers apart from this process first (see listing_trial.h): empty when the
-    // listing may run here, otherwise why not.
-    std::string try_listing_apart() const;
+    // Walks the headers apart from this process first where the format is one that libarchive
+    // may loop on (see loop_prone.h and listing_trial.h): empty when the listing may run here,
+    // otherwise why not.
+    std::string try_listing_apart();
 
     // Copies count bytes of the entry's data, from offset, into buffer; false (with a trace) on
     // failure. A read before the current position starts a new pass over the archive; one after

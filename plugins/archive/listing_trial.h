@@ -10,8 +10,8 @@
 // of this, or of a crash inside the library, costs only itself; the listing here then does not
 // run. libarchive is deterministic, so a pass that ended in the child ends here too.
 //
-// The cost is a second pass over the headers: for formats with a directory (zip, 7z, iso) it is
-// small, for a compressed tar it decompresses the archive once more.
+// The cost is a second pass over the headers and a process, which only the formats that
+// libarchive is known to loop on pay (loop_prone.h).
 #pragma once
 
 #include "archive_reader.h"

@@ -525,7 +525,11 @@ void tst_archive_reading::an_export_in_order_decompresses_once()
     const walk_result walk = walk_archive(archive, "x", "x.tar.xz", false);
     QVERIFY2(walk.opened, walk.traces.c_str());
     QCOMPARE(walk.items.size(), std::size_t(1 + 3 + 120));
-    QVERIFY2(walk.bytes_read <= 2 * archive.size() + 64 * 1024, qPrintable(QString::number(walk.bytes_read)));
+    // The listing and the export, and the first piece of the block that the look at the start
+    // of the stream reads (is it an ISO 9660 image or a xar, whose listing runs apart?): at most
+    // two pieces of 1 MiB.
+    QVERIFY2(walk.bytes_read <= 2 * archive.size() + (2u << 20),
+             qPrintable(QString::number(walk.bytes_read)));
 }
 
 void tst_archive_reading::damaged_data_fails_the_read_of_its_file_data()
