@@ -1,6 +1,7 @@
 #include "qcow_image.h"
 
 #include "layered_image.h"
+#include "unbacked_qcow.h"
 
 #include <cstring>
 
@@ -52,6 +53,23 @@ struct qcow_library {
         return reinterpret_cast<const char*>(name);
     }
     static bool reads(image_format format) { return format == image_format::qcow; }
+    // The cluster size, from the header: cluster bits after the first 32 bytes in version 1, after
+    // the first 20 (as a 32-bit number) in versions 2 and 3. The smallest cluster when the header
+    // says something else.
+    static unsigned long long parent_read_unit(qv::rwb& block)
+    {
+        unsigned char head[36] = {};
+        if (block.size() < sizeof head || !block.read(0, head, sizeof head))
+            return 512;
+        const unsigned long bits = head[7] == 1 ? head[32]
+                                                : static_cast<unsigned long>(head[20]) << 24 |
+                                                      head[21] << 16 | head[22] << 8 | head[23];
+        return bits >= 9 && bits <= 21 ? 1ull << bits : 512;
+    }
+    static std::optional<block_ptr> without_parent(const block_ptr& block)
+    {
+        return without_backing_file(block);
+    }
     static int set_parent(file* f, file* parent, intptr_t** e)
     {
         return libqcow_file_set_parent_file(f, parent, e);

@@ -2,6 +2,7 @@
 // each shows what the raw image shows (partitions, folders, files, deleted entries, the bytes,
 // times and extents of each), finds the files it is made of by their names or asks for them,
 // and says plainly why it cannot be read when one is missing, cut short or damaged.
+#include "../common/child_run.h"
 #include "../common/disk_kit.h"
 #include "../common/loaded_plugin.h"
 #include "../common/local_file_info.h"
@@ -160,6 +161,9 @@ private slots:
     void differencing_vhd_reads_through_its_parent_data();
     void differencing_vhd_reads_through_its_parent();
     void qcow2_cut_inside_a_cluster_reads_on_as_zeros();
+    void qcow_larger_than_its_backing_file_reads_zeros_past_it_data();
+    void qcow_larger_than_its_backing_file_reads_zeros_past_it();
+    void qcow_chain_that_grows_twice_is_refused();
     void bad_containers_say_why_data();
     void bad_containers_say_why();
 
@@ -170,6 +174,9 @@ private:
         bool accepted = false;
     };
     opened open(const QString& path);
+    // The listing of path made in a child, one line an entry, or "refused: " and the traces;
+    // empty, with a warning, when the child takes too long.
+    QString listing_in_child(const QString& path);
     // Runs script with "$0" the folder (made empty), "$1" the raw image, "$2" the one before,
     // "$3" a file of the source tree.
     bool make(const QString& script, const QString& folder);
@@ -230,6 +237,24 @@ tst_disk_containers::opened tst_disk_containers::open(const QString& path)
     delete info;
     list(items, QString(), result.listing, result.spaces);
     return result;
+}
+
+QString tst_disk_containers::listing_in_child(const QString& path)
+{
+    const child_result child = run_in_child(
+        [&] {
+            const opened result = open(path);
+            if (!result.accepted)
+                return ("refused: " + callbacks_.traces).toUtf8();
+            QStringList lines;
+            for (auto entry = result.listing.begin(); entry != result.listing.end(); ++entry)
+                lines << entry.key() + ": " + entry.value();
+            return lines.join('\n').toUtf8();
+        },
+        20, 400);
+    if (!child.failure.isEmpty())
+        qWarning().noquote() << "listing" << path << child.failure;
+    return QString::fromUtf8(child.output);
 }
 
 bool tst_disk_containers::make(const QString& script, const QString& folder)
@@ -500,6 +525,64 @@ void tst_disk_containers::qcow2_cut_inside_a_cluster_reads_on_as_zeros()
     QVERIFY2(result.accepted, qPrintable(callbacks_.traces));
     QCOMPARE(result.listing.value("/2 partition (16 MiB)/sub/b.bin"),
              raw_listing_.value("/2 partition (16 MiB)/sub/b.bin"));
+}
+
+// The disk grew past its backing file (a GPT disk): the backup partition table that TSK looks for
+// at its end, and the unallocated space after the partitions, lie past the end of the backing
+// file, which reads as zeros there. Patterns written into the image's own clusters, one inside a
+// file of the backing disk and one past its end, are read from the image. (libqcow (20201213)
+// misreads the clusters written into a version 1 image on a backing file: that row writes none.)
+void tst_disk_containers::qcow_larger_than_its_backing_file_reads_zeros_past_it_data()
+{
+    QTest::addColumn<QString>("script");
+    const auto b_bin = disk_kit::runs_of(
+        raw_, disk_kit::fat_partition_offset,
+        disk_kit::inode_of(raw_, disk_kit::fat_partition_offset, "sub/b.bin"));
+    QVERIFY(!b_bin.isEmpty());
+    const unsigned long long inside = disk_kit::image_offset_of(b_bin, 50000) / 4096 * 4096;
+    const QString writes = QString("; for at in %1 $((size - 200000)); do qemu-io -f qcow2 -c "
+                                   "\"write -q -P 90 $at 4096\" disk.qcow2; done")
+                               .arg(inside);
+    const QString base = "cd \"$0\"; size=$(($(stat -c %s \"$1\") * 2)); ";
+    const QString qcow2 = base + "qemu-img convert -f raw -O qcow2 \"$1\" base.qcow2; ";
+    QTest::newRow("qcow2 made twice as large")
+        << qcow2 + "qemu-img create -q -f qcow2 -b base.qcow2 -F qcow2 disk.qcow2 $size" + writes;
+    QTest::newRow("qcow2 version 2 made twice as large")
+        << qcow2 + "qemu-img create -q -f qcow2 -o compat=0.10 -b base.qcow2 -F qcow2 "
+                   "disk.qcow2 $size" + writes;
+    QTest::newRow("qcow2 resized to twice its size")
+        << qcow2 + "qemu-img create -q -f qcow2 -b base.qcow2 -F qcow2 disk.qcow2; "
+                   "qemu-img resize -q disk.qcow2 $size" + writes;
+    QTest::newRow("qcow2 with small clusters")
+        << qcow2 + "qemu-img create -q -f qcow2 -o cluster_size=4096 -b base.qcow2 -F qcow2 "
+                   "disk.qcow2 $size" + writes;
+    QTest::newRow("qcow (version 1) made twice as large")
+        << base + "qemu-img convert -f raw -O qcow \"$1\" base.qcow2; "
+                  "qemu-img create -q -f qcow -b base.qcow2 -F qcow disk.qcow2 $size";
+}
+
+// Where a backing file is larger than its own, the image on it would need both to read as zeros
+// past their ends, which libqcow's chain cannot be made to do.
+void tst_disk_containers::qcow_chain_that_grows_twice_is_refused()
+{
+    const QString folder = work_.filePath("grown");
+    QVERIFY(make("cd \"$0\"; qemu-img create -q -f qcow2 a.qcow2 1M; "
+                 "qemu-img create -q -f qcow2 -o compat=0.10 -b a.qcow2 -F qcow2 b.qcow2 2M; "
+                 "qemu-img create -q -f qcow2 -o compat=0.10 -b b.qcow2 -F qcow2 disk.qcow2 3M",
+                 folder));
+    QCOMPARE(listing_in_child(folder + "/disk.qcow2"),
+             "refused: disk.qcow2: the backing file b.qcow2 of disk.qcow2 is larger than its own "
+             "backing file and smaller than disk.qcow2, which cannot be read here\n");
+}
+
+void tst_disk_containers::qcow_larger_than_its_backing_file_reads_zeros_past_it()
+{
+    QFETCH(QString, script);
+    const QString folder = work_.filePath("grown");
+    QVERIFY(make(script + "; qemu-img convert -O raw disk.qcow2 converted.img", folder));
+    const QString expected = listing_in_child(folder + "/converted.img");
+    QVERIFY(expected.contains("/1 partition (16 MiB)/sub/b.bin"));
+    QCOMPARE(listing_in_child(folder + "/disk.qcow2"), expected);
 }
 
 void tst_disk_containers::bad_containers_say_why_data()
