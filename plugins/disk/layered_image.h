@@ -85,7 +85,8 @@ std::shared_ptr<const layered_image<Lib>> layered_image<Lib>::open(
         return nullptr;
     }
     image->size_ = size;
-    image->covered_ = image->parent_ ? std::min<unsigned long long>(size, image->parent_->covered_) : size;
+    image->covered_ =
+        image->parent_ ? std::min<unsigned long long>(size, image->parent_->covered_) : size;
     if (image->parent_)
         image->unit_ = Lib::parent_read_unit(*block);
     if (!image->reach_past_parent(block, context))
@@ -150,6 +151,9 @@ bool layered_image<Lib>::reach_past_parent(const block_ptr& block,
 {
     if (!parent_ || parent_->size_ >= size_)
         return true;
+    const std::optional<block_ptr> own = Lib::without_parent(block);
+    if (!own)
+        return true;
     if (parent_->covered_ < parent_->size_) {
         const std::string name = block->name();
         context.trace(std::string("the ") + Lib::parent_word + " " +
@@ -158,9 +162,6 @@ bool layered_image<Lib>::reach_past_parent(const block_ptr& block,
                       ", which cannot be read here");
         return false;
     }
-    const std::optional<block_ptr> own = Lib::without_parent(block);
-    if (!own)
-        return true;
     std::shared_ptr<layered_image> alone(new layered_image());
     if (!alone->open_file(*own, context) ||
         !Lib::open_data_files(alone->file_, *own, context, alone->data_files_))
@@ -191,9 +192,9 @@ bool layered_image<Lib>::read_backed(unsigned long long offset, char* buffer,
 {
     std::lock_guard<std::mutex> hold(lock_);
     return read_range(size_, offset, buffer, count, [this](char* at, std::size_t n, off64_t from) {
+        const auto start = static_cast<unsigned long long>(from);
         if (unit_ != 0)
-            n = static_cast<std::size_t>(
-                std::min<unsigned long long>(n, unit_ - static_cast<unsigned long long>(from) % unit_));
+            n = static_cast<std::size_t>(std::min<unsigned long long>(n, unit_ - start % unit_));
         return Lib::read(file_, at, n, from, nullptr);
     });
 }
