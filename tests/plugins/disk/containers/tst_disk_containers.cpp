@@ -19,6 +19,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <zlib.h>
+
 using disk_kit::kind;
 
 namespace {
@@ -126,6 +128,61 @@ bool make_differencing_vhd(const QString& parent, const QString& child, const QS
     return child_file.seek(0) && child_file.write(bytes) == bytes.size();
 }
 
+quint64 little_endian64(const QByteArray& bytes, qsizetype at)
+{
+    return qFromLittleEndian<quint64>(bytes.constData() + at);
+}
+
+void set_little_endian64(QByteArray& bytes, qsizetype at, quint64 value)
+{
+    const quint64 le = qToLittleEndian(value);
+    bytes.replace(at, 8, QByteArray(reinterpret_cast<const char*>(&le), 8));
+}
+
+// Writes the Adler-32 of the length bytes at start after them, little-endian.
+void set_adler32(QByteArray& bytes, qsizetype start, qsizetype length)
+{
+    const quint32 sum = qToLittleEndian(quint32(
+        adler32(1, reinterpret_cast<const Bytef*>(bytes.constData() + start), uInt(length))));
+    bytes.replace(start + length, 4, QByteArray(reinterpret_cast<const char*>(&sum), 4));
+}
+
+// Replaces the data of the first section of the EWF segment file at path (a header section,
+// zlib-compressed text) with a zlib stream of inflated spaces. The sections after it move: the
+// offsets of the next section in their descriptors and the base offsets of the tables move with
+// them, and both checksums are made right again.
+bool make_header_inflate_to(const QString& path, qsizetype inflated)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    const qsizetype first = 13, descriptor = 76;
+    const qsizetype second = qsizetype(little_endian64(bytes, first + 16));
+    if (bytes.size() < second + descriptor || !bytes.mid(first, 16).startsWith("header"))
+        return false;
+    const QByteArray stream = qCompress(QByteArray(inflated, ' '), 9).mid(4);
+    const quint64 moved = quint64(stream.size() - (second - first - descriptor));
+    for (qsizetype at = second;;) {
+        const qsizetype next = qsizetype(little_endian64(bytes, at + 16));
+        if (bytes.mid(at, 16).startsWith("table")) {
+            set_little_endian64(bytes, at + descriptor + 8,
+                                little_endian64(bytes, at + descriptor + 8) + moved);
+            set_adler32(bytes, at + descriptor, 20);
+        }
+        set_little_endian64(bytes, at + 16, quint64(next) + moved);
+        set_adler32(bytes, at, 72);
+        if (next <= at || next + descriptor > bytes.size())
+            break;
+        at = next;
+    }
+    QByteArray head = bytes.left(first + descriptor);
+    set_little_endian64(head, first + 16, quint64(second) + moved);
+    set_little_endian64(head, first + 24, quint64(descriptor + stream.size()));
+    set_adler32(head, first, 72);
+    return file.seek(0) && file.write(head + stream + bytes.mid(second)) > 0;
+}
+
 // The entries of two listings that differ, one a line, for a failure message.
 QString differences(const QMap<QString, QString>& actual, const QMap<QString, QString>& expected)
 {
@@ -164,6 +221,7 @@ private slots:
     void qcow_larger_than_its_backing_file_reads_zeros_past_it_data();
     void qcow_larger_than_its_backing_file_reads_zeros_past_it();
     void qcow_chain_that_grows_twice_is_refused();
+    void ewf_header_that_inflates_to_hundreds_of_mib_is_refused();
     void bad_containers_say_why_data();
     void bad_containers_say_why();
 
@@ -583,6 +641,19 @@ void tst_disk_containers::qcow_larger_than_its_backing_file_reads_zeros_past_it(
     const QString expected = listing_in_child(folder + "/converted.img");
     QVERIFY(expected.contains("/1 partition (16 MiB)/sub/b.bin"));
     QCOMPARE(listing_in_child(folder + "/disk.qcow2"), expected);
+}
+
+// libewf takes about nine times what a header inflates to, and seconds per 100 MiB. The image is
+// whole otherwise: its tables and checksums fit.
+void tst_disk_containers::ewf_header_that_inflates_to_hundreds_of_mib_is_refused()
+{
+    const QString folder = work_.filePath("inflating");
+    QVERIFY(make("ewfacquire -u -q -t \"$0/disk\" -c fast \"$1\" >/dev/null", folder));
+    QVERIFY(make_header_inflate_to(folder + "/disk.E01", 200 << 20));
+    QCOMPARE(listing_in_child(folder + "/disk.E01"),
+             "refused: disk.E01: its header sections inflate to more than 1 MiB (the header2 "
+             "section at byte 13), where real ones hold a few KiB of text: the EWF image cannot "
+             "be read here\n");
 }
 
 void tst_disk_containers::bad_containers_say_why_data()
