@@ -98,6 +98,11 @@ template <class Lib>
 bool layered_image<Lib>::open_file(block_ptr block, const container_context& context)
 {
     const std::string name = block->name();
+    const std::string misread = Lib::misread(*block);
+    if (!misread.empty()) {
+        context.trace_about(name, misread);
+        return false;
+    }
     bfio_handle_ptr handle = bfio_handle_of(block, Lib::padding);
     intptr_t* error = nullptr;
     if (!handle || Lib::initialize(&file_, &error) != 1 ||

@@ -53,6 +53,18 @@ struct qcow_library {
         return reinterpret_cast<const char*>(name);
     }
     static bool reads(image_format format) { return format == image_format::qcow; }
+    // libqcow (20201213) misreads the level-2 tables of version 1 that are not one cluster long
+    // (qemu writes 32 KiB tables and 512-byte clusters on a backing file): the cluster bits and the
+    // level-2 bits follow the first 32 bytes.
+    static std::string misread(qv::rwb& block)
+    {
+        unsigned char head[34] = {};
+        if (block.size() < sizeof head || !block.read(0, head, sizeof head) || head[7] != 1 ||
+            head[33] + 3 == head[32])
+            return {};
+        return "its level-2 tables are not one cluster long, as qemu writes a version 1 image on "
+               "a backing file, and libqcow misreads such an image: it cannot be read here";
+    }
     // The cluster size, from the header: cluster bits after the first 32 bytes in version 1, after
     // the first 20 (as a 32-bit number) in versions 2 and 3. The smallest cluster when the header
     // says something else.

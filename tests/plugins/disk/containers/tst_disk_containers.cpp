@@ -220,7 +220,8 @@ private slots:
     void qcow2_cut_inside_a_cluster_reads_on_as_zeros();
     void qcow_larger_than_its_backing_file_reads_zeros_past_it_data();
     void qcow_larger_than_its_backing_file_reads_zeros_past_it();
-    void qcow_chain_that_grows_twice_is_refused();
+    void qcow_images_that_libqcow_misreads_are_refused_data();
+    void qcow_images_that_libqcow_misreads_are_refused();
     void ewf_header_that_inflates_to_hundreds_of_mib_is_refused();
     void bad_containers_say_why_data();
     void bad_containers_say_why();
@@ -588,8 +589,7 @@ void tst_disk_containers::qcow2_cut_inside_a_cluster_reads_on_as_zeros()
 // The disk grew past its backing file (a GPT disk): the backup partition table that TSK looks for
 // at its end, and the unallocated space after the partitions, lie past the end of the backing
 // file, which reads as zeros there. Patterns written into the image's own clusters, one inside a
-// file of the backing disk and one past its end, are read from the image. (libqcow (20201213)
-// misreads the clusters written into a version 1 image on a backing file: that row writes none.)
+// file of the backing disk and one past its end, are read from the image.
 void tst_disk_containers::qcow_larger_than_its_backing_file_reads_zeros_past_it_data()
 {
     QTest::addColumn<QString>("script");
@@ -614,23 +614,6 @@ void tst_disk_containers::qcow_larger_than_its_backing_file_reads_zeros_past_it_
     QTest::newRow("qcow2 with small clusters")
         << qcow2 + "qemu-img create -q -f qcow2 -o cluster_size=4096 -b base.qcow2 -F qcow2 "
                    "disk.qcow2 $size" + writes;
-    QTest::newRow("qcow (version 1) made twice as large")
-        << base + "qemu-img convert -f raw -O qcow \"$1\" base.qcow2; "
-                  "qemu-img create -q -f qcow -b base.qcow2 -F qcow disk.qcow2 $size";
-}
-
-// Where a backing file is larger than its own, the image on it would need both to read as zeros
-// past their ends, which libqcow's chain cannot be made to do.
-void tst_disk_containers::qcow_chain_that_grows_twice_is_refused()
-{
-    const QString folder = work_.filePath("grown");
-    QVERIFY(make("cd \"$0\"; qemu-img create -q -f qcow2 a.qcow2 1M; "
-                 "qemu-img create -q -f qcow2 -o compat=0.10 -b a.qcow2 -F qcow2 b.qcow2 2M; "
-                 "qemu-img create -q -f qcow2 -o compat=0.10 -b b.qcow2 -F qcow2 disk.qcow2 3M",
-                 folder));
-    QCOMPARE(listing_in_child(folder + "/disk.qcow2"),
-             "refused: disk.qcow2: the backing file b.qcow2 of disk.qcow2 is larger than its own "
-             "backing file and smaller than disk.qcow2, which cannot be read here\n");
 }
 
 void tst_disk_containers::qcow_larger_than_its_backing_file_reads_zeros_past_it()
@@ -641,6 +624,37 @@ void tst_disk_containers::qcow_larger_than_its_backing_file_reads_zeros_past_it(
     const QString expected = listing_in_child(folder + "/converted.img");
     QVERIFY(expected.contains("/1 partition (16 MiB)/sub/b.bin"));
     QCOMPARE(listing_in_child(folder + "/disk.qcow2"), expected);
+}
+
+// Where a backing file is larger than its own, the image on it would need both to read as zeros
+// past their ends, which libqcow's chain cannot be made to do. A version 1 image on a backing file
+// has level-2 tables longer than a cluster, which libqcow misreads (and loops on when it is larger
+// than its backing file).
+void tst_disk_containers::qcow_images_that_libqcow_misreads_are_refused_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("trace");
+    const QString qcow2 = "qemu-img create -q -f qcow2 -o compat=0.10 ";
+    QTest::newRow("qcow2 chain that grows twice")
+        << "qemu-img create -q -f qcow2 a.qcow2 1M; " + qcow2 + "-b a.qcow2 -F qcow2 b.qcow2 2M; " +
+               qcow2 + "-b b.qcow2 -F qcow2 disk.qcow2 3M"
+        << "disk.qcow2: the backing file b.qcow2 of disk.qcow2 is larger than its own backing "
+           "file and smaller than disk.qcow2, which cannot be read here\n";
+    QTest::newRow("qcow (version 1) on a backing file")
+        << "qemu-img convert -f raw -O qcow \"$1\" base.qcow; "
+           "qemu-img create -q -f qcow -b base.qcow -F qcow disk.qcow2 80M; "
+           "qemu-io -f qcow -c \"write -q -P 90 1M 4096\" disk.qcow2"
+        << "disk.qcow2: its level-2 tables are not one cluster long, as qemu writes a version 1 "
+           "image on a backing file, and libqcow misreads such an image: it cannot be read here\n";
+}
+
+void tst_disk_containers::qcow_images_that_libqcow_misreads_are_refused()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, trace);
+    const QString folder = work_.filePath("refused");
+    QVERIFY(make("cd \"$0\"; " + script, folder));
+    QCOMPARE(listing_in_child(folder + "/disk.qcow2"), "refused: " + trace);
 }
 
 // libewf takes about nine times what a header inflates to, and seconds per 100 MiB. The image is
