@@ -1,5 +1,6 @@
 #include "ewf_image.h"
 
+#include "ewf_header_bound.h"
 #include "ewf_segments.h"
 #include "libyal.h"
 
@@ -32,6 +33,21 @@ std::string hash_value(libewf_handle_t* handle, const char* identifier)
     return reinterpret_cast<const char*>(value);
 }
 
+// False, with a trace, when a segment's header sections inflate past their bound.
+bool headers_fit(const ewf_segments& segments, const container_context& context)
+{
+    for (const std::optional<block_ptr>& block : segments.blocks()) {
+        const std::string why = block ? oversized_ewf_header(**block) : std::string();
+        if (!why.empty()) {
+            const std::string name = (*block)->name();
+            context.trace_about(name, why + ", where real ones hold a few KiB of text: the EWF "
+                                            "image cannot be read here");
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::shared_ptr<const byte_source> ewf_image::open(block_ptr first,
@@ -41,6 +57,8 @@ std::shared_ptr<const byte_source> ewf_image::open(block_ptr first,
     if (!segments.fill_gaps())
         return nullptr;
     while (true) {
+        if (!headers_fit(segments, context))
+            return nullptr;
         std::shared_ptr<ewf_image> image(new ewf_image());
         if (!image->open_pool(bfio_pool_of(segments.blocks()), context))
             return nullptr;

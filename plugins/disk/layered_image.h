@@ -10,6 +10,7 @@
 #include "libyal.h"
 #include "parent_chain.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,12 +42,23 @@ private:
     bool open_file(block_ptr block, const container_context& context);
     bool open_parent(const std::string& own_name, const container_context& context,
                      parent_chain& chain);
+    bool reach_past_parent(const block_ptr& block, const container_context& context);
+    bool read_backed(unsigned long long offset, char* buffer, std::size_t count) const;
 
     typename Lib::file* file_ = nullptr;
     bfio_handle_ptr handle_;
     bfio_pool_ptr data_files_;
     std::shared_ptr<const layered_image> parent_;
+    // The same image without its parent, which reads what lies past the parent's end: there the
+    // libraries ask the parent for bytes it does not have, and libqcow asks again for ever.
+    // Null when the parent is not smaller, or the library cannot open the image alone.
+    std::shared_ptr<const layered_image> alone_;
     unsigned long long size_ = 0;
+    // The bytes below which the library's reads never reach the end of a parent.
+    unsigned long long covered_ = 0;
+    // The most that one read may ask for at once on the parent's side without crossing a cluster
+    // (0: any amount).
+    unsigned long long unit_ = 0;
     mutable std::mutex lock_;
 };
 
@@ -73,6 +85,12 @@ std::shared_ptr<const layered_image<Lib>> layered_image<Lib>::open(
         return nullptr;
     }
     image->size_ = size;
+    image->covered_ =
+        image->parent_ ? std::min<unsigned long long>(size, image->parent_->covered_) : size;
+    if (image->parent_)
+        image->unit_ = Lib::parent_read_unit(*block);
+    if (!image->reach_past_parent(block, context))
+        return nullptr;
     return image;
 }
 
@@ -80,6 +98,11 @@ template <class Lib>
 bool layered_image<Lib>::open_file(block_ptr block, const container_context& context)
 {
     const std::string name = block->name();
+    const std::string misread = Lib::misread(*block);
+    if (!misread.empty()) {
+        context.trace_about(name, misread);
+        return false;
+    }
     bfio_handle_ptr handle = bfio_handle_of(block, Lib::padding);
     intptr_t* error = nullptr;
     if (!handle || Lib::initialize(&file_, &error) != 1 ||
@@ -125,11 +148,58 @@ bool layered_image<Lib>::open_parent(const std::string& own_name,
     return true;
 }
 
+// A parent smaller than the image reads as zeros past its end, as qemu reads it: what lies there
+// is the image's own, read from the image alone where the library has a way to open it alone.
+template <class Lib>
+bool layered_image<Lib>::reach_past_parent(const block_ptr& block,
+                                           const container_context& context)
+{
+    if (!parent_ || parent_->size_ >= size_)
+        return true;
+    const std::optional<block_ptr> own = Lib::without_parent(block);
+    if (!own)
+        return true;
+    if (parent_->covered_ < parent_->size_) {
+        const std::string name = block->name();
+        context.trace(std::string("the ") + Lib::parent_word + " " +
+                      last_name(Lib::parent_name(file_)) + " of " + name +
+                      " is larger than its own " + Lib::parent_word + " and smaller than " + name +
+                      ", which cannot be read here");
+        return false;
+    }
+    std::shared_ptr<layered_image> alone(new layered_image());
+    if (!alone->open_file(*own, context) ||
+        !Lib::open_data_files(alone->file_, *own, context, alone->data_files_))
+        return false;
+    alone->size_ = alone->covered_ = size_;
+    alone_ = std::move(alone);
+    return true;
+}
+
 template <class Lib>
 bool layered_image<Lib>::read(unsigned long long offset, char* buffer, std::size_t count) const
 {
+    if (offset > size_ || count > size_ - offset)
+        return false;
+    const unsigned long long backed = alone_ ? parent_->size_ : size_;
+    if (offset + count <= backed)
+        return read_backed(offset, buffer, count);
+    const std::size_t below = offset < backed ? static_cast<std::size_t>(backed - offset) : 0;
+    return read_backed(offset, buffer, below) &&
+           alone_->read(offset + below, buffer + below, count - below);
+}
+
+// libqcow (20201213) takes the rest of a read from the parent where a cluster is not the image's
+// own, its own clusters after it included: a read never crosses a cluster there.
+template <class Lib>
+bool layered_image<Lib>::read_backed(unsigned long long offset, char* buffer,
+                                     std::size_t count) const
+{
     std::lock_guard<std::mutex> hold(lock_);
     return read_range(size_, offset, buffer, count, [this](char* at, std::size_t n, off64_t from) {
+        const auto start = static_cast<unsigned long long>(from);
+        if (unit_ != 0)
+            n = static_cast<std::size_t>(std::min<unsigned long long>(n, unit_ - start % unit_));
         return Lib::read(file_, at, n, from, nullptr);
     });
 }

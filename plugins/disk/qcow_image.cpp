@@ -1,6 +1,7 @@
 #include "qcow_image.h"
 
 #include "layered_image.h"
+#include "unbacked_qcow.h"
 
 #include <cstring>
 
@@ -52,6 +53,35 @@ struct qcow_library {
         return reinterpret_cast<const char*>(name);
     }
     static bool reads(image_format format) { return format == image_format::qcow; }
+    // libqcow (20201213) misreads the level-2 tables of version 1 that are not one cluster long
+    // (qemu writes 32 KiB tables and 512-byte clusters on a backing file): the cluster bits and the
+    // level-2 bits follow the first 32 bytes.
+    static std::string misread(qv::rwb& block)
+    {
+        unsigned char head[34] = {};
+        if (block.size() < sizeof head || !block.read(0, head, sizeof head) || head[7] != 1 ||
+            head[33] + 3 == head[32])
+            return {};
+        return "its level-2 tables are not one cluster long, as qemu writes a version 1 image on "
+               "a backing file, and libqcow misreads such an image: it cannot be read here";
+    }
+    // The cluster size, from the header: cluster bits after the first 32 bytes in version 1, after
+    // the first 20 (as a 32-bit number) in versions 2 and 3. The smallest cluster when the header
+    // says something else.
+    static unsigned long long parent_read_unit(qv::rwb& block)
+    {
+        unsigned char head[36] = {};
+        if (block.size() < sizeof head || !block.read(0, head, sizeof head))
+            return 512;
+        const unsigned long bits = head[7] == 1 ? head[32]
+                                                : static_cast<unsigned long>(head[20]) << 24 |
+                                                      head[21] << 16 | head[22] << 8 | head[23];
+        return bits >= 9 && bits <= 21 ? 1ull << bits : 512;
+    }
+    static std::optional<block_ptr> without_parent(const block_ptr& block)
+    {
+        return without_backing_file(block);
+    }
     static int set_parent(file* f, file* parent, intptr_t** e)
     {
         return libqcow_file_set_parent_file(f, parent, e);

@@ -35,6 +35,9 @@ struct vhdi_library {
     {
         return format == image_format::vhd || format == image_format::vhdx;
     }
+    static std::string misread(qv::rwb&) { return {}; }
+    static unsigned long long parent_read_unit(qv::rwb&) { return 0; }
+    static std::optional<block_ptr> without_parent(const block_ptr&) { return std::nullopt; }
     static int set_parent(file* f, file* parent, intptr_t** e)
     {
         return libvhdi_file_set_parent_file(f, parent, e);

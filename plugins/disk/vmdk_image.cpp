@@ -80,6 +80,9 @@ struct vmdk_library {
         return reinterpret_cast<const char*>(name);
     }
     static bool reads(image_format format) { return format == image_format::vmdk; }
+    static std::string misread(qv::rwb&) { return {}; }
+    static unsigned long long parent_read_unit(qv::rwb&) { return 0; }
+    static std::optional<block_ptr> without_parent(const block_ptr&) { return std::nullopt; }
     static int set_parent(file* f, file* parent, intptr_t** e)
     {
         return libvmdk_handle_set_parent_handle(f, parent, e);

@@ -53,6 +53,10 @@ fi
 # The image containers, holding the FAT12 image (VHDX is left out: its smallest is 9 MiB).
 if command -v qemu-img >/dev/null; then
   qemu-img convert -f raw -O qcow2 -o cluster_size=4096 fat12.img container-qcow2.img
+  qemu-img convert -f raw -O qcow fat12.img container-qcow1.img
+  # Grown past the size its partition table records (the backup GPT is read past the end).
+  qemu-img convert -f raw -O qcow2 -o cluster_size=4096 gpt.img container-qcow2-grown.img
+  qemu-img resize -q container-qcow2-grown.img 1M
   qemu-img convert -f raw -O vmdk fat12.img container-vmdk.img
   qemu-img convert -f raw -O vpc -o force_size=on fat12.img container-vhd.img
   # Encrypted, with the password "secret": LUKS1 with a 256-bit key, and qcow2's own AES.
@@ -74,6 +78,14 @@ if command -v qemu-img >/dev/null; then
 fi
 if command -v ewfacquire >/dev/null; then
   ewfacquire -u -q -t container-ewf -c fast fat12.img >/dev/null && mv container-ewf.E01 container-ewf.img
+  # The header sections of each format: header alone (EnCase 1), header2 and header (EnCase 6,
+  # with long text in them), xheader and xhash (EWFX), and those of SMART and linen.
+  notes=$(head -c 3000 /dev/zero | tr '\0' n)
+  for format in encase1 encase6 ewfx smart linen6; do
+    ewfacquire -u -q -t "ewf-$format" -f "$format" -c fast -D "$notes" -N "$notes" fat12.img \
+      >/dev/null
+    for made in ewf-"$format".*; do mv "$made" "container-$made.img"; done
+  done
 fi
 
 rm inner.img

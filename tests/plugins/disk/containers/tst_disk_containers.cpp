@@ -2,6 +2,7 @@
 // each shows what the raw image shows (partitions, folders, files, deleted entries, the bytes,
 // times and extents of each), finds the files it is made of by their names or asks for them,
 // and says plainly why it cannot be read when one is missing, cut short or damaged.
+#include "../common/child_run.h"
 #include "../common/disk_kit.h"
 #include "../common/loaded_plugin.h"
 #include "../common/local_file_info.h"
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+
+#include <zlib.h>
 
 using disk_kit::kind;
 
@@ -125,6 +128,61 @@ bool make_differencing_vhd(const QString& parent, const QString& child, const QS
     return child_file.seek(0) && child_file.write(bytes) == bytes.size();
 }
 
+quint64 little_endian64(const QByteArray& bytes, qsizetype at)
+{
+    return qFromLittleEndian<quint64>(bytes.constData() + at);
+}
+
+void set_little_endian64(QByteArray& bytes, qsizetype at, quint64 value)
+{
+    const quint64 le = qToLittleEndian(value);
+    bytes.replace(at, 8, QByteArray(reinterpret_cast<const char*>(&le), 8));
+}
+
+// Writes the Adler-32 of the length bytes at start after them, little-endian.
+void set_adler32(QByteArray& bytes, qsizetype start, qsizetype length)
+{
+    const quint32 sum = qToLittleEndian(quint32(
+        adler32(1, reinterpret_cast<const Bytef*>(bytes.constData() + start), uInt(length))));
+    bytes.replace(start + length, 4, QByteArray(reinterpret_cast<const char*>(&sum), 4));
+}
+
+// Replaces the data of the first section of the EWF segment file at path (a header section,
+// zlib-compressed text) with a zlib stream of inflated spaces. The sections after it move: the
+// offsets of the next section in their descriptors and the base offsets of the tables move with
+// them, and both checksums are made right again.
+bool make_header_inflate_to(const QString& path, qsizetype inflated)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    const qsizetype first = 13, descriptor = 76;
+    const qsizetype second = qsizetype(little_endian64(bytes, first + 16));
+    if (bytes.size() < second + descriptor || !bytes.mid(first, 16).startsWith("header"))
+        return false;
+    const QByteArray stream = qCompress(QByteArray(inflated, ' '), 9).mid(4);
+    const quint64 moved = quint64(stream.size() - (second - first - descriptor));
+    for (qsizetype at = second;;) {
+        const qsizetype next = qsizetype(little_endian64(bytes, at + 16));
+        if (bytes.mid(at, 16).startsWith("table")) {
+            set_little_endian64(bytes, at + descriptor + 8,
+                                little_endian64(bytes, at + descriptor + 8) + moved);
+            set_adler32(bytes, at + descriptor, 20);
+        }
+        set_little_endian64(bytes, at + 16, quint64(next) + moved);
+        set_adler32(bytes, at, 72);
+        if (next <= at || next + descriptor > bytes.size())
+            break;
+        at = next;
+    }
+    QByteArray head = bytes.left(first + descriptor);
+    set_little_endian64(head, first + 16, quint64(second) + moved);
+    set_little_endian64(head, first + 24, quint64(descriptor + stream.size()));
+    set_adler32(head, first, 72);
+    return file.seek(0) && file.write(head + stream + bytes.mid(second)) > 0;
+}
+
 // The entries of two listings that differ, one a line, for a failure message.
 QString differences(const QMap<QString, QString>& actual, const QMap<QString, QString>& expected)
 {
@@ -160,6 +218,11 @@ private slots:
     void differencing_vhd_reads_through_its_parent_data();
     void differencing_vhd_reads_through_its_parent();
     void qcow2_cut_inside_a_cluster_reads_on_as_zeros();
+    void qcow_larger_than_its_backing_file_reads_zeros_past_it_data();
+    void qcow_larger_than_its_backing_file_reads_zeros_past_it();
+    void qcow_images_that_libqcow_misreads_are_refused_data();
+    void qcow_images_that_libqcow_misreads_are_refused();
+    void ewf_header_that_inflates_to_hundreds_of_mib_is_refused();
     void bad_containers_say_why_data();
     void bad_containers_say_why();
 
@@ -170,6 +233,9 @@ private:
         bool accepted = false;
     };
     opened open(const QString& path);
+    // The listing of path made in a child, one line an entry, or "refused: " and the traces;
+    // empty, with a warning, when the child takes too long.
+    QString listing_in_child(const QString& path);
     // Runs script with "$0" the folder (made empty), "$1" the raw image, "$2" the one before,
     // "$3" a file of the source tree.
     bool make(const QString& script, const QString& folder);
@@ -230,6 +296,24 @@ tst_disk_containers::opened tst_disk_containers::open(const QString& path)
     delete info;
     list(items, QString(), result.listing, result.spaces);
     return result;
+}
+
+QString tst_disk_containers::listing_in_child(const QString& path)
+{
+    const child_result child = run_in_child(
+        [&] {
+            const opened result = open(path);
+            if (!result.accepted)
+                return ("refused: " + callbacks_.traces).toUtf8();
+            QStringList lines;
+            for (auto entry = result.listing.begin(); entry != result.listing.end(); ++entry)
+                lines << entry.key() + ": " + entry.value();
+            return lines.join('\n').toUtf8();
+        },
+        20, 400);
+    if (!child.failure.isEmpty())
+        qWarning().noquote() << "listing" << path << child.failure;
+    return QString::fromUtf8(child.output);
 }
 
 bool tst_disk_containers::make(const QString& script, const QString& folder)
@@ -500,6 +584,90 @@ void tst_disk_containers::qcow2_cut_inside_a_cluster_reads_on_as_zeros()
     QVERIFY2(result.accepted, qPrintable(callbacks_.traces));
     QCOMPARE(result.listing.value("/2 partition (16 MiB)/sub/b.bin"),
              raw_listing_.value("/2 partition (16 MiB)/sub/b.bin"));
+}
+
+// The disk grew past its backing file (a GPT disk): the backup partition table that TSK looks for
+// at its end, and the unallocated space after the partitions, lie past the end of the backing
+// file, which reads as zeros there. Patterns written into the image's own clusters, one inside a
+// file of the backing disk and one past its end, are read from the image.
+void tst_disk_containers::qcow_larger_than_its_backing_file_reads_zeros_past_it_data()
+{
+    QTest::addColumn<QString>("script");
+    const auto b_bin = disk_kit::runs_of(
+        raw_, disk_kit::fat_partition_offset,
+        disk_kit::inode_of(raw_, disk_kit::fat_partition_offset, "sub/b.bin"));
+    QVERIFY(!b_bin.isEmpty());
+    const unsigned long long inside = disk_kit::image_offset_of(b_bin, 50000) / 4096 * 4096;
+    const QString writes = QString("; for at in %1 $((size - 200000)); do qemu-io -f qcow2 -c "
+                                   "\"write -q -P 90 $at 4096\" disk.qcow2; done")
+                               .arg(inside);
+    const QString base = "cd \"$0\"; size=$(($(stat -c %s \"$1\") * 2)); ";
+    const QString qcow2 = base + "qemu-img convert -f raw -O qcow2 \"$1\" base.qcow2; ";
+    QTest::newRow("qcow2 made twice as large")
+        << qcow2 + "qemu-img create -q -f qcow2 -b base.qcow2 -F qcow2 disk.qcow2 $size" + writes;
+    QTest::newRow("qcow2 version 2 made twice as large")
+        << qcow2 + "qemu-img create -q -f qcow2 -o compat=0.10 -b base.qcow2 -F qcow2 "
+                   "disk.qcow2 $size" + writes;
+    QTest::newRow("qcow2 resized to twice its size")
+        << qcow2 + "qemu-img create -q -f qcow2 -b base.qcow2 -F qcow2 disk.qcow2; "
+                   "qemu-img resize -q disk.qcow2 $size" + writes;
+    QTest::newRow("qcow2 with small clusters")
+        << qcow2 + "qemu-img create -q -f qcow2 -o cluster_size=4096 -b base.qcow2 -F qcow2 "
+                   "disk.qcow2 $size" + writes;
+}
+
+void tst_disk_containers::qcow_larger_than_its_backing_file_reads_zeros_past_it()
+{
+    QFETCH(QString, script);
+    const QString folder = work_.filePath("grown");
+    QVERIFY(make(script + "; qemu-img convert -O raw disk.qcow2 converted.img", folder));
+    const QString expected = listing_in_child(folder + "/converted.img");
+    QVERIFY(expected.contains("/1 partition (16 MiB)/sub/b.bin"));
+    QCOMPARE(listing_in_child(folder + "/disk.qcow2"), expected);
+}
+
+// Where a backing file is larger than its own, the image on it would need both to read as zeros
+// past their ends, which libqcow's chain cannot be made to do. A version 1 image on a backing file
+// has level-2 tables longer than a cluster, which libqcow misreads (and loops on when it is larger
+// than its backing file).
+void tst_disk_containers::qcow_images_that_libqcow_misreads_are_refused_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("trace");
+    const QString qcow2 = "qemu-img create -q -f qcow2 -o compat=0.10 ";
+    QTest::newRow("qcow2 chain that grows twice")
+        << "qemu-img create -q -f qcow2 a.qcow2 1M; " + qcow2 + "-b a.qcow2 -F qcow2 b.qcow2 2M; " +
+               qcow2 + "-b b.qcow2 -F qcow2 disk.qcow2 3M"
+        << "disk.qcow2: the backing file b.qcow2 of disk.qcow2 is larger than its own backing "
+           "file and smaller than disk.qcow2, which cannot be read here\n";
+    QTest::newRow("qcow (version 1) on a backing file")
+        << "qemu-img convert -f raw -O qcow \"$1\" base.qcow; "
+           "qemu-img create -q -f qcow -b base.qcow -F qcow disk.qcow2 80M; "
+           "qemu-io -f qcow -c \"write -q -P 90 1M 4096\" disk.qcow2"
+        << "disk.qcow2: its level-2 tables are not one cluster long, as qemu writes a version 1 "
+           "image on a backing file, and libqcow misreads such an image: it cannot be read here\n";
+}
+
+void tst_disk_containers::qcow_images_that_libqcow_misreads_are_refused()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, trace);
+    const QString folder = work_.filePath("refused");
+    QVERIFY(make("cd \"$0\"; " + script, folder));
+    QCOMPARE(listing_in_child(folder + "/disk.qcow2"), "refused: " + trace);
+}
+
+// libewf takes about nine times what a header inflates to, and seconds per 100 MiB. The image is
+// whole otherwise: its tables and checksums fit.
+void tst_disk_containers::ewf_header_that_inflates_to_hundreds_of_mib_is_refused()
+{
+    const QString folder = work_.filePath("inflating");
+    QVERIFY(make("ewfacquire -u -q -t \"$0/disk\" -c fast \"$1\" >/dev/null", folder));
+    QVERIFY(make_header_inflate_to(folder + "/disk.E01", 200 << 20));
+    QCOMPARE(listing_in_child(folder + "/disk.E01"),
+             "refused: disk.E01: its header sections inflate to more than 1 MiB (the header2 "
+             "section at byte 13), where real ones hold a few KiB of text: the EWF image cannot "
+             "be read here\n");
 }
 
 void tst_disk_containers::bad_containers_say_why_data()
