@@ -11,11 +11,11 @@ constexpr unsigned long slot_active = 0x00ac71f3;
 // What cryptsetup writes into every key slot; libluksde's diffuser crashes on 0, and a large
 // count makes it allocate key bytes times stripes.
 constexpr unsigned long stripes_written = 4000;
-// The key derivation rounds that one password may cost. libluksde computes about 700,000
-// HMAC-SHA-512 rounds a second here (more of SHA-256 and SHA-1), and a check cannot be
-// interrupted: this many keep it under about 30 s, far more than cryptsetup sets for the fastest
-// machines of today.
-constexpr unsigned long long most_rounds = 20000000;
+// The seconds that one password's check may take here, for libluksde's check cannot be
+// interrupted. libluksde derives keys about a sixth as fast as cryptsetup, whose default of two
+// seconds' rounds, set on this machine, takes it about 12 s: a volume made on a machine twice as
+// fast still opens.
+constexpr unsigned long long most_seconds = 25;
 
 unsigned long big_endian(const unsigned char* bytes, int count)
 {
@@ -59,23 +59,33 @@ luks1_header parsed(const unsigned char* head)
     return header;
 }
 
-// The bytes of one PBKDF2 block of hash; the shortest known for a name not known.
-unsigned long hash_bytes(const std::string& hash)
+// A hash of the key derivation as the header names it, the bytes of one PBKDF2 block, and the
+// HMAC rounds a second that libluksde computes of it here (measured on a busy machine).
+struct derivation_hash {
+    std::string name;
+    unsigned long block_bytes;
+    unsigned long long rounds_per_second;
+};
+
+// A hash not known here counts as short as SHA-1 and as slow as SHA-512; its name, the header's
+// bytes, is not shown.
+derivation_hash hash_of(const std::string& name)
 {
-    if (hash == "sha256")
-        return 32;
-    if (hash == "sha512")
-        return 64;
-    return 20;
+    static const derivation_hash known[] = {
+        {"sha1", 20, 2400000}, {"sha256", 32, 1000000}, {"sha512", 64, 700000}};
+    for (const derivation_hash& hash : known) {
+        if (hash.name == name)
+            return hash;
+    }
+    return {"an unknown hash", 20, 700000};
 }
 
 // The HMAC rounds that a wrong password costs: each active key slot derives the key bytes from the
 // password in blocks of the hash's size, and the master key it yields is checked against the
 // digest.
-unsigned long long rounds_per_password(const luks1_header& header)
+unsigned long long rounds_per_password(const luks1_header& header, const derivation_hash& hash)
 {
-    const unsigned long blocks = (header.key_bytes + hash_bytes(header.hash) - 1) /
-                                 hash_bytes(header.hash);
+    const unsigned long blocks = (header.key_bytes + hash.block_bytes - 1) / hash.block_bytes;
     unsigned long long rounds = 0;
     for (const luks1_header::slot& slot : header.slots) {
         if (slot.active)
@@ -108,15 +118,16 @@ std::string luks1_refusal(const unsigned char* head)
     // all of SHA-256's: only a 256-bit key reads the right key slots.
     if (header.cipher_mode.rfind("cbc-essiv:", 0) == 0 &&
         (header.cipher_mode != "cbc-essiv:sha256" || header.key_bytes != 32))
-        return refusal("in mode " + header.cipher_mode + " with a " +
-                       std::to_string(header.key_bytes * 8) + "-bit master key");
+        return refusal("with ESSIV and a " + std::to_string(header.key_bytes * 8) +
+                       "-bit master key");
     if (std::none_of(std::begin(header.slots), std::end(header.slots),
                      [](const luks1_header::slot& slot) { return slot.active; }))
         return refusal("without a key slot in use");
-    const unsigned long long rounds = rounds_per_password(header);
+    const derivation_hash hash = hash_of(header.hash);
+    const unsigned long long rounds = rounds_per_password(header, hash);
+    const unsigned long long most_rounds = hash.rounds_per_second * most_seconds;
     if (rounds > most_rounds)
-        return refusal("that asks for " + std::to_string(rounds) +
-                       " key derivation rounds per password (more than " +
-                       std::to_string(most_rounds) + ")");
+        return refusal("that asks for " + std::to_string(rounds) + " key derivation rounds of " +
+                       hash.name + " per password (more than " + std::to_string(most_rounds) + ")");
     return {};
 }

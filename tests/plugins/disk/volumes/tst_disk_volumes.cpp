@@ -496,9 +496,7 @@ void tst_disk_volumes::volumes_not_opened_here_say_so_data()
     // wrong.
     QTest::newRow("LUKS1 with ESSIV and a 128-bit key")
         << "luks1 aes-cbc-essiv:sha256 128 sha256 \"$1\" \"$0/disk.luks\"" << "disk.luks" << ""
-        << "LUKS volume in mode cbc-essiv:sha256 with a 128-bit master key, which cannot be "
-           "opened here"
-        << 0;
+        << "LUKS volume with ESSIV and a 128-bit master key, which cannot be opened here" << 0;
     // Key slot 0, the one in use, split into stripes that crash libluksde's diffuser (0), make
     // it read past its buffer (4001), or take it a gigabyte of memory (2^25, in a sparse file).
     QTest::newRow("LUKS1 with 0 stripes")
@@ -519,27 +517,35 @@ void tst_disk_volumes::volumes_not_opened_here_say_so_data()
         << luks_256 + "\"$1\" \"$0/disk.luks\"" + patch("208", "\\0\\0\\336\\255")
         << "disk.luks" << ""
         << "LUKS volume without a key slot in use, which cannot be opened here" << 0;
-    // Rounds that hold one check of a password for longer than half a minute, which cannot be
-    // interrupted: in key slot 0 alone (2^32 - 1, and 25,000,000), and in the master key's digest
-    // and key slot 0 together (12,000,000 each).
+    // Rounds that hold one check of a password for longer than 25 s here, which cannot be
+    // interrupted: in key slot 0 alone (2^32 - 1, and 30,000,000 of SHA-256 and 20,000,000 of
+    // SHA-512, which is slower), and in the master key's digest and key slot 0 together
+    // (14,000,000 each).
     QTest::newRow("LUKS1 with an absurd number of rounds")
         << luks_256 + "\"$1\" \"$0/disk.luks\"" + patch("212", "\\377\\377\\377\\377")
         << "disk.luks" << ""
-        << "LUKS volume that asks for 4294968295 key derivation rounds per password (more than "
-           "20000000), which cannot be opened here"
+        << "LUKS volume that asks for 4294968295 key derivation rounds of sha256 per password "
+           "(more than 25000000), which cannot be opened here"
         << 0;
-    QTest::newRow("LUKS1 with 25,000,000 rounds")
-        << luks_256 + "\"$1\" \"$0/disk.luks\"" + patch("212", "\\001\\175\\170\\100")
+    QTest::newRow("LUKS1 with 30,000,000 rounds")
+        << luks_256 + "\"$1\" \"$0/disk.luks\"" + patch("212", "\\001\\311\\303\\200")
         << "disk.luks" << ""
-        << "LUKS volume that asks for 25001000 key derivation rounds per password (more than "
-           "20000000), which cannot be opened here"
+        << "LUKS volume that asks for 30001000 key derivation rounds of sha256 per password "
+           "(more than 25000000), which cannot be opened here"
         << 0;
-    QTest::newRow("LUKS1 with 12,000,000 rounds twice")
-        << luks_256 + "\"$1\" \"$0/disk.luks\"" + patch("212", "\\0\\267\\033\\000") +
-               patch("164", "\\0\\267\\033\\000")
+    QTest::newRow("LUKS1 with 20,000,000 rounds of SHA-512")
+        << "luks1 aes-cbc-plain64 256 sha512 \"$1\" \"$0/disk.luks\"" +
+               patch("212", "\\001\\061\\055\\000")
         << "disk.luks" << ""
-        << "LUKS volume that asks for 24000000 key derivation rounds per password (more than "
-           "20000000), which cannot be opened here"
+        << "LUKS volume that asks for 20001000 key derivation rounds of sha512 per password "
+           "(more than 17500000), which cannot be opened here"
+        << 0;
+    QTest::newRow("LUKS1 with 14,000,000 rounds twice")
+        << luks_256 + "\"$1\" \"$0/disk.luks\"" + patch("212", "\\0\\325\\237\\200") +
+               patch("164", "\\0\\325\\237\\200")
+        << "disk.luks" << ""
+        << "LUKS volume that asks for 28000000 key derivation rounds of sha256 per password "
+           "(more than 25000000), which cannot be opened here"
         << 0;
     QTest::newRow("LUKS2")
         << "truncate -s 20M \"$0/disk.luks\"; printf s3cret > \"$0/key\"; cryptsetup luksFormat "
