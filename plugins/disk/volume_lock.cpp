@@ -6,18 +6,10 @@
 
 namespace {
 
-unsigned long big_endian(const unsigned char* bytes, int count)
-{
-    unsigned long value = 0;
-    for (int i = 0; i < count; ++i)
-        value = value << 8 | bytes[i];
-    return value;
-}
-
 // LUKS2 is not read by libluksde; a LUKS1 header is checked before libluksde sees it.
 volume_lock luks_lock(const unsigned char* head)
 {
-    const unsigned long version = big_endian(head + 6, 2);
+    const unsigned version = head[6] << 8 | head[7];
     if (version != 1)
         return {lock_kind::luks, "LUKS" + std::to_string(version) +
                                      " volume, which cannot be opened here"};
