@@ -59,18 +59,32 @@ if command -v qemu-img >/dev/null; then
   qemu-img resize -q container-qcow2-grown.img 1M
   qemu-img convert -f raw -O vmdk fat12.img container-vmdk.img
   qemu-img convert -f raw -O vpc -o force_size=on fat12.img container-vhd.img
-  # Encrypted, with the password "secret": LUKS1 with a 256-bit key, and qcow2's own AES.
+  # Encrypted, with the password "secret": LUKS1 volumes (below), and qcow2's own AES.
   secret=(--object secret,id=s,data=secret)
   # cryptsetup writes the LUKS header (qemu-img cannot time SHA-256 rounds on a fast machine),
-  # qemu-img the sectors through it.
+  # qemu-img the sectors through it: keys of 256 and 128 bits, with ESSIV, hashed with SHA-256,
+  # SHA-1 and SHA-512; and the header alone of one with a 192-bit key (which qemu-img cannot
+  # write through). The one with a 128-bit key, its data right after its key slots, is whole
+  # within libFuzzer's default input size of 1 MiB; the others need -max_len=2400000.
   if command -v cryptsetup >/dev/null; then
     printf secret > luks.key
-    truncate -s 4M crypt-luks.img
-    cryptsetup luksFormat --type luks1 -q --cipher aes-cbc-plain64 --key-size 256 \
-      --pbkdf-force-iterations 1000 --key-file luks.key crypt-luks.img
-    truncate -s $((4096 * 512 + $(stat -c %s fat12.img))) crypt-luks.img
-    qemu-img convert -n -f raw fat12.img "${secret[@]}" \
-      --target-image-opts driver=luks,key-secret=s,file.filename=crypt-luks.img
+    while read -r name cipher bits hash align; do
+      truncate -s 4M "$name.img"
+      cryptsetup luksFormat --type luks1 -q --cipher "$cipher" --key-size "$bits" --hash "$hash" \
+        --align-payload "$align" --pbkdf-force-iterations 1000 --key-file luks.key "$name.img"
+      sectors=$(cryptsetup luksDump "$name.img" | sed -n 's/^Payload offset:[[:space:]]*//p')
+      truncate -s $((sectors * 512 + $(stat -c %s fat12.img))) "$name.img"
+      qemu-img convert -n -f raw fat12.img "${secret[@]}" \
+        --target-image-opts "driver=luks,key-secret=s,file.filename=$name.img"
+    done <<'VOLUMES'
+crypt-luks aes-cbc-plain64 256 sha256 4096
+crypt-luks-128 aes-cbc-plain64 128 sha1 8
+crypt-luks-essiv aes-cbc-essiv:sha256 256 sha512 8
+VOLUMES
+    truncate -s 4M crypt-luks-192.img
+    cryptsetup luksFormat --type luks1 -q --cipher aes-cbc-plain64 --key-size 192 \
+      --align-payload 8 --pbkdf-force-iterations 1000 --key-file luks.key crypt-luks-192.img
+    truncate -s 1M crypt-luks-192.img
     rm luks.key
   fi
   qemu-img convert -f raw -O qcow2 "${secret[@]}" -o encrypt.format=aes,encrypt.key-secret=s \

@@ -2,8 +2,9 @@
 // volumes; LUKS1 volumes and qcow images with their own AES, unlocked with the password asked
 // for, show the files that the tools extract from the plain image they were made of; a wrong
 // password is asked again, a cancelled prompt leaves one row that says so, and the volumes that
-// cannot be opened here (LUKS2, LUKS1 with a 512-bit key, damaged BitLocker and FileVault
-// headers) say so without taking the process down.
+// cannot be opened here (LUKS2; LUKS1 whose key size, stripes or key derivation rounds libluksde
+// cannot take, or whose ESSIV it reads wrongly; damaged BitLocker and FileVault headers) say so
+// without taking the process down.
 #include "../common/child_run.h"
 #include "../common/disk_kit.h"
 #include "../common/loaded_plugin.h"
@@ -207,6 +208,14 @@ const QString luks1_function =
 const QString luks_256 = "luks1 aes-cbc-plain64 256 sha256 ";
 // A 512-bit key: AES-256 in XTS mode, the default of cryptsetup.
 const QString luks_512 = "luks1 aes-xts-plain64 512 sha256 ";
+// Four bytes written at offset into "$0/disk.luks" (octal escapes of printf).
+QString patch(const QString& offset, const QString& bytes)
+{
+    return "; printf '" + bytes + "' | dd of=\"$0/disk.luks\" bs=1 seek=" + offset +
+           " conv=notrunc status=none";
+}
+// Where the stripes of key slot 0 lie in a LUKS1 header.
+const QString slot0_stripes = "252";
 const QString qcow_secret = "qemu-img convert -f raw --object secret,id=s,data=s3cret ";
 // A GPT disk of one partition from 1 MiB to its end that holds $0/part.
 const QString into_gpt =
@@ -329,6 +338,9 @@ void tst_disk_volumes::unlocked_volumes_show_their_files_data()
         << "luks1 aes-cbc-essiv:sha256 256 sha256 \"$2\" \"$0/disk.luks\""
         << "disk.luks" << kind::ext4 << "";
     // Hashed with SHA-512, which the older copy of libhmac in libbde and libfvde gets wrong.
+    QTest::newRow("LUKS1 with a 128-bit key holding FAT")
+        << "luks1 aes-cbc-plain64 128 sha256 \"$1\" \"$0/disk.luks\"" << "disk.luks" << kind::fat
+        << "";
     QTest::newRow("LUKS1 with SHA-512 holding FAT")
         << "luks1 aes-cbc-plain64 256 sha512 \"$1\" \"$0/disk.luks\"" << "disk.luks" << kind::fat
         << "";
@@ -469,18 +481,71 @@ void tst_disk_volumes::volumes_not_opened_here_say_so_data()
         << luks_512 + "\"$1\" \"$0/part\"" + into_gpt << "disk.img" << "1 partition, LUKS ("
         << "LUKS volume with a 512-bit master key, which cannot be opened here" << 0;
     QTest::newRow("LUKS1 with an absurd key size")
-        << luks_256 + "\"$1\" \"$0/disk.luks\"; printf '\\377\\377\\377\\377' | "
-                      "dd of=\"$0/disk.luks\" bs=1 seek=108 conv=notrunc status=none"
+        << luks_256 + "\"$1\" \"$0/disk.luks\"" + patch("108", "\\377\\377\\377\\377")
         << "disk.luks" << ""
-        << "LUKS volume with a 34359738360-bit master key, which cannot be opened here"
+        << "LUKS volume with a 34359738360-bit master key, which cannot be opened here" << 0;
+    // Key material of 24 x 4000 bytes, which libluksde reads past its buffer's end (and on
+    // which qemu-img aborts: cryptsetup makes the volume alone).
+    QTest::newRow("LUKS1 with a 192-bit key")
+        << "truncate -s 4M \"$0/disk.luks\"; printf s3cret > \"$0/key\"; cryptsetup luksFormat "
+           "--type luks1 -q --cipher aes-cbc-plain64 --key-size 192 --pbkdf-force-iterations 1000 "
+           "--key-file \"$0/key\" \"$0/disk.luks\""
+        << "disk.luks" << ""
+        << "LUKS volume with a 192-bit master key, which cannot be opened here" << 0;
+    // libluksde reads the key slots of this valid volume wrongly, and calls the right password
+    // wrong.
+    QTest::newRow("LUKS1 with ESSIV and a 128-bit key")
+        << "luks1 aes-cbc-essiv:sha256 128 sha256 \"$1\" \"$0/disk.luks\"" << "disk.luks" << ""
+        << "LUKS volume with ESSIV and a 128-bit master key, which cannot be opened here" << 0;
+    // Key slot 0, the one in use, split into stripes that crash libluksde's diffuser (0), make
+    // it read past its buffer (4001), or take it a gigabyte of memory (2^25, in a sparse file).
+    QTest::newRow("LUKS1 with 0 stripes")
+        << luks_256 + "\"$1\" \"$0/disk.luks\"" + patch(slot0_stripes, "\\0\\0\\0\\0")
+        << "disk.luks" << ""
+        << "LUKS volume with key slots split into 0 stripes, which cannot be opened here" << 0;
+    QTest::newRow("LUKS1 with 4001 stripes")
+        << luks_256 + "\"$1\" \"$0/disk.luks\"" + patch(slot0_stripes, "\\0\\0\\017\\241")
+        << "disk.luks" << ""
+        << "LUKS volume with key slots split into 4001 stripes, which cannot be opened here" << 0;
+    QTest::newRow("LUKS1 with 2^25 stripes")
+        << luks_256 + "\"$1\" \"$0/disk.luks\"" + patch(slot0_stripes, "\\2\\0\\0\\0") +
+               "; truncate -s 1100M \"$0/disk.luks\""
+        << "disk.luks" << ""
+        << "LUKS volume with key slots split into 33554432 stripes, which cannot be opened here"
         << 0;
-    // Key slot 0, the one that qemu-img fills, asks for 2^32 - 1 rounds.
-    QTest::newRow("LUKS1 with an absurd number of rounds")
-        << luks_256 + "\"$1\" \"$0/disk.luks\"; printf '\377\377\377\377' | "
-                      "dd of=\"$0/disk.luks\" bs=1 seek=212 conv=notrunc status=none"
+    QTest::newRow("LUKS1 without a key slot in use")
+        << luks_256 + "\"$1\" \"$0/disk.luks\"" + patch("208", "\\0\\0\\336\\255")
         << "disk.luks" << ""
-        << "LUKS volume that asks for more than 200000000 key derivation rounds, which cannot be "
-           "opened here"
+        << "LUKS volume without a key slot in use, which cannot be opened here" << 0;
+    // Rounds that hold one check of a password for longer than 25 s here, which cannot be
+    // interrupted: in key slot 0 alone (2^32 - 1, and 30,000,000 of SHA-256 and 20,000,000 of
+    // SHA-512, which is slower), and in the master key's digest and key slot 0 together
+    // (14,000,000 each).
+    QTest::newRow("LUKS1 with an absurd number of rounds")
+        << luks_256 + "\"$1\" \"$0/disk.luks\"" + patch("212", "\\377\\377\\377\\377")
+        << "disk.luks" << ""
+        << "LUKS volume that asks for 4294968295 key derivation rounds of sha256 per password "
+           "(more than 25000000), which cannot be opened here"
+        << 0;
+    QTest::newRow("LUKS1 with 30,000,000 rounds")
+        << luks_256 + "\"$1\" \"$0/disk.luks\"" + patch("212", "\\001\\311\\303\\200")
+        << "disk.luks" << ""
+        << "LUKS volume that asks for 30001000 key derivation rounds of sha256 per password "
+           "(more than 25000000), which cannot be opened here"
+        << 0;
+    QTest::newRow("LUKS1 with 20,000,000 rounds of SHA-512")
+        << "luks1 aes-cbc-plain64 256 sha512 \"$1\" \"$0/disk.luks\"" +
+               patch("212", "\\001\\061\\055\\000")
+        << "disk.luks" << ""
+        << "LUKS volume that asks for 20001000 key derivation rounds of sha512 per password "
+           "(more than 17500000), which cannot be opened here"
+        << 0;
+    QTest::newRow("LUKS1 with 14,000,000 rounds twice")
+        << luks_256 + "\"$1\" \"$0/disk.luks\"" + patch("212", "\\0\\325\\237\\200") +
+               patch("164", "\\0\\325\\237\\200")
+        << "disk.luks" << ""
+        << "LUKS volume that asks for 28000000 key derivation rounds of sha256 per password "
+           "(more than 25000000), which cannot be opened here"
         << 0;
     QTest::newRow("LUKS2")
         << "truncate -s 20M \"$0/disk.luks\"; printf s3cret > \"$0/key\"; cryptsetup luksFormat "
