@@ -1,5 +1,6 @@
 #include "apfs_pool.h"
 
+#include "apfs_volume_check.h"
 #include "file_system.h"
 #include "folder_enum.h"
 #include "list_enum.h"
@@ -73,6 +74,11 @@ private:
         if (volume.flags & TSK_POOL_VOLUME_FLAG_ENCRYPTED) {
             image_->trace("the APFS volume " + name + " is encrypted, which is not read here");
             return new notice_item(name + ": encrypted, not read here");
+        }
+        const std::string fault = apfs_volume_fault(*image_, *pool_, volume.block);
+        if (!fault.empty()) {
+            image_->trace("the APFS volume " + name + " cannot be read: " + fault);
+            return new notice_item(name + ": cannot be read: " + fault);
         }
         std::shared_ptr<file_system> fs = file_system::open_in_pool(image_, pool_, volume.block);
         if (!fs) {

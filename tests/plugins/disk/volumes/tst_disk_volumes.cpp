@@ -1,9 +1,10 @@
 // The disk image plug-in on APFS containers and encrypted volumes: mkapfs's containers show their
-// volumes; LUKS1 volumes and qcow images with their own AES, unlocked with the password asked
-// for, show the files that the tools extract from the plain image they were made of; a wrong
-// password is asked again, a cancelled prompt leaves one row that says so, and the volumes that
-// cannot be opened here (LUKS2, LUKS1 with a 512-bit key, damaged BitLocker and FileVault
-// headers) say so without taking the process down.
+// volumes, and a volume whose object map does not hold its file tree says so; LUKS1 volumes and
+// qcow images with their own AES, unlocked with the password asked for, show the files that the
+// tools extract from the plain image they were made of; a wrong password is asked again, a
+// cancelled prompt leaves one row that says so, and the volumes that cannot be opened here (LUKS2,
+// LUKS1 with a 512-bit key, damaged BitLocker and FileVault headers) say so without taking the
+// process down.
 #include "../common/child_run.h"
 #include "../common/disk_kit.h"
 #include "../common/loaded_plugin.h"
@@ -165,18 +166,58 @@ void set_apfs_checksum(char* block, int size)
     qToLittleEndian<quint64>(second << 32 | first, block);
 }
 
+// Writes bytes at offset into the APFS object at byte at of the image at path (one block of 4096
+// bytes, which must be of the given kind: "APSB" for a volume superblock, empty for any), and
+// makes its checksum right again.
+bool patch_apfs_object(const QString& path, qint64 at, const QByteArray& kind, int offset,
+                       const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(at))
+        return false;
+    QByteArray block = file.read(4096);
+    if (block.size() != 4096 || (!kind.isEmpty() && block.mid(32, 4) != kind))
+        return false;
+    block.replace(offset, bytes.size(), bytes);
+    set_apfs_checksum(block.data(), int(block.size()));
+    return file.seek(at) && file.write(block) == block.size();
+}
+
 // Gives the APFS volume whose superblock is at byte offset of the image at path a role.
 bool set_apfs_role(const QString& path, qint64 offset, quint16 role)
 {
+    char bytes[2];
+    qToLittleEndian<quint16>(role, bytes);
+    return patch_apfs_object(path, offset, "APSB", 964, QByteArray(bytes, 2));
+}
+
+// A little-endian number of the image at path.
+quint64 image_number(const QString& path, qint64 at, int size)
+{
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite) || !file.seek(offset))
-        return false;
-    QByteArray block = file.read(4096);
-    if (block.size() != 4096 || block.mid(32, 4) != "APSB")
-        return false;
-    qToLittleEndian<quint16>(role, block.data() + 964);
-    set_apfs_checksum(block.data(), int(block.size()));
-    return file.seek(offset) && file.write(block) == block.size();
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(at))
+        return 0;
+    const QByteArray bytes = file.read(size).leftJustified(8, '\0');
+    return qFromLittleEndian<quint64>(bytes.constData());
+}
+
+// Which object of an APFS volume a test changes.
+enum class apfs_part { superblock, map_root_node, first_map_key };
+
+// Where part lies in the image at path whose volume superblock is at block volume: the superblock
+// names its object map (apfs_omap_oid), which names the root node of its B-tree (om_tree_oid),
+// whose first table entry gives the first key's place in the key area.
+qint64 apfs_place(const QString& path, qint64 volume, apfs_part part)
+{
+    if (part == apfs_part::superblock)
+        return volume * 4096;
+    const qint64 map = qint64(image_number(path, volume * 4096 + 128, 8));
+    const qint64 node = qint64(image_number(path, map * 4096 + 48, 8)) * 4096;
+    if (part == apfs_part::map_root_node)
+        return node;
+    const qint64 table = node + 56 + qint64(image_number(path, node + 40, 2));
+    const qint64 keys = table + qint64(image_number(path, node + 42, 2));
+    return keys + qint64(image_number(path, table, 2));
 }
 
 // The block of the first volume superblock, as TSK's pstat shows it.
@@ -234,6 +275,8 @@ private slots:
     void volumes_not_opened_here_say_so();
     void apfs_containers_show_their_volumes_data();
     void apfs_containers_show_their_volumes();
+    void apfs_volumes_whose_file_tree_is_not_mapped_say_so_data();
+    void apfs_volumes_whose_file_tree_is_not_mapped_say_so();
 
 private:
     // What the plug-in shows of the file at path or, with enter, of the top-level row whose name
@@ -577,6 +620,47 @@ void tst_disk_volumes::apfs_containers_show_their_volumes()
     QCOMPARE(result.rows, QStringList{row});
     QVERIFY(result.files.isEmpty());
     QVERIFY(result.labels.isEmpty());
+}
+
+void tst_disk_volumes::apfs_volumes_whose_file_tree_is_not_mapped_say_so_data()
+{
+    QTest::addColumn<apfs_part>("part");
+    QTest::addColumn<int>("offset");  // into the part
+    QTest::addColumn<QByteArray>("bytes");
+    // apfs_root_tree_oid
+    QTest::newRow("no file tree") << apfs_part::superblock << 136 << QByteArray(8, '\0');
+    // The lowest byte of the key's ok_oid: mkapfs maps the file tree as object 1027 (0x403).
+    QTest::newRow("object map key changed") << apfs_part::first_map_key << 0 << QByteArray("\x7f");
+    // btn_nkeys
+    QTest::newRow("object map without keys") << apfs_part::map_root_node << 36
+                                             << QByteArray(4, '\0');
+}
+
+void tst_disk_volumes::apfs_volumes_whose_file_tree_is_not_mapped_say_so()
+{
+    QFETCH(apfs_part, part);
+    QFETCH(int, offset);
+    QFETCH(QByteArray, bytes);
+    const QString folder = work_.filePath("apfs");
+    QVERIFY(make("truncate -s 128M \"$0/disk.apfs\"; mkapfs -L Empty \"$0/disk.apfs\" >/dev/null",
+                 folder));
+    const QString path = folder + "/disk.apfs";
+    const qint64 volume = apsb_block(path);
+    QVERIFY(volume > 0);
+    // The changed object is patched within its block, whose checksum is made right again.
+    const qint64 at = apfs_place(path, volume, part);
+    QVERIFY(patch_apfs_object(path, at / 4096 * 4096, part == apfs_part::superblock ? "APSB" : "",
+                              int(at % 4096) + offset, bytes));
+    const child_result child =
+        run_in_child([&] { return serialized(open(path, {})); }, 20, 200);
+    QVERIFY2(child.failure.isEmpty(), qPrintable(child.failure));
+    const shown result = deserialized(child.output);
+    QVERIFY(result.accepted);
+    QCOMPARE(result.rows,
+             QStringList{"Empty: cannot be read: its object map does not hold its file tree"});
+    QVERIFY2(result.traces.contains("the APFS volume Empty cannot be read: its object map does "
+                                    "not hold its file tree"),
+             qPrintable(result.traces));
 }
 
 QTEST_GUILESS_MAIN(tst_disk_volumes)
