@@ -1,5 +1,7 @@
 #include "apfs_volume_check.h"
 
+#include "apfs_checksum.h"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -44,6 +46,7 @@ constexpr std::uint64_t max_block_size = 65536;
 // Far more levels than a map of every block of the largest container needs.
 constexpr unsigned int max_levels = 16;
 
+// One APFS object, read whole; its numbers are little-endian.
 class object {
 public:
     explicit object(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) {}
@@ -59,19 +62,7 @@ public:
     std::uint32_t type() const { return std::uint32_t(number(type_at, 4)); }
     std::uint32_t subtype() const { return std::uint32_t(number(subtype_at, 4)); }
 
-    // The Fletcher-64 checksum of everything after the checksum itself, as APFS keeps it.
-    bool checksum_holds() const
-    {
-        constexpr std::uint64_t modulus = 0xffffffff;
-        std::uint64_t low = 0, high = 0;
-        for (std::size_t at = 8; at + 4 <= bytes_.size(); at += 4) {
-            low = (low + number(at, 4)) % modulus;
-            high = (high + low) % modulus;
-        }
-        const std::uint64_t first = modulus - (low + high) % modulus;
-        const std::uint64_t second = modulus - (low + first) % modulus;
-        return (second << 32 | first) == number(0, 8);
-    }
+    bool checksum_holds() const { return apfs_checksum_holds(bytes_.data(), bytes_.size()); }
 
 private:
     std::vector<unsigned char> bytes_;
