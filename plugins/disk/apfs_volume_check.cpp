@@ -10,6 +10,7 @@ namespace {
 
 // The object header (obj_phys_t) that every APFS object starts with.
 constexpr std::size_t header_size = 32;
+constexpr std::size_t xid_at = 16;
 constexpr std::size_t type_at = 24;
 constexpr std::size_t subtype_at = 28;
 constexpr std::uint32_t type_mask = 0x0000ffff;
@@ -61,6 +62,7 @@ public:
     }
     std::uint32_t type() const { return std::uint32_t(number(type_at, 4)); }
     std::uint32_t subtype() const { return std::uint32_t(number(subtype_at, 4)); }
+    std::uint64_t xid() const { return number(xid_at, 8); }
 
     bool checksum_holds() const { return apfs_checksum_holds(bytes_.data(), bytes_.size()); }
 
@@ -106,7 +108,7 @@ private:
     const TSK_POOL_INFO& pool_;
 };
 
-// One node's entries, each checked to lie inside the node.
+// The entries of one node of an object map's B-tree.
 class map_node_entries {
 public:
     explicit map_node_entries(const object& node)
@@ -119,27 +121,37 @@ public:
     {
     }
 
-    bool well_formed() const
+    // Whether the node is of fixed-size entries that all lie inside it, and a leaf just when its
+    // level is 0.
+    bool sound() const
     {
-        return (flags_ & node_fixed_size) && keys_ <= values_end_ && table_ + 4 * count_ <= keys_;
+        if (!(flags_ & node_fixed_size) || leaf() != (level_ == 0) || keys_ > values_end_ ||
+            table_ + 4 * count_ > keys_)
+            return false;
+        for (std::uint64_t i = 0; i < count_; ++i) {
+            if (key_place(i) + map_key_size > values_end_ || value_back(i) < value_size() ||
+                value_back(i) > values_end_ - keys_)
+                return false;
+        }
+        return true;
     }
     bool leaf() const { return flags_ & node_leaf; }
     unsigned int level() const { return level_; }
     std::uint64_t count() const { return count_; }
-    // Where the key and the value of entry i lie; 0 when outside the node.
-    std::size_t key_at(std::uint64_t i) const
+    std::uint64_t key_oid(std::uint64_t i) const { return node_.number(key_place(i), 8); }
+    std::uint64_t key_xid(std::uint64_t i) const { return node_.number(key_place(i) + 8, 8); }
+    // A leaf's value: where the object lies. An inner node's: where its child lies.
+    std::uint64_t block(std::uint64_t i) const
     {
-        const std::size_t at = keys_ + node_.number(table_ + 4 * i, 2);
-        return at + map_key_size <= values_end_ ? at : 0;
-    }
-    std::size_t value_at(std::uint64_t i) const
-    {
-        const std::size_t back = node_.number(table_ + 4 * i + 2, 2);
-        const std::size_t size = leaf() ? map_value_size : child_value_size;
-        return back >= size && values_end_ - back >= keys_ ? values_end_ - back : 0;
+        const std::size_t at = values_end_ - value_back(i);
+        return node_.number(leaf() ? at + map_value_paddr_at : at, 8);
     }
 
 private:
+    std::size_t key_place(std::uint64_t i) const { return keys_ + node_.number(table_ + 4 * i, 2); }
+    std::size_t value_back(std::uint64_t i) const { return node_.number(table_ + 4 * i + 2, 2); }
+    std::size_t value_size() const { return leaf() ? map_value_size : child_value_size; }
+
     const object& node_;
     std::uint16_t flags_;
     unsigned int level_;
@@ -151,56 +163,83 @@ private:
 
 enum class lookup { found, absent, damaged };
 
-// The value of the entry of node that holds oid (the latest, in a leaf) or, in an inner node, of
-// the child where it would be; absent when there is none. The keys must rise, whatever way TSK
-// searches them.
-lookup entry_for(const object& node, const map_node_entries& entries, std::uint64_t oid,
-                 std::size_t* value)
-{
-    lookup result = lookup::absent;
-    std::uint64_t last_oid = 0, last_xid = 0;
-    for (std::uint64_t i = 0; i < entries.count(); ++i) {
-        const std::size_t key = entries.key_at(i), at = entries.value_at(i);
-        if (key == 0 || at == 0)
-            return lookup::damaged;
-        const std::uint64_t key_oid = node.number(key, 8), key_xid = node.number(key + 8, 8);
-        if (i > 0 && (key_oid < last_oid || (key_oid == last_oid && key_xid <= last_xid)))
-            return lookup::damaged;
-        last_oid = key_oid;
-        last_xid = key_xid;
-        if (key_oid == oid || (key_oid < oid && !entries.leaf())) {
-            *value = at;
-            result = lookup::found;
-        }
+// An object looked up in an object map's B-tree the way TSK looks for it, so that what this
+// finds TSK finds: TSK trusts every node it visits, and on its way into a child it also opens
+// that child's first entries down to a leaf.
+class map_search {
+public:
+    // TSK takes an object's latest version up to the xid of the tree's root node.
+    map_search(const container& blocks, std::uint64_t oid, std::uint64_t xid)
+        : blocks_(blocks), oid_(oid), xid_(xid)
+    {
     }
-    return result;
-}
 
-// Looks oid up in the object map's B-tree whose root node is at block root, down to its leaf;
-// found, with the object's block, when the map holds it.
-lookup look_up(const container& blocks, std::uint64_t root, std::uint64_t oid,
-               std::uint64_t* block)
-{
-    std::optional<object> node = blocks.map_node(root);
-    std::optional<unsigned int> above;
-    while (node) {
-        const map_node_entries entries(*node);
-        if (!entries.well_formed() || entries.level() >= max_levels ||
-            (above && entries.level() + 1 != *above) || entries.leaf() != (entries.level() == 0))
+    // Looks the object up below the node at block, of the given level (any for the root);
+    // found, with the object's block, when the map holds it.
+    lookup find(std::uint64_t block, std::optional<unsigned int> level, std::uint64_t* found) const
+    {
+        const std::optional<object> node = sound_node(block, level);
+        if (!node)
             return lookup::damaged;
-        std::size_t value = 0;
-        const lookup step = entry_for(*node, entries, oid, &value);
-        if (step != lookup::found)
-            return step;
-        if (entries.leaf()) {
-            *block = node->number(value + map_value_paddr_at, 8);
-            return lookup::found;
+        const map_node_entries entries(*node);
+        for (std::uint64_t i = entries.count(); i-- > 0;) {
+            const std::int64_t order = order_of(entries, i);
+            if (entries.leaf() && order == 0) {
+                *found = entries.block(i);
+                return lookup::found;
+            }
+            if (entries.leaf() && order < 0)
+                break;
+            if (!entries.leaf() && order <= 0) {
+                const unsigned int below = entries.level() - 1;
+                if (!first_path_sound(entries.block(i), below))
+                    return lookup::damaged;
+                return find(entries.block(i), below, found);
+            }
         }
-        above = entries.level();
-        node = blocks.map_node(node->number(value, 8));
+        return lookup::absent;
     }
-    return lookup::damaged;
-}
+
+private:
+    // The node at block, when it is a sound node of an object map of the given level.
+    std::optional<object> sound_node(std::uint64_t block, std::optional<unsigned int> level) const
+    {
+        std::optional<object> node = blocks_.map_node(block);
+        if (!node)
+            return std::nullopt;
+        const map_node_entries entries(*node);
+        const bool level_holds = level ? entries.level() == *level : entries.level() < max_levels;
+        if (!entries.sound() || !level_holds)
+            return std::nullopt;
+        return node;
+    }
+
+    // Whether the nodes from the one at block down its first entries are sound. Each is a level
+    // lower than the one above, so that a loop ends as damage.
+    bool first_path_sound(std::uint64_t block, unsigned int level) const
+    {
+        while (const std::optional<object> node = sound_node(block, level)) {
+            const map_node_entries entries(*node);
+            if (entries.leaf() || entries.count() == 0)
+                return true;
+            block = entries.block(0);
+            --level;
+        }
+        return false;
+    }
+
+    // Where entry i lies against the object, as TSK orders them (with its wrap-around): keys of
+    // the object's oid that are newer than the xid come after it.
+    std::int64_t order_of(const map_node_entries& entries, std::uint64_t i) const
+    {
+        const std::uint64_t oid = entries.key_oid(i), xid = entries.key_xid(i);
+        return static_cast<std::int64_t>(oid == oid_ && xid > xid_ ? xid - xid_ : oid - oid_);
+    }
+
+    const container& blocks_;
+    std::uint64_t oid_;
+    std::uint64_t xid_;
+};
 
 } // namespace
 
@@ -216,9 +255,12 @@ std::string apfs_volume_fault(const tsk_image& image, const TSK_POOL_INFO& pool,
     if (!map || (tree_type & storage_mask) != storage_physical ||
         (tree_type & type_mask) != type_btree)
         return "its object map is damaged";
+    const std::optional<object> root = blocks.map_node(map->number(omap_tree_at, 8));
+    if (!root)
+        return "its object map is damaged";
+    const map_search search(blocks, volume->number(volume_root_tree_at, 8), root->xid());
     std::uint64_t root_tree = 0;
-    switch (look_up(blocks, map->number(omap_tree_at, 8),
-                    volume->number(volume_root_tree_at, 8), &root_tree)) {
+    switch (search.find(map->number(omap_tree_at, 8), std::nullopt, &root_tree)) {
     case lookup::damaged:
         return "its object map is damaged";
     case lookup::absent:

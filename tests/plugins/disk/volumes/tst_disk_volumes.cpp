@@ -1,10 +1,10 @@
 // The disk image plug-in on APFS containers and encrypted volumes: mkapfs's containers show their
-// volumes, and a volume whose object map does not hold its file tree says so; LUKS1 volumes and
-// qcow images with their own AES, unlocked with the password asked for, show the files that the
-// tools extract from the plain image they were made of; a wrong password is asked again, a
-// cancelled prompt leaves one row that says so, and the volumes that cannot be opened here (LUKS2,
-// LUKS1 with a 512-bit key, damaged BitLocker and FileVault headers) say so without taking the
-// process down.
+// volumes, and a volume whose object map is broken or lacks its file tree says so; LUKS1 volumes
+// and qcow images with their own AES, unlocked with the password asked for, show the files that
+// the tools extract from the plain image they were made of; a wrong password is asked again, a
+// cancelled prompt leaves one row that says so, and the volumes that cannot be opened here
+// (LUKS2, LUKS1 with a 512-bit key, damaged BitLocker and FileVault headers) say so without
+// taking the process down.
 #include "../common/child_run.h"
 #include "../common/disk_kit.h"
 #include "../common/loaded_plugin.h"
@@ -204,6 +204,9 @@ quint64 image_number(const QString& path, qint64 at, int size)
 // Which object of an APFS volume a test changes.
 enum class apfs_part { superblock, map_root_node, first_map_key };
 
+// Changes to an APFS object: bytes by their offset.
+using apfs_patches = QMap<int, QByteArray>;
+
 // Where part lies in the image at path whose volume superblock is at block volume: the superblock
 // names its object map (apfs_omap_oid), which names the root node of its B-tree (om_tree_oid),
 // whose first table entry gives the first key's place in the key area.
@@ -275,8 +278,8 @@ private slots:
     void volumes_not_opened_here_say_so();
     void apfs_containers_show_their_volumes_data();
     void apfs_containers_show_their_volumes();
-    void apfs_volumes_whose_file_tree_is_not_mapped_say_so_data();
-    void apfs_volumes_whose_file_tree_is_not_mapped_say_so();
+    void apfs_volumes_with_a_broken_object_map_say_why_data();
+    void apfs_volumes_with_a_broken_object_map_say_why();
 
 private:
     // What the plug-in shows of the file at path or, with enter, of the top-level row whose name
@@ -622,44 +625,65 @@ void tst_disk_volumes::apfs_containers_show_their_volumes()
     QVERIFY(result.labels.isEmpty());
 }
 
-void tst_disk_volumes::apfs_volumes_whose_file_tree_is_not_mapped_say_so_data()
+void tst_disk_volumes::apfs_volumes_with_a_broken_object_map_say_why_data()
 {
     QTest::addColumn<apfs_part>("part");
-    QTest::addColumn<int>("offset");  // into the part
-    QTest::addColumn<QByteArray>("bytes");
+    // Offsets into the part, and the bytes written there; empty bytes stand for the number of the
+    // part's own block.
+    QTest::addColumn<apfs_patches>("patches");
+    QTest::addColumn<QString>("why");
+    const QString unmapped = "its object map does not hold its file tree";
     // apfs_root_tree_oid
-    QTest::newRow("no file tree") << apfs_part::superblock << 136 << QByteArray(8, '\0');
+    QTest::newRow("no file tree")
+        << apfs_part::superblock << apfs_patches{{136, QByteArray(8, '\0')}} << unmapped;
     // The lowest byte of the key's ok_oid: mkapfs maps the file tree as object 1027 (0x403).
-    QTest::newRow("object map key changed") << apfs_part::first_map_key << 0 << QByteArray("\x7f");
+    QTest::newRow("object map key changed")
+        << apfs_part::first_map_key << apfs_patches{{0, "\x7f"}} << unmapped;
+    // The lowest byte of the key's ok_xid: a version newer than the tree (mkapfs writes both at 1)
+    // is not the one the tree maps.
+    QTest::newRow("object map key newer than its tree")
+        << apfs_part::first_map_key << apfs_patches{{8, "\x02"}} << unmapped;
     // btn_nkeys
-    QTest::newRow("object map without keys") << apfs_part::map_root_node << 36
-                                             << QByteArray(4, '\0');
+    QTest::newRow("object map without keys")
+        << apfs_part::map_root_node << apfs_patches{{36, QByteArray(4, '\0')}} << unmapped;
+    // The root node made an inner node (btn_flags root and fixed-size, btn_level 1) whose one
+    // child is itself.
+    QTest::newRow("object map node that is its own child")
+        << apfs_part::map_root_node
+        << apfs_patches{{32, QByteArray("\x05\x00\x01\x00", 4)}, {4096 - 40 - 16, {}}}
+        << "its object map is damaged";
 }
 
-void tst_disk_volumes::apfs_volumes_whose_file_tree_is_not_mapped_say_so()
+void tst_disk_volumes::apfs_volumes_with_a_broken_object_map_say_why()
 {
     QFETCH(apfs_part, part);
-    QFETCH(int, offset);
-    QFETCH(QByteArray, bytes);
+    QFETCH(apfs_patches, patches);
+    QFETCH(QString, why);
     const QString folder = work_.filePath("apfs");
     QVERIFY(make("truncate -s 128M \"$0/disk.apfs\"; mkapfs -L Empty \"$0/disk.apfs\" >/dev/null",
                  folder));
     const QString path = folder + "/disk.apfs";
     const qint64 volume = apsb_block(path);
     QVERIFY(volume > 0);
-    // The changed object is patched within its block, whose checksum is made right again.
+    // Each change is made within its block, whose checksum is made right again.
     const qint64 at = apfs_place(path, volume, part);
-    QVERIFY(patch_apfs_object(path, at / 4096 * 4096, part == apfs_part::superblock ? "APSB" : "",
-                              int(at % 4096) + offset, bytes));
+    for (auto patch = patches.begin(); patch != patches.end(); ++patch) {
+        QByteArray bytes = patch.value();
+        if (bytes.isEmpty()) {
+            bytes.resize(8);
+            qToLittleEndian<quint64>(quint64(at / 4096), bytes.data());
+        }
+        QVERIFY(patch_apfs_object(path, at / 4096 * 4096,
+                                  part == apfs_part::superblock ? "APSB" : "",
+                                  int(at % 4096) + patch.key(), bytes));
+    }
     const child_result child =
         run_in_child([&] { return serialized(open(path, {})); }, 20, 200);
     QVERIFY2(child.failure.isEmpty(), qPrintable(child.failure));
     const shown result = deserialized(child.output);
     QVERIFY(result.accepted);
-    QCOMPARE(result.rows,
-             QStringList{"Empty: cannot be read: its object map does not hold its file tree"});
-    QVERIFY2(result.traces.contains("the APFS volume Empty cannot be read: its object map does "
-                                    "not hold its file tree"),
+    QCOMPARE(result.rows, QStringList{"Empty: cannot be read: " + why});
+    QVERIFY2(result.traces.contains("the APFS volume Empty cannot be read: " + why),
              qPrintable(result.traces));
 }
 
