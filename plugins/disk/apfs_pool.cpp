@@ -1,6 +1,6 @@
 #include "apfs_pool.h"
 
-#include "apfs_volume_check.h"
+#include "apfs_check.h"
 #include "file_system.h"
 #include "folder_enum.h"
 #include "list_enum.h"
@@ -108,6 +108,20 @@ private:
     std::shared_ptr<const TSK_POOL_INFO> pool_;
 };
 
+// A container that TSK cannot be given: one row that says why.
+class unreadable_pool final : public folder_source {
+public:
+    explicit unreadable_pool(std::string why) : why_(std::move(why)) {}
+    qv::enumerator<qv::item>* children() const override
+    {
+        const std::string row = "APFS container: cannot be read: " + why_;
+        return new list_enum<qv::item>({new notice_item(row)});
+    }
+
+private:
+    std::string why_;
+};
+
 } // namespace
 
 pool_listing open_pool(const std::shared_ptr<tsk_image>& image, unsigned long long offset)
@@ -116,6 +130,12 @@ pool_listing open_pool(const std::shared_ptr<tsk_image>& image, unsigned long lo
     char magic[4] = {};
     if (!image->read(offset + 32, magic, sizeof magic) || std::memcmp(magic, "NXSB", 4) != 0)
         return {};
+    const std::string fault = apfs_container_fault(*image, offset);
+    if (!fault.empty()) {
+        image->trace("the APFS container at byte " + std::to_string(offset) +
+                     " cannot be read: " + fault);
+        return {std::make_shared<unreadable_pool>(fault), offset};
+    }
     const TSK_POOL_INFO* pool =
         tsk_pool_open_img_sing(image->info(), static_cast<TSK_OFF_T>(offset), TSK_POOL_TYPE_DETECT);
     if (!pool) {

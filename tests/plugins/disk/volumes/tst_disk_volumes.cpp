@@ -1,10 +1,10 @@
 // The disk image plug-in on APFS containers and encrypted volumes: mkapfs's containers show their
-// volumes, and a volume whose object map is broken or lacks its file tree says so; LUKS1 volumes
-// and qcow images with their own AES, unlocked with the password asked for, show the files that
-// the tools extract from the plain image they were made of; a wrong password is asked again, a
-// cancelled prompt leaves one row that says so, and the volumes that cannot be opened here
-// (LUKS2, LUKS1 with a 512-bit key, damaged BitLocker and FileVault headers) say so without
-// taking the process down.
+// volumes, and a container or volume whose object map is broken or lacks the file tree says so;
+// LUKS1 volumes and qcow images with their own AES, unlocked with the password asked for, show
+// the files that the tools extract from the plain image they were made of; a wrong password is
+// asked again, a cancelled prompt leaves one row that says so, and the volumes that cannot be
+// opened here (LUKS2, LUKS1 with a 512-bit key, damaged BitLocker and FileVault headers) say so
+// without taking the process down.
 #include "../common/child_run.h"
 #include "../common/disk_kit.h"
 #include "../common/loaded_plugin.h"
@@ -201,22 +201,26 @@ quint64 image_number(const QString& path, qint64 at, int size)
     return qFromLittleEndian<quint64>(bytes.constData());
 }
 
-// Which object of an APFS volume a test changes.
-enum class apfs_part { superblock, map_root_node, first_map_key };
+// Which object of an APFS container a test changes: of its volume, or the root node of its own
+// object map.
+enum class apfs_part { superblock, map_root_node, first_map_key, container_map_root_node };
 
 // Changes to an APFS object: bytes by their offset.
 using apfs_patches = QMap<int, QByteArray>;
 
-// Where part lies in the image at path whose volume superblock is at block volume: the superblock
-// names its object map (apfs_omap_oid), which names the root node of its B-tree (om_tree_oid),
-// whose first table entry gives the first key's place in the key area.
+// Where part lies in the image at path whose volume superblock is at block volume: a superblock
+// names its object map, which names the root node of its B-tree (om_tree_oid), whose first table
+// entry gives the first key's place in the key area.
 qint64 apfs_place(const QString& path, qint64 volume, apfs_part part)
 {
     if (part == apfs_part::superblock)
         return volume * 4096;
-    const qint64 map = qint64(image_number(path, volume * 4096 + 128, 8));
+    // nx_omap_oid of the container superblock, or apfs_omap_oid.
+    const qint64 map = part == apfs_part::container_map_root_node
+                           ? qint64(image_number(path, 160, 8))
+                           : qint64(image_number(path, volume * 4096 + 128, 8));
     const qint64 node = qint64(image_number(path, map * 4096 + 48, 8)) * 4096;
-    if (part == apfs_part::map_root_node)
+    if (part != apfs_part::first_map_key)
         return node;
     const qint64 table = node + 56 + qint64(image_number(path, node + 40, 2));
     const qint64 keys = table + qint64(image_number(path, node + 42, 2));
@@ -278,8 +282,8 @@ private slots:
     void volumes_not_opened_here_say_so();
     void apfs_containers_show_their_volumes_data();
     void apfs_containers_show_their_volumes();
-    void apfs_volumes_with_a_broken_object_map_say_why_data();
-    void apfs_volumes_with_a_broken_object_map_say_why();
+    void apfs_containers_with_a_broken_object_map_say_why_data();
+    void apfs_containers_with_a_broken_object_map_say_why();
 
 private:
     // What the plug-in shows of the file at path or, with enter, of the top-level row whose name
@@ -625,14 +629,14 @@ void tst_disk_volumes::apfs_containers_show_their_volumes()
     QVERIFY(result.labels.isEmpty());
 }
 
-void tst_disk_volumes::apfs_volumes_with_a_broken_object_map_say_why_data()
+void tst_disk_volumes::apfs_containers_with_a_broken_object_map_say_why_data()
 {
     QTest::addColumn<apfs_part>("part");
     // Offsets into the part, and the bytes written there; empty bytes stand for the number of the
     // part's own block.
     QTest::addColumn<apfs_patches>("patches");
-    QTest::addColumn<QString>("why");
-    const QString unmapped = "its object map does not hold its file tree";
+    QTest::addColumn<QString>("row");
+    const QString unmapped = "Empty: cannot be read: its object map does not hold its file tree";
     // apfs_root_tree_oid
     QTest::newRow("no file tree")
         << apfs_part::superblock << apfs_patches{{136, QByteArray(8, '\0')}} << unmapped;
@@ -648,17 +652,20 @@ void tst_disk_volumes::apfs_volumes_with_a_broken_object_map_say_why_data()
         << apfs_part::map_root_node << apfs_patches{{36, QByteArray(4, '\0')}} << unmapped;
     // The root node made an inner node (btn_flags root and fixed-size, btn_level 1) whose one
     // child is itself.
+    const apfs_patches own_child{{32, QByteArray("\x05\x00\x01\x00", 4)}, {4096 - 40 - 16, {}}};
     QTest::newRow("object map node that is its own child")
-        << apfs_part::map_root_node
-        << apfs_patches{{32, QByteArray("\x05\x00\x01\x00", 4)}, {4096 - 40 - 16, {}}}
-        << "its object map is damaged";
+        << apfs_part::map_root_node << own_child
+        << "Empty: cannot be read: its object map is damaged";
+    QTest::newRow("container's object map node that is its own child")
+        << apfs_part::container_map_root_node << own_child
+        << "APFS container: cannot be read: its object map is damaged";
 }
 
-void tst_disk_volumes::apfs_volumes_with_a_broken_object_map_say_why()
+void tst_disk_volumes::apfs_containers_with_a_broken_object_map_say_why()
 {
     QFETCH(apfs_part, part);
     QFETCH(apfs_patches, patches);
-    QFETCH(QString, why);
+    QFETCH(QString, row);
     const QString folder = work_.filePath("apfs");
     QVERIFY(make("truncate -s 128M \"$0/disk.apfs\"; mkapfs -L Empty \"$0/disk.apfs\" >/dev/null",
                  folder));
@@ -682,8 +689,8 @@ void tst_disk_volumes::apfs_volumes_with_a_broken_object_map_say_why()
     QVERIFY2(child.failure.isEmpty(), qPrintable(child.failure));
     const shown result = deserialized(child.output);
     QVERIFY(result.accepted);
-    QCOMPARE(result.rows, QStringList{"Empty: cannot be read: " + why});
-    QVERIFY2(result.traces.contains("the APFS volume Empty cannot be read: " + why),
+    QCOMPARE(result.rows, QStringList{row});
+    QVERIFY2(result.traces.contains("cannot be read: " + row.section(": ", -1)),
              qPrintable(result.traces));
 }
 

@@ -1,4 +1,4 @@
-#include "apfs_volume_check.h"
+#include "apfs_check.h"
 
 #include "apfs_checksum.h"
 
@@ -14,12 +14,21 @@ constexpr std::size_t xid_at = 16;
 constexpr std::size_t type_at = 24;
 constexpr std::size_t subtype_at = 28;
 constexpr std::uint32_t type_mask = 0x0000ffff;
+constexpr std::uint32_t type_nx = 0x1;
 constexpr std::uint32_t type_btree = 0x2;
 constexpr std::uint32_t type_btree_node = 0x3;
 constexpr std::uint32_t type_omap = 0xb;
 constexpr std::uint32_t type_fs = 0xd;
 constexpr std::uint32_t storage_mask = 0xc0000000;
 constexpr std::uint32_t storage_physical = 0x40000000;
+
+// The container superblock (nx_superblock_t): its block size and count, its checkpoint
+// descriptor area (block count, first block) and its object map.
+constexpr std::size_t nx_block_size_at = 36;
+constexpr std::size_t nx_block_count_at = 40;
+constexpr std::size_t nx_desc_blocks_at = 104;
+constexpr std::size_t nx_desc_base_at = 112;
+constexpr std::size_t nx_omap_at = 160;
 
 // The volume superblock (apfs_superblock_t) and the object map (omap_phys_t).
 constexpr std::size_t volume_omap_at = 128;
@@ -46,6 +55,10 @@ constexpr std::uint64_t min_block_size = 4096;
 constexpr std::uint64_t max_block_size = 65536;
 // Far more levels than a map of every block of the largest container needs.
 constexpr unsigned int max_levels = 16;
+// Far more nodes than the map of a container's own objects (its volumes) holds, and far more
+// blocks than its checkpoint descriptor area needs.
+constexpr std::size_t max_container_map_nodes = 4096;
+constexpr std::uint64_t max_checkpoint_blocks = 65536;
 
 // One APFS object, read whole; its numbers are little-endian.
 class object {
@@ -73,18 +86,21 @@ private:
 // The blocks of one container, read from the image.
 class container {
 public:
-    container(const tsk_image& image, const TSK_POOL_INFO& pool) : image_(image), pool_(pool) {}
+    // The container of block_count blocks of block_size bytes from byte offset of image.
+    container(const tsk_image& image, std::uint64_t offset, std::uint64_t block_size,
+              std::uint64_t block_count)
+        : image_(image), offset_(offset), block_size_(block_size), block_count_(block_count)
+    {
+    }
 
     // The object at block when it lies in the container, reads whole, has a checksum that holds
     // and is of the given type; nothing otherwise.
     std::optional<object> read(std::uint64_t block, std::uint32_t type) const
     {
-        const std::uint64_t size = pool_.block_size;
-        if (block == 0 || block >= pool_.num_blocks || size < min_block_size ||
-            size > max_block_size)
+        if (block >= block_count_ || block_size_ < min_block_size || block_size_ > max_block_size)
             return std::nullopt;
-        std::vector<unsigned char> bytes(size);
-        if (!image_.read(pool_.img_offset + block * size, reinterpret_cast<char*>(bytes.data()),
+        std::vector<unsigned char> bytes(block_size_);
+        if (!image_.read(offset_ + block * block_size_, reinterpret_cast<char*>(bytes.data()),
                          bytes.size()))
             return std::nullopt;
         object found(std::move(bytes));
@@ -105,7 +121,9 @@ public:
 
 private:
     const tsk_image& image_;
-    const TSK_POOL_INFO& pool_;
+    std::uint64_t offset_;
+    std::uint64_t block_size_;
+    std::uint64_t block_count_;
 };
 
 // The entries of one node of an object map's B-tree.
@@ -161,6 +179,68 @@ private:
     std::size_t values_end_;
 };
 
+// The node at block, when it is a sound node of an object map of the given level (any for a
+// root).
+std::optional<object> sound_map_node(const container& blocks, std::uint64_t block,
+                                     std::optional<unsigned int> level)
+{
+    std::optional<object> node = blocks.map_node(block);
+    if (!node)
+        return std::nullopt;
+    const map_node_entries entries(*node);
+    const bool level_holds = level ? entries.level() == *level : entries.level() < max_levels;
+    if (!entries.sound() || !level_holds)
+        return std::nullopt;
+    return node;
+}
+
+// The object map's B-tree at block map (an omap_phys_t), when the map is sound and keeps its tree
+// in physical blocks.
+std::optional<std::uint64_t> map_tree(const container& blocks, std::uint64_t map)
+{
+    const std::optional<object> found = blocks.read(map, type_omap);
+    const std::uint32_t tree_type = found ? std::uint32_t(found->number(omap_tree_type_at, 4)) : 0;
+    if (!found || (tree_type & storage_mask) != storage_physical ||
+        (tree_type & type_mask) != type_btree)
+        return std::nullopt;
+    return found->number(omap_tree_at, 8);
+}
+
+// Whether every node of the object map's B-tree whose root node is at block root is sound.
+bool whole_map_sound(const container& blocks, std::uint64_t root)
+{
+    std::vector<std::pair<std::uint64_t, std::optional<unsigned int>>> pending{{root, {}}};
+    for (std::size_t visited = 0; !pending.empty(); ++visited) {
+        const auto [block, level] = pending.back();
+        pending.pop_back();
+        const std::optional<object> node = sound_map_node(blocks, block, level);
+        if (!node || visited == max_container_map_nodes)
+            return false;
+        const map_node_entries entries(*node);
+        for (std::uint64_t i = 0; !entries.leaf() && i < entries.count(); ++i)
+            pending.emplace_back(entries.block(i), entries.level() - 1);
+    }
+    return true;
+}
+
+// The superblock that TSK reads the container by: of the one at block 0 and the sound ones in
+// the checkpoint descriptor area, the first with the highest xid. Nothing when the area is too
+// large to look through.
+std::optional<object> latest_superblock(const container& blocks, object first)
+{
+    const std::uint64_t base = first.number(nx_desc_base_at, 8);
+    const std::uint64_t count = first.number(nx_desc_blocks_at, 4);
+    if (count > max_checkpoint_blocks)
+        return std::nullopt;
+    object latest = std::move(first);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        std::optional<object> candidate = blocks.read(base + i, type_nx);
+        if (candidate && candidate->xid() > latest.xid())
+            latest = std::move(*candidate);
+    }
+    return latest;
+}
+
 enum class lookup { found, absent, damaged };
 
 // An object looked up in an object map's B-tree the way TSK looks for it, so that what this
@@ -201,17 +281,9 @@ public:
     }
 
 private:
-    // The node at block, when it is a sound node of an object map of the given level.
     std::optional<object> sound_node(std::uint64_t block, std::optional<unsigned int> level) const
     {
-        std::optional<object> node = blocks_.map_node(block);
-        if (!node)
-            return std::nullopt;
-        const map_node_entries entries(*node);
-        const bool level_holds = level ? entries.level() == *level : entries.level() < max_levels;
-        if (!entries.sound() || !level_holds)
-            return std::nullopt;
-        return node;
+        return sound_map_node(blocks_, block, level);
     }
 
     // Whether the nodes from the one at block down its first entries are sound. Each is a level
@@ -243,24 +315,36 @@ private:
 
 } // namespace
 
+std::string apfs_container_fault(const tsk_image& image, unsigned long long offset)
+{
+    std::optional<object> first = container(image, offset, min_block_size, 1).read(0, type_nx);
+    if (!first)
+        return "its superblock is damaged";
+    const container blocks(image, offset, first->number(nx_block_size_at, 4),
+                           first->number(nx_block_count_at, 8));
+    const std::optional<object> latest = latest_superblock(blocks, std::move(*first));
+    if (!latest)
+        return "its checkpoint area is too large";
+    const std::optional<std::uint64_t> tree = map_tree(blocks, latest->number(nx_omap_at, 8));
+    if (!tree || !whole_map_sound(blocks, *tree))
+        return "its object map is damaged";
+    return {};
+}
+
 std::string apfs_volume_fault(const tsk_image& image, const TSK_POOL_INFO& pool,
                               unsigned long long superblock)
 {
-    const container blocks(image, pool);
+    const container blocks(image, pool.img_offset, pool.block_size, pool.num_blocks);
     const std::optional<object> volume = blocks.read(superblock, type_fs);
     if (!volume)
         return "its superblock is damaged";
-    const std::optional<object> map = blocks.read(volume->number(volume_omap_at, 8), type_omap);
-    const std::uint32_t tree_type = map ? std::uint32_t(map->number(omap_tree_type_at, 4)) : 0;
-    if (!map || (tree_type & storage_mask) != storage_physical ||
-        (tree_type & type_mask) != type_btree)
-        return "its object map is damaged";
-    const std::optional<object> root = blocks.map_node(map->number(omap_tree_at, 8));
+    const std::optional<std::uint64_t> tree = map_tree(blocks, volume->number(volume_omap_at, 8));
+    const std::optional<object> root = tree ? blocks.map_node(*tree) : std::nullopt;
     if (!root)
         return "its object map is damaged";
     const map_search search(blocks, volume->number(volume_root_tree_at, 8), root->xid());
     std::uint64_t root_tree = 0;
-    switch (search.find(map->number(omap_tree_at, 8), std::nullopt, &root_tree)) {
+    switch (search.find(*tree, std::nullopt, &root_tree)) {
     case lookup::damaged:
         return "its object map is damaged";
     case lookup::absent:
