@@ -219,6 +219,8 @@ bool whole_map_sound(const container& blocks, std::uint64_t root)
         const map_node_entries entries(*node);
         for (std::uint64_t i = 0; !entries.leaf() && i < entries.count(); ++i)
             pending.emplace_back(entries.block(i), entries.level() - 1);
+        if (pending.size() > max_container_map_nodes)
+            return false;
     }
     return true;
 }
@@ -258,7 +260,7 @@ public:
     // found, with the object's block, when the map holds it.
     lookup find(std::uint64_t block, std::optional<unsigned int> level, std::uint64_t* found) const
     {
-        const std::optional<object> node = sound_node(block, level);
+        const std::optional<object> node = sound_map_node(blocks_, block, level);
         if (!node)
             return lookup::damaged;
         const map_node_entries entries(*node);
@@ -281,16 +283,11 @@ public:
     }
 
 private:
-    std::optional<object> sound_node(std::uint64_t block, std::optional<unsigned int> level) const
-    {
-        return sound_map_node(blocks_, block, level);
-    }
-
     // Whether the nodes from the one at block down its first entries are sound. Each is a level
     // lower than the one above, so that a loop ends as damage.
     bool first_path_sound(std::uint64_t block, unsigned int level) const
     {
-        while (const std::optional<object> node = sound_node(block, level)) {
+        while (const std::optional<object> node = sound_map_node(blocks_, block, level)) {
             const map_node_entries entries(*node);
             if (entries.leaf() || entries.count() == 0)
                 return true;
