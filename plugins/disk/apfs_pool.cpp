@@ -1,5 +1,6 @@
 #include "apfs_pool.h"
 
+#include "apfs_check.h"
 #include "file_system.h"
 #include "folder_enum.h"
 #include "list_enum.h"
@@ -74,6 +75,11 @@ private:
             image_->trace("the APFS volume " + name + " is encrypted, which is not read here");
             return new notice_item(name + ": encrypted, not read here");
         }
+        const std::string fault = apfs_volume_fault(*image_, *pool_, volume.block);
+        if (!fault.empty()) {
+            image_->trace("the APFS volume " + name + " cannot be read: " + fault);
+            return new notice_item(name + ": cannot be read: " + fault);
+        }
         std::shared_ptr<file_system> fs = file_system::open_in_pool(image_, pool_, volume.block);
         if (!fs) {
             image_->trace_tsk_error("the APFS volume " + name + " cannot be read");
@@ -102,6 +108,20 @@ private:
     std::shared_ptr<const TSK_POOL_INFO> pool_;
 };
 
+// A container that TSK cannot be given: one row that says why.
+class unreadable_pool final : public folder_source {
+public:
+    explicit unreadable_pool(std::string why) : why_(std::move(why)) {}
+    qv::enumerator<qv::item>* children() const override
+    {
+        const std::string row = "APFS container: cannot be read: " + why_;
+        return new list_enum<qv::item>({new notice_item(row)});
+    }
+
+private:
+    std::string why_;
+};
+
 } // namespace
 
 pool_listing open_pool(const std::shared_ptr<tsk_image>& image, unsigned long long offset)
@@ -110,6 +130,12 @@ pool_listing open_pool(const std::shared_ptr<tsk_image>& image, unsigned long lo
     char magic[4] = {};
     if (!image->read(offset + 32, magic, sizeof magic) || std::memcmp(magic, "NXSB", 4) != 0)
         return {};
+    const std::string fault = apfs_container_fault(*image, offset);
+    if (!fault.empty()) {
+        image->trace("the APFS container at byte " + std::to_string(offset) +
+                     " cannot be read: " + fault);
+        return {std::make_shared<unreadable_pool>(fault), offset};
+    }
     const TSK_POOL_INFO* pool =
         tsk_pool_open_img_sing(image->info(), static_cast<TSK_OFF_T>(offset), TSK_POOL_TYPE_DETECT);
     if (!pool) {

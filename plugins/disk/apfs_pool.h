@@ -1,5 +1,6 @@
 // An APFS container, read with The Sleuth Kit's pool layer: one folder per volume, named by the
-// volume's name and role ("Macintosh HD - Data (Data)"), holding the volume's files.
+// volume's name and role ("Macintosh HD - Data (Data)"), holding the volume's files. A container
+// or volume that TSK would stumble over is a row that says why it cannot be read.
 #pragma once
 
 #include "folder_source.h"

@@ -90,6 +90,17 @@ VOLUMES
   qemu-img convert -f raw -O qcow2 "${secret[@]}" -o encrypt.format=aes,encrypt.key-secret=s \
     fat12.img crypt-qcow2.img
 fi
+# An APFS container in a qcow2 image: mkapfs makes no container under 128 MiB, nearly all of it
+# empty, which qcow2 leaves out. The target hands an input over as the two halves of a split
+# image, of which a qcow image is read from the first alone: the image is padded to twice its
+# size, so that the first half holds all of it.
+if command -v mkapfs >/dev/null && command -v qemu-img >/dev/null; then
+  truncate -s 128M apfs.raw
+  mkapfs -L Empty apfs.raw >/dev/null
+  qemu-img convert -f raw -O qcow2 -o cluster_size=4096 apfs.raw container-apfs.img
+  truncate -s $((2 * $(stat -c %s container-apfs.img))) container-apfs.img
+  rm apfs.raw
+fi
 if command -v ewfacquire >/dev/null; then
   ewfacquire -u -q -t container-ewf -c fast fat12.img >/dev/null && mv container-ewf.E01 container-ewf.img
   # The header sections of each format: header alone (EnCase 1), header2 and header (EnCase 6,

@@ -1,9 +1,10 @@
 // The disk image plug-in on APFS containers and encrypted volumes: mkapfs's containers show their
-// volumes; LUKS1 volumes and qcow images with their own AES, unlocked with the password asked
-// for, show the files that the tools extract from the plain image they were made of; a wrong
-// password is asked again, a cancelled prompt leaves one row that says so, and the volumes that
-// cannot be opened here (LUKS2; LUKS1 whose key size, stripes or key derivation rounds libluksde
-// cannot take, or whose ESSIV it reads wrongly; damaged BitLocker and FileVault headers) say so
+// volumes, and a container or volume whose object map is broken or lacks the file tree says so;
+// LUKS1 volumes and qcow images with their own AES, unlocked with the password asked for, show
+// the files that the tools extract from the plain image they were made of; a wrong password is
+// asked again, a cancelled prompt leaves one row that says so, and the volumes that cannot be
+// opened here (LUKS2; LUKS1 whose key size, stripes or key derivation rounds libluksde cannot
+// take, or whose ESSIV it reads wrongly; damaged BitLocker and FileVault headers) say so
 // without taking the process down.
 #include "../common/child_run.h"
 #include "../common/disk_kit.h"
@@ -166,18 +167,65 @@ void set_apfs_checksum(char* block, int size)
     qToLittleEndian<quint64>(second << 32 | first, block);
 }
 
+// Writes bytes at offset into the APFS object at byte at of the image at path (one block of 4096
+// bytes, which must be of the given kind: "APSB" for a volume superblock, empty for any), and
+// makes its checksum right again.
+bool patch_apfs_object(const QString& path, qint64 at, const QByteArray& kind, int offset,
+                       const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(at))
+        return false;
+    QByteArray block = file.read(4096);
+    if (block.size() != 4096 || (!kind.isEmpty() && block.mid(32, 4) != kind))
+        return false;
+    block.replace(offset, bytes.size(), bytes);
+    set_apfs_checksum(block.data(), int(block.size()));
+    return file.seek(at) && file.write(block) == block.size();
+}
+
 // Gives the APFS volume whose superblock is at byte offset of the image at path a role.
 bool set_apfs_role(const QString& path, qint64 offset, quint16 role)
 {
+    char bytes[2];
+    qToLittleEndian<quint16>(role, bytes);
+    return patch_apfs_object(path, offset, "APSB", 964, QByteArray(bytes, 2));
+}
+
+// A little-endian number of the image at path.
+quint64 image_number(const QString& path, qint64 at, int size)
+{
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite) || !file.seek(offset))
-        return false;
-    QByteArray block = file.read(4096);
-    if (block.size() != 4096 || block.mid(32, 4) != "APSB")
-        return false;
-    qToLittleEndian<quint16>(role, block.data() + 964);
-    set_apfs_checksum(block.data(), int(block.size()));
-    return file.seek(offset) && file.write(block) == block.size();
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(at))
+        return 0;
+    const QByteArray bytes = file.read(size).leftJustified(8, '\0');
+    return qFromLittleEndian<quint64>(bytes.constData());
+}
+
+// Which object of an APFS container a test changes: of its volume, or the root node of its own
+// object map.
+enum class apfs_part { superblock, map_root_node, first_map_key, container_map_root_node };
+
+// Changes to an APFS object: bytes by their offset.
+using apfs_patches = QMap<int, QByteArray>;
+
+// Where part lies in the image at path whose volume superblock is at block volume: a superblock
+// names its object map, which names the root node of its B-tree (om_tree_oid), whose first table
+// entry gives the first key's place in the key area.
+qint64 apfs_place(const QString& path, qint64 volume, apfs_part part)
+{
+    if (part == apfs_part::superblock)
+        return volume * 4096;
+    // nx_omap_oid of the container superblock, or apfs_omap_oid.
+    const qint64 map = part == apfs_part::container_map_root_node
+                           ? qint64(image_number(path, 160, 8))
+                           : qint64(image_number(path, volume * 4096 + 128, 8));
+    const qint64 node = qint64(image_number(path, map * 4096 + 48, 8)) * 4096;
+    if (part != apfs_part::first_map_key)
+        return node;
+    const qint64 table = node + 56 + qint64(image_number(path, node + 40, 2));
+    const qint64 keys = table + qint64(image_number(path, node + 42, 2));
+    return keys + qint64(image_number(path, table, 2));
 }
 
 // The block of the first volume superblock, as TSK's pstat shows it.
@@ -243,6 +291,8 @@ private slots:
     void volumes_not_opened_here_say_so();
     void apfs_containers_show_their_volumes_data();
     void apfs_containers_show_their_volumes();
+    void apfs_containers_with_a_broken_object_map_say_why_data();
+    void apfs_containers_with_a_broken_object_map_say_why();
 
 private:
     // What the plug-in shows of the file at path or, with enter, of the top-level row whose name
@@ -642,6 +692,71 @@ void tst_disk_volumes::apfs_containers_show_their_volumes()
     QCOMPARE(result.rows, QStringList{row});
     QVERIFY(result.files.isEmpty());
     QVERIFY(result.labels.isEmpty());
+}
+
+void tst_disk_volumes::apfs_containers_with_a_broken_object_map_say_why_data()
+{
+    QTest::addColumn<apfs_part>("part");
+    // Offsets into the part, and the bytes written there; empty bytes stand for the number of the
+    // part's own block.
+    QTest::addColumn<apfs_patches>("patches");
+    QTest::addColumn<QString>("row");
+    const QString unmapped = "Empty: cannot be read: its object map does not hold its file tree";
+    // apfs_root_tree_oid
+    QTest::newRow("no file tree")
+        << apfs_part::superblock << apfs_patches{{136, QByteArray(8, '\0')}} << unmapped;
+    // The lowest byte of the key's ok_oid: mkapfs maps the file tree as object 1027 (0x403).
+    QTest::newRow("object map key changed")
+        << apfs_part::first_map_key << apfs_patches{{0, "\x7f"}} << unmapped;
+    // The lowest byte of the key's ok_xid: a version newer than the tree (mkapfs writes both at 1)
+    // is not the one the tree maps.
+    QTest::newRow("object map key newer than its tree")
+        << apfs_part::first_map_key << apfs_patches{{8, "\x02"}} << unmapped;
+    // btn_nkeys
+    QTest::newRow("object map without keys")
+        << apfs_part::map_root_node << apfs_patches{{36, QByteArray(4, '\0')}} << unmapped;
+    // The root node made an inner node (btn_flags root and fixed-size, btn_level 1) whose one
+    // child is itself.
+    const apfs_patches own_child{{32, QByteArray("\x05\x00\x01\x00", 4)}, {4096 - 40 - 16, {}}};
+    QTest::newRow("object map node that is its own child")
+        << apfs_part::map_root_node << own_child
+        << "Empty: cannot be read: its object map is damaged";
+    QTest::newRow("container's object map node that is its own child")
+        << apfs_part::container_map_root_node << own_child
+        << "APFS container: cannot be read: its object map is damaged";
+}
+
+void tst_disk_volumes::apfs_containers_with_a_broken_object_map_say_why()
+{
+    QFETCH(apfs_part, part);
+    QFETCH(apfs_patches, patches);
+    QFETCH(QString, row);
+    const QString folder = work_.filePath("apfs");
+    QVERIFY(make("truncate -s 128M \"$0/disk.apfs\"; mkapfs -L Empty \"$0/disk.apfs\" >/dev/null",
+                 folder));
+    const QString path = folder + "/disk.apfs";
+    const qint64 volume = apsb_block(path);
+    QVERIFY(volume > 0);
+    // Each change is made within its block, whose checksum is made right again.
+    const qint64 at = apfs_place(path, volume, part);
+    for (auto patch = patches.begin(); patch != patches.end(); ++patch) {
+        QByteArray bytes = patch.value();
+        if (bytes.isEmpty()) {
+            bytes.resize(8);
+            qToLittleEndian<quint64>(quint64(at / 4096), bytes.data());
+        }
+        QVERIFY(patch_apfs_object(path, at / 4096 * 4096,
+                                  part == apfs_part::superblock ? "APSB" : "",
+                                  int(at % 4096) + patch.key(), bytes));
+    }
+    const child_result child =
+        run_in_child([&] { return serialized(open(path, {})); }, 20, 200);
+    QVERIFY2(child.failure.isEmpty(), qPrintable(child.failure));
+    const shown result = deserialized(child.output);
+    QVERIFY(result.accepted);
+    QCOMPARE(result.rows, QStringList{row});
+    QVERIFY2(result.traces.contains("cannot be read: " + row.section(": ", -1)),
+             qPrintable(result.traces));
 }
 
 QTEST_GUILESS_MAIN(tst_disk_volumes)
