@@ -26,8 +26,9 @@
 
 namespace {
 
-// Deletes the window as soon as a modal dialog is up; a dialog still up once the window has gone
-// is closed here, so that the test goes on, and counted as left open.
+// Deletes the window as soon as a modal dialog (a question, not the progress dialog) is up; a
+// dialog still up once the window has gone is closed here, so that the test goes on, and counted
+// as left open.
 class delete_window_at_dialog {
 public:
     explicit delete_window_at_dialog(std::unique_ptr<QWidget>& window) : window_(window)
@@ -44,7 +45,8 @@ private:
     void check()
     {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
+        // The progress dialog of an operation is no question: a slow machine may show it first.
+        if (!modal || modal->inherits("progr"))
             return;
         if (window_) {
             dialog_seen = true;

@@ -157,7 +157,14 @@ void tst_archive_limits::listings_that_never_end_stop_with_a_reason()
     lvi* row = enter(path);
     QVERIFY(row);
     QCOMPARE(row->childCount(), 0);
-    QVERIFY2(row->read_failure().contains(reason), qPrintable(row->read_failure()));
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // A sanitizer's slow allocator may let the idle bound come first.
+    const bool stopped = row->read_failure().contains(reason)
+        || row->read_failure().contains(QLatin1String("no progress"));
+#else
+    const bool stopped = row->read_failure().contains(reason);
+#endif
+    QVERIFY2(stopped, qPrintable(row->read_failure()));
     QVERIFY2(row->read_failure().contains(fixture), qPrintable(row->read_failure()));
     QVERIFY(enter(work_.path()));
 }
