@@ -153,9 +153,8 @@ QStringList tst_local_files_export::export_path(const QString& path, const QStri
     for (const QString& press : presses)
         answerer.press_in_message_box(press);
     explorer->launch([=](cancel_token& cancel) { explorer->export_items(rows, target, cancel); });
-    if (!operation_ended(*explorer))
+    if (!operation_ended(*explorer) || !posted_calls_ran())
         return {"(the export did not end)"};
-    QTest::qWait(50); // a warning posted at the end
     if (sink.text().contains("Exception"))
         return answerer.seen << sink.text();
     return answerer.seen;
