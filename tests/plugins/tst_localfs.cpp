@@ -3,6 +3,7 @@
 #include "qv/widget/rows/timestamps.h"
 #include "rfc3339_utc.h"
 #include "../recording_callbacks.h"
+#include "../support/mode_bits.h"
 
 #include <qv/item.h>
 #include <qv/name_escape.h>
@@ -544,8 +545,8 @@ void tst_localfs::read_failures_trace()
 {
     QFETCH(QString, change);
     QFETCH(QString, trace);
-    if (change == "chmod" && running_as_root())
-        QSKIP("permissions do not stop root from reading");
+    if (change == "chmod" && !mode_bits_bind())
+        QSKIP("permissions do not stop this process from reading");
 
     QTemporaryDir dir;
     const QString path = dir.filePath("victim");
@@ -584,8 +585,8 @@ void tst_localfs::unreadable_folders_are_empty_data()
 void tst_localfs::unreadable_folders_are_empty()
 {
     QFETCH(bool, removed);
-    if (!removed && running_as_root())
-        QSKIP("permissions do not stop root from listing");
+    if (!removed && !mode_bits_bind())
+        QSKIP("permissions do not stop this process from listing");
 
     QTemporaryDir dir;
     const QString path = dir.filePath("closed");
@@ -637,8 +638,8 @@ void tst_localfs::folders_without_rights_are_locked()
     QFETCH(QString, link_icon);
     QFETCH(QStringList, entries);
     QFETCH(QString, trace);
-    if (running_as_root())
-        QSKIP("permissions do not stop root from listing");
+    if (!mode_bits_bind())
+        QSKIP("permissions do not stop this process from listing");
 
     QTemporaryDir dir;
     const QString path = dir.filePath("closed");
@@ -665,8 +666,8 @@ void tst_localfs::folders_without_rights_are_locked()
 // The mode bits refuse, but root lists every folder: the access check has the last word.
 void tst_localfs::no_folder_is_locked_for_root()
 {
-    if (!running_as_root())
-        QSKIP("only root lists a folder whose mode refuses it");
+    if (mode_bits_bind())
+        QSKIP("only root with CAP_DAC_OVERRIDE lists a folder whose mode refuses it");
     QTemporaryDir dir;
     const QString path = dir.filePath("closed");
     QVERIFY(QDir().mkdir(path));

@@ -5,8 +5,12 @@
 #include "qv/widget/rows/lvi.h"
 #include "qv/widget/dialogs/progr.h"
 #include "qv/widget/widget_impl.h"
+#include "threading/ui_post.h"
 
+#include <QApplication>
 #include <QtTest>
+
+#include <memory>
 
 // Generous: a failing wait fails the test, a passing one returns as soon as its condition holds.
 constexpr int timeout_ms = 60000;
@@ -25,4 +29,15 @@ inline lvi* child_named(QTreeWidgetItem* parent, const QString& name)
 inline bool operation_ended(widget_impl& explorer)
 {
     return QTest::qWaitFor([&] { return !explorer.progress_dialog()->isVisible(); }, timeout_ms);
+}
+
+// Waits until every call posted to the UI thread before this one has run and no modal dialog is
+// left open: what an ended operation posted at its end (a warning, a summary) has been shown and
+// answered.
+inline bool posted_calls_ran()
+{
+    auto ran = std::make_shared<bool>(false);
+    ui_post([ran] { *ran = true; });
+    return QTest::qWaitFor([&] { return *ran && !QApplication::activeModalWidget(); },
+                           timeout_ms);
 }

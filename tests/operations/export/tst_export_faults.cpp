@@ -274,7 +274,7 @@ void tst_export_faults::cancelled_password_is_a_cancel()
     box_closer.start(5);
     export_rows(rows, out_);
     QVERIFY(answerer.finished());
-    QTest::qWait(200); // a warning would have come by now
+    QVERIFY(posted_calls_ran());
     QCOMPARE(warnings, QStringList());
     QCOMPARE(entries_below(out_, false) + entries_below(out_, true), QStringList());
 }

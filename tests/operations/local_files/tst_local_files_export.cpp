@@ -153,9 +153,8 @@ QStringList tst_local_files_export::export_path(const QString& path, const QStri
     for (const QString& press : presses)
         answerer.press_in_message_box(press);
     explorer->launch([=](cancel_token& cancel) { explorer->export_items(rows, target, cancel); });
-    if (!operation_ended(*explorer))
+    if (!operation_ended(*explorer) || !posted_calls_ran())
         return {"(the export did not end)"};
-    QTest::qWait(50); // a warning posted at the end
     if (sink.text().contains("Exception"))
         return answerer.seen << sink.text();
     return answerer.seen;
@@ -279,9 +278,9 @@ void tst_local_files_export::folder_into_itself_is_refused()
     QCOMPARE(tree_below(top_), before);
 }
 
-// Another process swaps a folder that the export has just made for a link to a folder outside:
-// the export writes on into the folder it made (now under another name), never through the link,
-// and its summary counts what landed.
+// Another process swaps a folder that the export has just begun to fill for a link to a folder
+// outside: the export writes on into the folder it made (now under another name), never through
+// the link, and its summary counts what landed.
 void tst_local_files_export::folder_swapped_for_a_link_leads_nowhere_else()
 {
     QVERIFY(QDir().mkpath(top_ + "/many"));
@@ -294,7 +293,9 @@ void tst_local_files_export::folder_swapped_for_a_link_leads_nowhere_else()
     std::atomic<bool> swapped{false};
     std::thread swapper([&] {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!QFileInfo(made).isDir() && std::chrono::steady_clock::now() < deadline)
+        // Once something is in it, the export holds the folder open: the swap cannot meet the
+        // moment between making the folder and opening it, where the export refuses a link.
+        while (QDir(made).isEmpty() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         swapped = rename(QFile::encodeName(made).constData(),
                          QFile::encodeName(made + ".moved").constData()) == 0

@@ -3,6 +3,7 @@
 // row and in the widget's status message, when opened and again after a refresh.
 #include "../../engine/common/plugin_folder.h"
 #include "../../recording_sink.h"
+#include "../../support/mode_bits.h"
 #include "../common/explorer_helpers.h"
 #include "qv/widget/rows/type_icons.h"
 
@@ -44,11 +45,6 @@ QImage icon_image(const QString& name)
 QImage shown_icon(const lvi& row)
 {
     return row.data(name_column, Qt::DecorationRole).value<QPixmap>().toImage();
-}
-
-bool running_as_root()
-{
-    return geteuid() == 0;
 }
 
 } // namespace
@@ -150,8 +146,8 @@ void tst_local_files_rows::rows_show_what_entries_are()
     QFETCH(bool, expandable);
     QFETCH(QStringList, children);
     QFETCH(QString, reason);
-    if (name == "closed" && running_as_root())
-        QSKIP("permissions do not stop root from listing");
+    if (name == "closed" && !mode_bits_bind())
+        QSKIP("permissions do not stop this process from listing");
 
     lvi* folder = fixture_row();
     QVERIFY(folder);
