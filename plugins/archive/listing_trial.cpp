@@ -180,13 +180,21 @@ listing_bounds bounds_for(unsigned long long size)
     return {memory_margin + 4 * capped, read_margin + 16 * capped, 5000};
 }
 
-std::string listing_trial(const std::shared_ptr<qv::rwb>& block, unsigned long long size,
-                          reader_formats formats, const std::string& name,
-                          const listing_bounds& bounds)
+namespace {
+
+// One walk in a child; its end and the verdict on it.
+struct trial_end {
+    watch_end end;
+    std::string verdict;
+};
+
+trial_end walk_in_child(const std::shared_ptr<qv::rwb>& block, unsigned long long size,
+                        reader_formats formats, const std::string& name,
+                        const listing_bounds& bounds)
 {
     int beats[2];
     if (pipe2(beats, O_CLOEXEC) != 0)
-        return std::string();
+        return {watch_end::gone, std::string()};
     const memory_use in_use = memory_of("self");
     // libarchive ends a process on a fatal error with exit(): what stdio holds must not be
     // written twice.
@@ -202,10 +210,25 @@ std::string listing_trial(const std::shared_ptr<qv::rwb>& block, unsigned long l
         child > 0 ? watch(child, beats[0], bounds, in_use.resident) : watch_end::gone;
     close(beats[0]);
     if (child < 0)
-        return std::string();
+        return {watch_end::gone, std::string()};
     int status = 0;
     rusage usage{};
     while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
     }
-    return verdict(status, usage, end, name, bounds, in_use.resident);
+    return {end, verdict(status, usage, end, name, bounds, in_use.resident)};
+}
+
+} // namespace
+
+// A child that went idle is given a second walk: a child of a process with other threads can
+// block on a lock that one of them held when it forked, which a second fork does not meet again,
+// while libarchive loops the same way each time.
+std::string listing_trial(const std::shared_ptr<qv::rwb>& block, unsigned long long size,
+                          reader_formats formats, const std::string& name,
+                          const listing_bounds& bounds)
+{
+    const trial_end first = walk_in_child(block, size, formats, name, bounds);
+    if (first.end != watch_end::idle)
+        return first.verdict;
+    return walk_in_child(block, size, formats, name, bounds).verdict;
 }
