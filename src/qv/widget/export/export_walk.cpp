@@ -21,7 +21,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <climits>
 #include <unistd.h>
 
 namespace {
@@ -60,8 +59,7 @@ std::optional<QByteArray> entry_name(const char* text, const target_folder& fold
 
 void check_name_length(const target_folder& folder, const QByteArray& name)
 {
-    const long longest = fpathconf(folder.handle(), _PC_NAME_MAX);
-    if (name.size() > (longest > 0 ? longest : NAME_MAX))
+    if (std::size_t(name.size()) > folder.longest_name())
         throw error_win32(ERROR_FILENAME_EXCED_RANGE, folder.path_of(name));
 }
 
@@ -209,7 +207,11 @@ void export_folder(qv::item& item, const folder_ptr& parent, const QByteArray& n
     if (made)
         run.queue.changed(parent);
     run.guard(folder->identity());
-    sweep_once(*folder, run);
+    // A folder that this export made holds no leftovers to look for.
+    if (made)
+        run.swept.insert({folder->identity().device, folder->identity().inode});
+    else
+        sweep_once(*folder, run);
     run.progress.folder_done();
     run.record.folder_written();
     for (; child; child.reset(children->next()))

@@ -29,10 +29,10 @@ std::size_t batch_files()
     return files;
 }
 
-QByteArray folder_key(const target_folder& folder)
+std::tuple<dev_t, ino_t, QByteArray> name_key(const target_folder& folder, const QByteArray& name)
 {
     const file_identity id = folder.identity();
-    return QByteArray::number(quint64(id.device)) + ':' + QByteArray::number(quint64(id.inode));
+    return {id.device, id.inode, name};
 }
 
 // "name (2).txt" for the second file that asks for "name.txt"; a leading dot is no extension.
@@ -57,7 +57,7 @@ landing_queue::~landing_queue()
 void landing_queue::add(std::unique_ptr<save_file> file, const QByteArray& name, bool replace,
                         std::uint64_t size)
 {
-    waiting_names_.insert({folder_key(file->folder()), name});
+    waiting_names_.insert(name_key(file->folder(), name));
     waiting_bytes_ += size;
     files_.push_back({std::move(file), name, replace, size});
     if (files_.size() >= batch_files() || waiting_bytes_ >= batch_bytes)
@@ -77,7 +77,7 @@ void landing_queue::changed(std::shared_ptr<target_folder> folder)
 
 bool landing_queue::waiting_for(const target_folder& folder, const QByteArray& name) const
 {
-    return waiting_names_.contains({folder_key(folder), name});
+    return waiting_names_.count(name_key(folder, name)) > 0;
 }
 
 bool landing_queue::landed(const file_identity& identity) const

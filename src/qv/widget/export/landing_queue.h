@@ -10,7 +10,6 @@
 #include "qv/widget/export/save_file.h"
 
 #include <QByteArray>
-#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -18,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -86,6 +86,6 @@ private:
     std::vector<waiting_folder> folders_;
     std::uint64_t waiting_bytes_ = 0;
     std::vector<std::shared_ptr<target_folder>> changed_;
-    QSet<QPair<QByteArray, QByteArray>> waiting_names_; // (folder identity, name)
+    std::set<std::tuple<dev_t, ino_t, QByteArray>> waiting_names_; // (folder, name)
     std::set<std::pair<dev_t, ino_t>> landed_files_;
 };

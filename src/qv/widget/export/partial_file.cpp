@@ -38,8 +38,11 @@ bool is_partial_file_name(const char* name)
     return pattern.match(QString::fromLatin1(name)).hasMatch();
 }
 
+// The mark, and the lock held while the file is written: the next export's sweep takes only
+// marked files, and leaves a held one alone.
 void mark(int handle)
 {
+    flock(handle, LOCK_EX | LOCK_NB);
     // A file system without extended attributes leaves the file unmarked: a leftover of it is
     // then never swept, but stays named in no one's way.
     fsetxattr(handle, mark_name, mark_value, sizeof mark_value, 0);

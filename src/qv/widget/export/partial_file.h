@@ -1,8 +1,9 @@
 // The named files that the export writes before they get their final names, where a file
 // cannot be written without a name (a file system without unnamed files) or is about to replace
 // another: hidden, in the folder of the file they become, named ".quarvel-XXXXXX.part" and
-// marked as the export's own with an extended attribute, so that the sweep of an interrupted
-// export's leftovers never takes a file of the user's that only looks like one. Worker thread.
+// marked as the export's own with an extended attribute (and locked while written), so that the
+// sweep of an interrupted export's leftovers never takes a file of the user's that only looks like
+// one. Worker thread.
 #pragma once
 
 #include "qv/widget/export/target_folder.h"

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,8 +41,6 @@ save_file::save_file(std::shared_ptr<target_folder> folder) : folder_(std::move(
         handle_ = partial.handle;
         partial_name_ = partial.name;
     }
-    // Held while the file is written: the next export's sweep leaves a held partial file alone.
-    flock(handle_, LOCK_EX | LOCK_NB);
 }
 
 save_file::~save_file()

@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +34,8 @@ target_folder::target_folder(int handle, QString path) : handle_(handle), path_(
     struct stat st {};
     if (fstat(handle_, &st) == 0)
         identity_ = identity_from(st);
+    const long longest = fpathconf(handle_, _PC_NAME_MAX);
+    longest_name_ = longest > 0 ? std::size_t(longest) : NAME_MAX;
 }
 
 target_folder::~target_folder()

@@ -45,6 +45,8 @@ public:
     // The path of an entry name in this folder, for messages.
     QString path_of(const QByteArray& name) const;
     file_identity identity() const { return identity_; }
+    // The longest name, in bytes, that the folder's file system takes.
+    std::size_t longest_name() const { return longest_name_; }
 
 private:
     target_folder(int handle, QString path);
@@ -52,6 +54,7 @@ private:
     int handle_;
     QString path_;
     file_identity identity_;
+    std::size_t longest_name_;
 };
 
 // What is at name in folder, without following a link; nothing when there is nothing.
