@@ -374,7 +374,7 @@ void tst_local_file_writer::item_time()
     QString what;
     entry_meta meta;
     try {
-        meta = meta_of(*item);
+        meta = meta_of(*item, mode_of(*item));
     } catch (const std::invalid_argument& e) {
         what = QString::fromUtf8(e.what());
     }

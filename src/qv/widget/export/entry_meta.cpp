@@ -57,21 +57,25 @@ constexpr unsigned int plain_bits = 0777;
 
 } // namespace
 
-entry_meta meta_of(qv::item& item)
+std::optional<unsigned int> mode_of(qv::item& item)
+{
+    unsigned int mode = 0;
+    return item.mode(&mode) ? std::optional<unsigned int>(mode) : std::nullopt;
+}
+
+entry_meta meta_of(qv::item& item, std::optional<unsigned int> mode)
 {
     entry_meta meta;
     meta.modified = modified_of(item);
     meta.accessed = time_of(item, qv::time_accessed);
-    unsigned int mode = 0;
-    if (item.mode(&mode))
-        meta.permissions = mode & qv::mode_permission_mask;
+    if (mode)
+        meta.permissions = *mode & qv::mode_permission_mask;
     return meta;
 }
 
-unsigned int file_type_of(qv::item& item)
+unsigned int file_type(std::optional<unsigned int> mode)
 {
-    unsigned int mode = 0;
-    return item.mode(&mode) ? mode & qv::mode_type_mask : 0;
+    return mode ? *mode & qv::mode_type_mask : 0;
 }
 
 unsigned int file_permissions(const entry_meta& meta)

@@ -13,13 +13,16 @@ struct entry_meta {
     std::optional<qv::instant> accessed;
 };
 
-// The item's meta data. Throws std::invalid_argument for a modification time whose text is
-// malformed, before anything is written for the item; a time that names no real instant (month
-// 13) counts as none.
-entry_meta meta_of(qv::item& item);
+// The entry's mode as its plug-in gives it (see qv::item::mode); none where it does not say.
+std::optional<unsigned int> mode_of(qv::item& item);
 
-// The entry's file type (one of the qv::mode_* types), or 0 where its plug-in does not say.
-unsigned int file_type_of(qv::item& item);
+// The item's meta data, with its mode as mode_of gave it. Throws std::invalid_argument for a
+// modification time whose text is malformed, before anything is written for the item; a time
+// that names no real instant (month 13) counts as none.
+entry_meta meta_of(qv::item& item, std::optional<unsigned int> mode);
+
+// The file type in mode (one of the qv::mode_* types), or 0 where there is none.
+unsigned int file_type(std::optional<unsigned int> mode);
 
 // The permission bits that an exported file (or folder) gets: the source's without the set-id
 // and sticky bits, so never wider than the source; where the source keeps none, what a new

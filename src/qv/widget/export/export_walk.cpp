@@ -127,10 +127,11 @@ void export_block(qv::rwb& block, const folder_ptr& folder, const QByteArray& na
 
 // Each block becomes folder/<block name>. Only the block named after the item is the item's
 // own file, with its times and permissions, and the local source's copy.
-void export_blocks(qv::item& item, const QByteArray& name, qv::enumerator<qv::rwb>& blocks,
-                   const folder_ptr& folder, const local_source& source, export_run& run)
+void export_blocks(qv::item& item, std::optional<unsigned int> mode, const QByteArray& name,
+                   qv::enumerator<qv::rwb>& blocks, const folder_ptr& folder,
+                   const local_source& source, export_run& run)
 {
-    const entry_meta meta = meta_of(item);
+    const entry_meta meta = meta_of(item, mode);
     while (qv::rwb* next = blocks.next()) {
         const owned<qv::rwb> block(next);
         const std::optional<QByteArray> block_name = entry_name(block->name(), *folder, run);
@@ -143,13 +144,13 @@ void export_blocks(qv::item& item, const QByteArray& name, qv::enumerator<qv::rw
 }
 
 // A symbolic link as a link with its target's text, never followed.
-void export_link(qv::item& item, const char* target, const folder_ptr& folder,
-                 const QByteArray& name, export_run& run)
+void export_link(qv::item& item, std::optional<unsigned int> mode, const char* target,
+                 const folder_ptr& folder, const QByteArray& name, export_run& run)
 {
     run.target = folder->path_of(name);
     check_name_length(*folder, name);
     const QByteArray bytes = QByteArray::fromStdString(qv::raw_name(target));
-    const entry_meta meta = meta_of(item);
+    const entry_meta meta = meta_of(item, mode);
     const std::optional<bool> replace =
         replaces(*folder, name, conflict{run.target, std::uint64_t(bytes.size()),
                                          date_time_of(meta.modified)},
@@ -182,8 +183,8 @@ local_source child_source(const local_source& folder, qv::item& child)
 }
 
 // The folder's own times and permissions are set after its contents have landed.
-void export_folder(qv::item& item, const folder_ptr& parent, const QByteArray& name,
-                   const local_source& source, export_run& run)
+void export_folder(qv::item& item, std::optional<unsigned int> mode, const folder_ptr& parent,
+                   const QByteArray& name, const local_source& source, export_run& run)
 {
     run.target = parent->path_of(name);
     if (const auto id = source ? identity_of(*source) : std::nullopt; id && run.is_guarded(*id)) {
@@ -192,7 +193,7 @@ void export_folder(qv::item& item, const folder_ptr& parent, const QByteArray& n
                                       "that holds it, or a folder this export wrote"));
         return;
     }
-    const entry_meta meta = meta_of(item);
+    const entry_meta meta = meta_of(item, mode);
     owned<qv::enumerator<qv::item>> children;
     owned<qv::item> child;
     {
@@ -225,26 +226,28 @@ bool is_special_file(unsigned int type)
         || type == qv::mode_fifo || type == qv::mode_socket;
 }
 
+// The item's mode is asked once, for what it is and for the permissions it is written with.
 void export_entry(qv::item& item, const folder_ptr& folder, const QByteArray& name,
                   const local_source& source, export_run& run)
 {
+    const std::optional<unsigned int> mode = mode_of(item);
     if (item.state() & qv::state_link) {
         if (const char* target = item.link_target()) {
-            export_link(item, target, folder, name, run);
+            export_link(item, mode, target, folder, name, run);
             return;
         }
     }
-    if (is_special_file(file_type_of(item))) {
+    if (is_special_file(file_type(mode))) {
         run.record.left_out(folder->path_of(name),
                             translate("a device, FIFO or socket, which has no data to export"));
         return;
     }
     if (const owned<qv::enumerator<qv::rwb>> blocks(item.rwbs()); blocks) {
-        export_blocks(item, name, *blocks, folder, source, run);
+        export_blocks(item, mode, name, *blocks, folder, source, run);
         return;
     }
     if (item.is_folder()) {
-        export_folder(item, folder, name, source, run);
+        export_folder(item, mode, folder, name, source, run);
         return;
     }
     run.record.left_out(folder->path_of(name), translate("it has no data that could be exported"));
