@@ -396,6 +396,13 @@ typedef void (*qv_unload_fn)();
 // plug-in counts as built for version 1, and the slots added since are never called: its objects
 // may lack them. Define it with QV_PLUGIN_CONTRACT.
 typedef unsigned int (*qv_contract_fn)();
+// "stop_probe", optional: called once right after "load" with a function that tells whether the
+// user has asked the operation that the current call serves to stop (Cancel). A call that waits
+// for something slow of its own (a child process, a key derivation) asks it now and then and
+// gives up when it answers true; the engine otherwise notices a cancel only between calls. Ask
+// it only on the thread of a call from the engine. Define the export with QV_PLUGIN_STOP_PROBE
+// and ask through qv::stop_requested().
+typedef void (*qv_stop_probe_fn)(bool (*asked_to_stop)());
 }
 
 // Marks a plug-in export; plug-ins are usually built with hidden visibility.
@@ -413,5 +420,30 @@ typedef unsigned int (*qv_contract_fn)();
 // source file of the plug-in.
 #define QV_PLUGIN_CONTRACT                                                                    \
     QV_PLUGIN_EXPORT unsigned int contract() { return qv::contract_version; }
+
+namespace qv {
+// The probe that the engine gave the plug-in's "stop_probe" export; null before, or with an
+// engine that gives none. One per plug-in library.
+inline bool (*&engine_stop_probe())()
+{
+    static bool (*probe)() = nullptr;
+    return probe;
+}
+
+// True once the user has asked the operation that the current call serves to stop.
+inline bool stop_requested()
+{
+    bool (*const probe)() = engine_stop_probe();
+    return probe && probe();
+}
+} // namespace qv
+
+// Defines the plug-in's "stop_probe" export, which keeps the engine's probe for
+// qv::stop_requested(); put it in one source file of the plug-in.
+#define QV_PLUGIN_STOP_PROBE                                                                  \
+    QV_PLUGIN_EXPORT void stop_probe(bool (*asked_to_stop)())                                 \
+    {                                                                                         \
+        qv::engine_stop_probe() = asked_to_stop;                                              \
+    }
 
 #endif

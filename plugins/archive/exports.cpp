@@ -5,6 +5,7 @@
 #include <string>
 
 QV_PLUGIN_CONTRACT
+QV_PLUGIN_STOP_PROBE
 
 QV_PLUGIN_EXPORT bool load()
 {

@@ -100,10 +100,11 @@ void limit(int resource, unsigned long long bytes)
     _exit(0);
 }
 
-enum class watch_end { gone, idle, memory };
+enum class watch_end { gone, idle, memory, cancelled };
 
 // Reads the child's beats until it has gone, until libarchive has gone idle_ms without a read or
-// a header, or until the child holds memory bytes more than at its start; then it is killed.
+// a header, until the child holds memory bytes more than at its start, or until the user asks to
+// stop; then it is killed.
 // The address-space limit stops most allocations at once; this catches those that land in space
 // reserved earlier (a sanitizer's allocator reserves its whole heap up front).
 watch_end watch(pid_t child, int beats, const listing_bounds& bounds, unsigned long long resident)
@@ -130,9 +131,10 @@ watch_end watch(pid_t child, int beats, const listing_bounds& bounds, unsigned l
         const bool idle = last != read_begins &&
             now - quiet_since > std::chrono::milliseconds(bounds.idle_ms);
         const bool swollen = memory_of(process).resident > resident + bounds.memory;
-        if (idle || swollen) {
+        const bool cancelled = qv::stop_requested();
+        if (idle || swollen || cancelled) {
             kill(child, SIGKILL);
-            return idle ? watch_end::idle : watch_end::memory;
+            return cancelled ? watch_end::cancelled : idle ? watch_end::idle : watch_end::memory;
         }
     }
 }
@@ -146,6 +148,8 @@ std::string stopped(const std::string& name, const std::string& why)
 std::string verdict(int status, const rusage& usage, watch_end end, const std::string& name,
                     const listing_bounds& bounds, unsigned long long resident)
 {
+    if (end == watch_end::cancelled)
+        return "the listing of " + name + " was cancelled: " + name + " is not listed";
     if (end == watch_end::idle)
         return stopped(name, "made no progress for " + std::to_string(bounds.idle_ms / 1000) +
                                  " seconds (it neither read nor listed)");

@@ -11,6 +11,8 @@ public:
     // Asks the running operation to stop at its next checkpoint; called on the UI thread while
     // run() may be under way on another.
     virtual void cancel() = 0;
+    // True once cancel() has been called; any thread.
+    virtual bool cancel_requested() const = 0;
 };
 
 } // namespace impl

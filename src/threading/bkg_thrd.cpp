@@ -1,12 +1,9 @@
 #include "threading/bkg_thrd.h"
 
-#include "threading/handover_annotation.h"
-
 #include "platform/com.h"
 
-#include <QDeadlineTimer>
-
 #include <algorithm>
+#include <chrono>
 
 bkg_thrd& bkg_thrd::instance()
 {
@@ -27,7 +24,7 @@ bkg_thrd::~bkg_thrd()
 {
     // Still running if its last handle ended on the worker thread itself (see remove_user), if a
     // handle was never destroyed, or if an operation still waits for a UI thread that has gone.
-    if (isRunning())
+    if (thread.joinable())
         end_every_loop();
 }
 
@@ -54,7 +51,7 @@ void bkg_thrd::remove_user()
     // A thread cannot wait for its own end. If the last handle was one that waited on the worker
     // thread itself, the thread stays idle: the next handle finds it running and uses it, and
     // unloading the library stops it.
-    if (QThread::currentThread() == this)
+    if (std::this_thread::get_id() == worker_id.load())
         return;
     stop_thread();
 }
@@ -62,17 +59,20 @@ void bkg_thrd::remove_user()
 void bkg_thrd::start_thread()
 {
     // Before the first start wake is free: take it, so that the new thread sleeps until the first
-    // request. After a stop, or with a thread left idle, it is already taken.
+    // request. After a stop, or with a thread left idle, it is already taken. A thread left
+    // idle serves the new handle.
     wake.try_take();
-    start();
+    if (thread.joinable())
+        return;
+    ended = false;
+    thread = std::thread([this] { run(); });
 }
 
 void bkg_thrd::stop_thread()
 {
     // Waits for a running operation to end; it is not cancelled.
     request_stop();
-    wait();
-    accept_handover(this);
+    thread.join();
 }
 
 // At unload nobody answers a wait any more: the waits are ended from the innermost out, each
@@ -82,7 +82,7 @@ void bkg_thrd::end_every_loop()
     std::unique_lock<std::mutex> lock(ops_lock);
     ++answers_withheld;
     lock.unlock();
-    while (!wait(QDeadlineTimer(10))) {
+    while (!ended.load()) {
         lock.lock();
         const bool idle = ops.empty();
         const std::shared_ptr<impl::ui_wait> waiting = idle ? nullptr : ops.back().waiting;
@@ -94,8 +94,9 @@ void bkg_thrd::end_every_loop()
             stop = true;
             wake.give();
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    accept_handover(this);
+    thread.join();
 }
 
 void bkg_thrd::push(std::unique_ptr<impl::bkg_op> op, const void* owner)
@@ -167,6 +168,12 @@ bool bkg_thrd::innermost_waits()
     return !ops.empty() && ops.back().waiting;
 }
 
+bool bkg_thrd::innermost_cancelled()
+{
+    std::lock_guard<std::mutex> lock(ops_lock);
+    return !ops.empty() && ops.back().op->cancel_requested();
+}
+
 void bkg_thrd::end_ui_wait()
 {
     std::lock_guard<std::mutex> lock(ops_lock);
@@ -205,9 +212,11 @@ void bkg_thrd::run()
 {
     // A single-threaded COM apartment for the plug-ins that use COM; the loop runs without one
     // if that fails.
+    worker_id = std::this_thread::get_id();
     const HRESULT com = CoInitialize(nullptr);
     serve();
     if (com >= 0)
         CoUninitialize();
-    announce_handover(this); // to stop_thread(), which waits for the end of this thread
+    worker_id = std::thread::id();
+    ended = true;
 }

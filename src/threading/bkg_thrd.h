@@ -7,15 +7,14 @@
 #include "threading/bkg_op.h"
 #include "threading/ui_wait.h"
 
-#include <QThread>
-
 #include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
-class bkg_thrd : private QThread {
+class bkg_thrd {
 public:
     // The one worker of the process (see bkg_thrd.cpp for when it is built).
     static bkg_thrd& instance();
@@ -50,13 +49,15 @@ public:
 
     // For tests and diagnostics.
     int user_count() const { return users.load(); }
-    bool thread_running() const { return isRunning(); }
+    bool thread_running() const { return thread.joinable(); }
     // True while the innermost running operation waits for the UI thread.
     bool innermost_waits();
+    // True once the innermost running operation has been asked to stop.
+    bool innermost_cancelled();
 
 private:
     bkg_thrd();
-    ~bkg_thrd() override;
+    ~bkg_thrd();
 
     // One running operation, with who launched it and its wait for the UI thread, if any.
     struct level {
@@ -65,7 +66,7 @@ private:
         std::shared_ptr<impl::ui_wait> waiting; // guarded by ops_lock
     };
 
-    void run() override;
+    void run();
     void start_thread();
     void stop_thread();
     void end_every_loop();
@@ -88,6 +89,14 @@ private:
     // Written only between taking ready and giving wake, read only after taking wake: the
     // semaphores order every access.
     bool stop = false;
+    // A std::thread rather than a QThread: joining it returns only after the thread has run its
+    // thread-local destructors, among them Qt's data of that thread, so that nothing of an ended
+    // worker is left for a leak check at exit. Joinable from its start until it is stopped.
+    std::thread thread;
+    // Set by the worker as its last step, for end_every_loop's polling.
+    std::atomic<bool> ended{false};
+    // The worker's id once it runs: remove_user must know whether it runs on the worker itself.
+    std::atomic<std::thread::id> worker_id{};
     // Live handles. Atomic because handles come and go on the UI thread and on a thread that
     // waits for the UI thread at the same time.
     std::atomic<int> users{0};

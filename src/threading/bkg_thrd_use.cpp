@@ -46,3 +46,8 @@ void bkg_thrd_use::release()
 {
     bkg_thrd::instance().request_stop();
 }
+
+bool bkg_thrd_use::innermost_cancelled()
+{
+    return bkg_thrd::instance().innermost_cancelled();
+}

@@ -72,6 +72,10 @@ public:
     // operation ends, so that nobody could answer the wait. The caller owns the handle.
     static std::unique_ptr<bkg_thrd_use> join();
 
+    // True once the innermost running operation has been asked to stop; false while none runs.
+    // Any thread: a plug-in's long wait inside an operation asks it.
+    static bool innermost_cancelled();
+
 private:
     // What the operations of a handle share with it; UI thread only.
     struct launcher {
@@ -114,6 +118,7 @@ public:
     // The token stays set until the operation is deleted; a call that has already returned
     // ignores it.
     void cancel() override { cancel_token.cancel(); }
+    bool cancel_requested() const override { return cancel_token.is_cancelled(); }
 
 private:
     F call;

@@ -1,7 +1,6 @@
-// Qt is not built with ThreadSanitizer, and its event queue and QThread::wait() synchronise
-// through futexes that TSan cannot see: without help it takes every event that one thread posts
-// and another runs, and the worker's last steps before a restart, for data races. These mark such
-// a hand-over for TSan; in other builds they are empty.
+// Qt is not built with ThreadSanitizer, and its event queue synchronises through futexes that
+// TSan cannot see: without help it takes every event that one thread posts and another runs for
+// a data race. These mark such a hand-over for TSan; in other builds they are empty.
 #pragma once
 
 #if defined(__SANITIZE_THREAD__)

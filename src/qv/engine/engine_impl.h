@@ -9,6 +9,10 @@
 // dialog's picked blocks do) and then call back to nobody. Null on failure.
 qv::engine* create_engine(qv::callbacks* client);
 
+// Sets what the plug-ins' stop probe answers with: probe tells whether the user has asked the
+// operation running now to stop. Until it is set, the plug-ins hear no request.
+void set_stop_probe(bool (*probe)());
+
 class engine_impl final : public qv::engine {
 public:
     explicit engine_impl(qv::callbacks* client);

@@ -1,6 +1,7 @@
 #include "qv/engine/plugins.h"
 
 #include "diagnostics/log_sink.h"
+#include "qv/engine/engine_impl.h"
 #include "qv/engine/open_info_impl.h"
 #include "qv/engine/plugin_ei.h"
 #include "qv/engine/plugin_item.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
 
@@ -49,6 +51,16 @@ auto call_export(const char* name, F function) -> decltype(function())
     }
 }
 
+// What set_stop_probe was given; the plug-ins get asked_to_stop, which may be handed over before
+// the component sets it.
+std::atomic<bool (*)()> component_stop_probe{nullptr};
+
+bool asked_to_stop()
+{
+    bool (*const probe)() = component_stop_probe.load();
+    return probe && probe();
+}
+
 // Never unloaded: Qt 6's QLibrary keeps the library mapped when it is destroyed, and nothing
 // here calls unload(), so code that a plug-in left behind (atexit handlers, threads) stays valid.
 plugin load_plugin(const QFileInfo& file)
@@ -70,6 +82,8 @@ plugin load_plugin(const QFileInfo& file)
         loaded.id = QString::fromUtf8(call_export("id", id));
     if (auto contract = resolve_own<qv_contract_fn>(library, own_file, "contract"))
         loaded.contract = call_export("contract", contract);
+    if (auto stop_probe = resolve_own<qv_stop_probe_fn>(library, own_file, "stop_probe"))
+        call_export("stop_probe", [stop_probe] { stop_probe(&asked_to_stop); });
     return loaded;
 }
 
@@ -246,4 +260,9 @@ qv::enumerator<qv::item>* plugins::open(open_info_impl* info, const QString& hin
         }
     }
     return nullptr;
+}
+
+void set_stop_probe(bool (*probe)())
+{
+    component_stop_probe = probe;
 }

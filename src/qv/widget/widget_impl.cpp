@@ -34,6 +34,7 @@ widget_impl::widget_impl(QWidget* parent, bool multi_select, qv::client_callback
       engine_(create_engine(&callbacks_)), roots_(engine_->roots()),
       extents_(std::make_shared<extent_index>()), worker_(this)
 {
+    set_stop_probe(&bkg_thrd_use::innermost_cancelled);
     QTranslator* translator = nullptr;
     if (InstallTranslator(QStringLiteral("qv_widget"), nullptr, &translator))
         translator_ = translator;

@@ -44,6 +44,7 @@ private slots:
     void cleanup();
     void listings_that_never_end_stop_with_a_reason_data();
     void listings_that_never_end_stop_with_a_reason();
+    void cancel_ends_a_listing_that_never_ends();
     void a_link_says_it_cannot_be_entered_data();
     void a_link_says_it_cannot_be_entered();
 
@@ -166,6 +167,30 @@ void tst_archive_limits::listings_that_never_end_stop_with_a_reason()
 #endif
     QVERIFY2(stopped, qPrintable(row->read_failure()));
     QVERIFY2(row->read_failure().contains(fixture), qPrintable(row->read_failure()));
+    QVERIFY(enter(work_.path()));
+}
+
+// Cancel ends the wait for a listing that would run into its bounds only after seconds.
+void tst_archive_limits::cancel_ends_a_listing_that_never_ends()
+{
+    if (!qEnvironmentVariableIsSet(bounded_run)) {
+        run_bounded(qint64(3) << 30);
+        return;
+    }
+    const QString fixture = QStringLiteral("test_read_format_xar_doublelink.xar");
+    const QString path = work_.filePath(fixture);
+    QVERIFY(QFile::copy(QStringLiteral(QV_ARCHIVE_DATA "/") + fixture, path));
+    QTimer::singleShot(300, this, [this] {
+        if (auto* progress = window_->findChild<QDialog*>())
+            progress->reject();
+    });
+    lvi* row = enter(path);
+    QVERIFY(row);
+    QVERIFY2(sink_->text().contains(QLatin1String("listing of " + fixture.toLatin1() + " was cancelled")),
+             qPrintable(sink_->text()));
+    // A cancelled listing is no verdict on the archive: the row can be entered again.
+    QVERIFY(row->children_unread());
+    QVERIFY(row->read_failure().isEmpty());
     QVERIFY(enter(work_.path()));
 }
 
