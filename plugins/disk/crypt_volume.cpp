@@ -1,5 +1,7 @@
 #include "crypt_volume.h"
 
+#include "luks1_volume.h"
+
 #include <cctype>
 #include <cstring>
 
@@ -116,6 +118,17 @@ struct luksde_library {
     static int free(volume** v, intptr_t** e) { return libluksde_volume_free(v, e); }
 };
 
+// LUKS1 volumes that the plug-in reads itself do not go to libluksde.
+unlock_attempt unlock_luks(block_ptr block, const char* password)
+{
+    unsigned char head[luks1_header_bytes];
+    const bool own = block->size() >= sizeof head && block->read(0, head, sizeof head) &&
+        luks1_volume::reads(parsed_luks1(head));
+    if (own)
+        return luks1_volume::open(std::move(block), password);
+    return unlocked_volume<luksde_library>::open(std::move(block), password);
+}
+
 } // namespace
 
 unlock_attempt unlock_volume(lock_kind kind, block_ptr block, const char* password)
@@ -123,10 +136,10 @@ unlock_attempt unlock_volume(lock_kind kind, block_ptr block, const char* passwo
     switch (kind) {
     case lock_kind::bitlocker: return unlocked_volume<bde_library>::open(block, password);
     case lock_kind::filevault: return unlocked_volume<fvde_library>::open(block, password);
-    case lock_kind::luks: return unlocked_volume<luksde_library>::open(block, password);
+    case lock_kind::luks: return unlock_luks(std::move(block), password);
     case lock_kind::none: break;
     }
-    return {nullptr, false, "not an encrypted volume"};
+    return {nullptr, false, false, "not an encrypted volume"};
 }
 
 const char* password_kind(lock_kind kind)

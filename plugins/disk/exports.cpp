@@ -4,6 +4,7 @@
 #include "disk_open.h"
 
 QV_PLUGIN_CONTRACT
+QV_PLUGIN_STOP_PROBE
 
 QV_PLUGIN_EXPORT bool load()
 {

@@ -55,6 +55,12 @@ void locked_volume::unlock() const
             }
             return;
         }
+        if (attempt.cancelled) {
+            // Not a verdict on the volume: the next look asks again.
+            tried_ = false;
+            failure_ = kind + " volume, locked: the check of the password was cancelled";
+            return;
+        }
         if (!attempt.wrong_password) {
             image_->trace("the " + kind + " volume cannot be read: " + attempt.error);
             failure_ = kind + " volume: cannot be read";

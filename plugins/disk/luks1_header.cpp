@@ -1,17 +1,18 @@
 #include "luks1_header.h"
 
+#include "luks1_volume.h"
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 
 namespace {
 
-constexpr int slot_count = 8;
 constexpr unsigned long slot_active = 0x00ac71f3;
 // What cryptsetup writes into every key slot; libluksde's diffuser crashes on 0, and a large
 // count makes it allocate key bytes times stripes.
 constexpr unsigned long stripes_written = 4000;
-// The seconds that one password's check may take here, for libluksde's check cannot be
+// The seconds that one password's check by libluksde may take here, for it cannot be
 // interrupted. libluksde derives keys about a sixth as fast as cryptsetup, whose default of two
 // seconds' rounds, set on this machine, takes it about 12 s: a volume made on a machine twice as
 // fast still opens.
@@ -32,31 +33,12 @@ std::string text_field(const unsigned char* field, std::size_t size)
     return std::string(text, strnlen(text, size));
 }
 
-struct luks1_header {
-    std::string cipher_mode;
-    std::string hash;
-    unsigned long key_bytes = 0;
-    unsigned long digest_rounds = 0;
-    struct slot {
-        bool active = false;
-        unsigned long rounds = 0;
-        unsigned long stripes = 0;
-    } slots[slot_count];
-};
-
-luks1_header parsed(const unsigned char* head)
+template <std::size_t size>
+std::array<unsigned char, size> bytes_at(const unsigned char* field)
 {
-    luks1_header header;
-    header.cipher_mode = text_field(head + 40, 32);
-    header.hash = text_field(head + 72, 32);
-    header.key_bytes = big_endian(head + 108, 4);
-    header.digest_rounds = big_endian(head + 164, 4);
-    for (int i = 0; i < slot_count; ++i) {
-        const unsigned char* entry = head + 208 + i * 48;
-        header.slots[i] = {big_endian(entry, 4) == slot_active, big_endian(entry + 4, 4),
-                           big_endian(entry + 44, 4)};
-    }
-    return header;
+    std::array<unsigned char, size> bytes;
+    std::copy(field, field + size, bytes.begin());
+    return bytes;
 }
 
 // A hash of the key derivation as the header names it, the bytes of one PBKDF2 block, and the
@@ -101,14 +83,40 @@ std::string refusal(const std::string& what)
 
 } // namespace
 
+luks1_header parsed_luks1(const unsigned char* head)
+{
+    luks1_header header;
+    header.cipher_name = text_field(head + 8, 32);
+    header.cipher_mode = text_field(head + 40, 32);
+    header.hash = text_field(head + 72, 32);
+    header.payload_sector = big_endian(head + 104, 4);
+    header.key_bytes = big_endian(head + 108, 4);
+    header.digest = bytes_at<20>(head + 112);
+    header.digest_salt = bytes_at<32>(head + 132);
+    header.digest_rounds = big_endian(head + 164, 4);
+    for (int i = 0; i < luks1_header::slot_count; ++i) {
+        const unsigned char* entry = head + 208 + i * 48;
+        header.slots[i] = {big_endian(entry, 4) == slot_active, big_endian(entry + 4, 4),
+                           bytes_at<32>(entry + 8), big_endian(entry + 40, 4),
+                           big_endian(entry + 44, 4)};
+    }
+    return header;
+}
+
 std::string luks1_refusal(const unsigned char* head)
 {
-    const luks1_header header = parsed(head);
+    const luks1_header header = parsed_luks1(head);
     for (const luks1_header::slot& slot : header.slots) {
         if (slot.stripes != stripes_written)
             return refusal("with key slots split into " + std::to_string(slot.stripes) +
                            " stripes");
     }
+    if (std::none_of(std::begin(header.slots), std::end(header.slots),
+                     [](const luks1_header::slot& slot) { return slot.active; }))
+        return refusal("without a key slot in use");
+    // What the plug-in reads itself is checked as it is read; the rest goes to libluksde.
+    if (luks1_volume::reads(header))
+        return {};
     // Beyond 256 bits libluksde overruns a buffer on the stack; key material (key bytes times
     // stripes) that does not fill whole sectors it reads past the end of its buffer on the heap.
     if (header.key_bytes == 0 || header.key_bytes > 32 ||
@@ -120,9 +128,6 @@ std::string luks1_refusal(const unsigned char* head)
         (header.cipher_mode != "cbc-essiv:sha256" || header.key_bytes != 32))
         return refusal("with ESSIV and a " + std::to_string(header.key_bytes * 8) +
                        "-bit master key");
-    if (std::none_of(std::begin(header.slots), std::end(header.slots),
-                     [](const luks1_header::slot& slot) { return slot.active; }))
-        return refusal("without a key slot in use");
     const derivation_hash hash = hash_of(header.hash);
     const unsigned long long rounds = rounds_per_password(header, hash);
     const unsigned long long most_rounds = hash.rounds_per_second * most_seconds;

@@ -15,6 +15,7 @@
 struct unlock_attempt {
     std::shared_ptr<const byte_source> volume;  // null unless unlocked
     bool wrong_password = false;
+    bool cancelled = false;  // the user stopped the check of the password
     std::string error;  // why the volume cannot be read, other than the password
 };
 
@@ -54,20 +55,20 @@ unlock_attempt unlocked_volume<Lib>::open(block_ptr block, const char* password)
     intptr_t* error = nullptr;
     if (!volume->handle_ || Lib::initialize(&volume->volume_, &error) != 1 ||
         Lib::set_password(volume->volume_, password, &error) != 1)
-        return {nullptr, false, Lib::error(error)};
+        return {nullptr, false, false, Lib::error(error)};
     const int opened = Lib::open(volume->volume_, volume->handle_.get(), &error);
     if (opened == -1)
-        return {nullptr, false, Lib::error(error)};
+        return {nullptr, false, false, Lib::error(error)};
     volume->opened_ = opened == 1;
     if (opened == 0 || Lib::is_locked(volume->volume_, nullptr) != 0) {
         Lib::error(error);
-        return {nullptr, true, {}};
+        return {nullptr, true, false, {}};
     }
     size64_t size = 0;
     if (Lib::size(volume->volume_, &size, &error) != 1)
-        return {nullptr, false, Lib::error(error)};
+        return {nullptr, false, false, Lib::error(error)};
     volume->size_ = size;
-    return {volume, false, {}};
+    return {volume, false, false, {}};
 }
 
 template <class Lib>

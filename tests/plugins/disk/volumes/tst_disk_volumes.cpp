@@ -21,7 +21,9 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <atomic>
 #include <cstring>
+#include <limits>
 
 using disk_kit::kind;
 
@@ -264,6 +266,9 @@ QString patch(const QString& offset, const QString& bytes)
 }
 // Where the stripes of key slot 0 lie in a LUKS1 header.
 const QString slot0_stripes = "252";
+// The cipher's name changed to one that libluksde reads, not the plug-in itself (cryptsetup
+// cannot write Serpent's key slots here without device-mapper).
+const QString as_serpent = patch("8", "serpent\\0");
 const QString qcow_secret = "qemu-img convert -f raw --object secret,id=s,data=s3cret ";
 // A GPT disk of one partition from 1 MiB to its end that holds $0/part.
 const QString into_gpt =
@@ -285,6 +290,8 @@ private slots:
     void an_unlocked_volume_without_a_file_system_is_its_plain_bytes();
     void a_wrong_password_is_asked_again_data();
     void a_wrong_password_is_asked_again();
+    void keys_that_libluksde_cannot_take_unlock();
+    void a_check_of_a_password_can_be_cancelled();
     void a_cancelled_prompt_leaves_one_row_data();
     void a_cancelled_prompt_leaves_one_row();
     void volumes_not_opened_here_say_so_data();
@@ -394,6 +401,19 @@ void tst_disk_volumes::unlocked_volumes_show_their_files_data()
     QTest::newRow("LUKS1 with SHA-512 holding FAT")
         << "luks1 aes-cbc-plain64 256 sha512 \"$1\" \"$0/disk.luks\"" << "disk.luks" << kind::fat
         << "";
+    // cryptsetup's default, on which libluksde aborts the process whatever the password.
+    QTest::newRow("LUKS1 with a 512-bit XTS key holding ext4")
+        << luks_512 + "\"$2\" \"$0/disk.luks\"" << "disk.luks" << kind::ext4 << "";
+    QTest::newRow("LUKS1 with a 512-bit XTS key in a GPT partition")
+        << luks_512 + "\"$1\" \"$0/part\"" + into_gpt << "disk.img" << kind::fat
+        << "1 partition, LUKS (";
+    // ESSIV keyed with all of SHA-256 for a 128-bit key, which libluksde keys wrongly.
+    QTest::newRow("LUKS1 with ESSIV and a 128-bit key holding FAT")
+        << "luks1 aes-cbc-essiv:sha256 128 sha256 \"$1\" \"$0/disk.luks\"" << "disk.luks"
+        << kind::fat << "";
+    QTest::newRow("LUKS1 with XTS, 32-bit vectors and SHA-1 holding FAT")
+        << "luks1 aes-xts-plain 256 sha1 \"$1\" \"$0/disk.luks\"" << "disk.luks" << kind::fat
+        << "";
     QTest::newRow("LUKS1 in a GPT partition")
         << luks_256 + "\"$2\" \"$0/part\"" + into_gpt << "disk.img" << kind::ext4
         << "1 partition, LUKS (";
@@ -472,6 +492,57 @@ void tst_disk_volumes::a_wrong_password_is_asked_again()
              qPrintable(result.labels.join('\n')));
 }
 
+// A 192-bit key, whose key material (24 x 4000 bytes) does not fill whole sectors: libluksde
+// reads past its buffer's end, and qemu-img aborts, so cryptsetup makes the volume alone and its
+// plain bytes are unknown.
+void tst_disk_volumes::keys_that_libluksde_cannot_take_unlock()
+{
+    const QString folder = work_.filePath("volume");
+    QVERIFY(make("truncate -s 4M \"$0/disk.luks\"; printf s3cret > \"$0/key\"; cryptsetup "
+                 "luksFormat --type luks1 -q --cipher aes-cbc-plain64 --key-size 192 "
+                 "--pbkdf-force-iterations 1000 --key-file \"$0/key\" \"$0/disk.luks\"",
+                 folder));
+    const shown result = open(folder + "/disk.luks", {"wrong", "s3cret"});
+    QVERIFY2(result.accepted, qPrintable(result.traces));
+    QCOMPARE(result.labels.size(), 2);
+    QVERIFY(result.labels[1].startsWith("Wrong password."));
+    QCOMPARE(result.files.keys(), QStringList{"LUKS volume, unlocked (3 MiB)"});
+}
+
+namespace {
+
+// When the stop probe given to the plug-in starts to answer true.
+std::atomic<qint64> stop_at_ms{std::numeric_limits<qint64>::max()};
+
+bool stop_after_deadline()
+{
+    return QDateTime::currentMSecsSinceEpoch() >= stop_at_ms.load();
+}
+
+} // namespace
+
+// 2^32 - 1 rounds in the key slot: about ten minutes of checking, which Cancel ends.
+void tst_disk_volumes::a_check_of_a_password_can_be_cancelled()
+{
+    const auto give_probe = reinterpret_cast<qv_stop_probe_fn>(plugin_.resolve("stop_probe"));
+    QVERIFY(give_probe);
+    const QString folder = work_.filePath("volume");
+    QVERIFY(make(luks_256 + "\"$1\" \"$0/disk.luks\"" + patch("212", "\\377\\377\\377\\377"),
+                 folder));
+    const child_result child = run_in_child(
+        [&] {
+            give_probe(&stop_after_deadline);
+            stop_at_ms = QDateTime::currentMSecsSinceEpoch() + 300;
+            return serialized(open(folder + "/disk.luks", {"s3cret"}));
+        },
+        20, 200);
+    QVERIFY2(child.failure.isEmpty(), qPrintable(child.failure));
+    const shown result = deserialized(child.output);
+    QVERIFY(result.accepted);
+    QCOMPARE(result.rows,
+             QStringList{"LUKS volume, locked: the check of the password was cancelled"});
+}
+
 void tst_disk_volumes::a_cancelled_prompt_leaves_one_row_data()
 {
     QTest::addColumn<QString>("script");
@@ -523,30 +594,10 @@ void tst_disk_volumes::volumes_not_opened_here_say_so_data()
     QTest::addColumn<QString>("enter");  // the partition entered, if any
     QTest::addColumn<QString>("row");
     QTest::addColumn<int>("prompts");
-    // libluksde aborts the process on a LUKS1 volume with a 512-bit key, whatever the password.
-    QTest::newRow("LUKS1 with a 512-bit key")
-        << luks_512 + "\"$1\" \"$0/disk.luks\"" << "disk.luks" << ""
-        << "LUKS volume with a 512-bit master key, which cannot be opened here" << 0;
-    QTest::newRow("LUKS1 with a 512-bit key in a GPT partition")
-        << luks_512 + "\"$1\" \"$0/part\"" + into_gpt << "disk.img" << "1 partition, LUKS ("
-        << "LUKS volume with a 512-bit master key, which cannot be opened here" << 0;
     QTest::newRow("LUKS1 with an absurd key size")
         << luks_256 + "\"$1\" \"$0/disk.luks\"" + patch("108", "\\377\\377\\377\\377")
         << "disk.luks" << ""
         << "LUKS volume with a 34359738360-bit master key, which cannot be opened here" << 0;
-    // Key material of 24 x 4000 bytes, which libluksde reads past its buffer's end (and on
-    // which qemu-img aborts: cryptsetup makes the volume alone).
-    QTest::newRow("LUKS1 with a 192-bit key")
-        << "truncate -s 4M \"$0/disk.luks\"; printf s3cret > \"$0/key\"; cryptsetup luksFormat "
-           "--type luks1 -q --cipher aes-cbc-plain64 --key-size 192 --pbkdf-force-iterations 1000 "
-           "--key-file \"$0/key\" \"$0/disk.luks\""
-        << "disk.luks" << ""
-        << "LUKS volume with a 192-bit master key, which cannot be opened here" << 0;
-    // libluksde reads the key slots of this valid volume wrongly, and calls the right password
-    // wrong.
-    QTest::newRow("LUKS1 with ESSIV and a 128-bit key")
-        << "luks1 aes-cbc-essiv:sha256 128 sha256 \"$1\" \"$0/disk.luks\"" << "disk.luks" << ""
-        << "LUKS volume with ESSIV and a 128-bit master key, which cannot be opened here" << 0;
     // Key slot 0, the one in use, split into stripes that crash libluksde's diffuser (0), make
     // it read past its buffer (4001), or take it a gigabyte of memory (2^25, in a sparse file).
     QTest::newRow("LUKS1 with 0 stripes")
@@ -567,31 +618,31 @@ void tst_disk_volumes::volumes_not_opened_here_say_so_data()
         << luks_256 + "\"$1\" \"$0/disk.luks\"" + patch("208", "\\0\\0\\336\\255")
         << "disk.luks" << ""
         << "LUKS volume without a key slot in use, which cannot be opened here" << 0;
-    // Rounds that hold one check of a password for longer than 25 s here, which cannot be
-    // interrupted: in key slot 0 alone (2^32 - 1, and 30,000,000 of SHA-256 and 20,000,000 of
-    // SHA-512, which is slower), and in the master key's digest and key slot 0 together
-    // (14,000,000 each).
-    QTest::newRow("LUKS1 with an absurd number of rounds")
-        << luks_256 + "\"$1\" \"$0/disk.luks\"" + patch("212", "\\377\\377\\377\\377")
+    // Rounds that would hold libluksde's check of one password, which cannot be interrupted,
+    // for longer than 25 s here (the plug-in's own check of AES volumes can be cancelled): in key
+    // slot 0 alone (2^32 - 1, and 30,000,000 of SHA-256 and 20,000,000 of SHA-512, which is
+    // slower), and in the master key's digest and key slot 0 together (14,000,000 each).
+    QTest::newRow("LUKS1 with Serpent and an absurd number of rounds")
+        << luks_256 + "\"$1\" \"$0/disk.luks\"" + as_serpent + patch("212", "\\377\\377\\377\\377")
         << "disk.luks" << ""
         << "LUKS volume that asks for 4294968295 key derivation rounds of sha256 per password "
            "(more than 25000000), which cannot be opened here"
         << 0;
-    QTest::newRow("LUKS1 with 30,000,000 rounds")
-        << luks_256 + "\"$1\" \"$0/disk.luks\"" + patch("212", "\\001\\311\\303\\200")
+    QTest::newRow("LUKS1 with Serpent and 30,000,000 rounds")
+        << luks_256 + "\"$1\" \"$0/disk.luks\"" + as_serpent + patch("212", "\\001\\311\\303\\200")
         << "disk.luks" << ""
         << "LUKS volume that asks for 30001000 key derivation rounds of sha256 per password "
            "(more than 25000000), which cannot be opened here"
         << 0;
-    QTest::newRow("LUKS1 with 20,000,000 rounds of SHA-512")
-        << "luks1 aes-cbc-plain64 256 sha512 \"$1\" \"$0/disk.luks\"" +
+    QTest::newRow("LUKS1 with Serpent and 20,000,000 rounds of SHA-512")
+        << "luks1 aes-cbc-plain64 256 sha512 \"$1\" \"$0/disk.luks\"" + as_serpent +
                patch("212", "\\001\\061\\055\\000")
         << "disk.luks" << ""
         << "LUKS volume that asks for 20001000 key derivation rounds of sha512 per password "
            "(more than 17500000), which cannot be opened here"
         << 0;
-    QTest::newRow("LUKS1 with 14,000,000 rounds twice")
-        << luks_256 + "\"$1\" \"$0/disk.luks\"" + patch("212", "\\0\\325\\237\\200") +
+    QTest::newRow("LUKS1 with Serpent and 14,000,000 rounds twice")
+        << luks_256 + "\"$1\" \"$0/disk.luks\"" + as_serpent + patch("212", "\\0\\325\\237\\200") +
                patch("164", "\\0\\325\\237\\200")
         << "disk.luks" << ""
         << "LUKS volume that asks for 28000000 key derivation rounds of sha256 per password "
