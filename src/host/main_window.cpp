@@ -236,10 +236,13 @@ void main_window::dropEvent(QDropEvent* event)
     open_files(files);
 }
 
-// The filter box filters what is shown now.
+// The filter box filters what is shown now, and the keys go to its rows: the arrow keys move
+// through them whichever pane or dialog had the focus before.
 void main_window::shown_anew()
 {
     filter_->refilter();
+    if (QTreeWidget* view = rows())
+        view->setFocus(Qt::OtherFocusReason);
 }
 
 bool main_window::show_place(const place& where)

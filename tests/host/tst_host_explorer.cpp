@@ -13,12 +13,14 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -162,6 +164,10 @@ private slots:
     void refresh_on_empty_space_resets_the_place();
     void back_restores_open_and_selected_rows();
     void up_selects_the_row_left();
+    void navigation_gives_the_tree_the_keys_data();
+    void navigation_gives_the_tree_the_keys();
+    void shortcuts_work_from_the_details_pane_data();
+    void shortcuts_work_from_the_details_pane();
 
 private:
     QTreeWidget& tree() const { return *window_->centralWidget()->findChild<QTreeWidget*>(); }
@@ -565,4 +571,92 @@ void tst_host_explorer::up_selects_the_row_left()
 }
 
 QTEST_MAIN(tst_host_explorer)
+void tst_host_explorer::navigation_gives_the_tree_the_keys_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Go to path") << "go";
+    QTest::newRow("File, Open") << "open";
+    QTest::newRow("Back") << "back";
+}
+
+// Whatever had the focus before (here the details pane's preview), the arrow keys move through
+// the rows shown after a navigation.
+void tst_host_explorer::navigation_gives_the_tree_the_keys()
+{
+    QFETCH(QString, how);
+    QVERIFY(window_->jump(files_.filePath("a.txt"), false));
+    QVERIFY(window_->jump(image_, true));
+    // The enter ran behind the progress dialog; the window is active again once it has gone.
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    auto* preview = window_->findChild<QPlainTextEdit*>();
+    QVERIFY(preview);
+    preview->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(QApplication::focusWidget(), preview);
+    if (how == "go") {
+        answer_when_up<path_dialog>([&](path_dialog& dialog) {
+            dialog.findChild<QLineEdit*>()->setText(files_.filePath("a.txt"));
+            dialog.accept();
+        });
+        QTest::keySequence(window_.get(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    } else if (how == "open") {
+        answer_when_up<QFileDialog>([&](QFileDialog& dialog) {
+            dialog.setDirectory(files_.path());
+            dialog.findChild<QLineEdit*>("fileNameEdit")->setText(".");
+            static_cast<QDialog&>(dialog).accept();
+        });
+        QTest::keySequence(window_.get(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    } else {
+        window_->go_back();
+    }
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&tree()));
+    QTest::keyClick(&tree(), Qt::Key_Home);
+    QTreeWidgetItem* first = tree().currentItem();
+    QTest::keyClick(&tree(), Qt::Key_Down);
+    QVERIFY(first && tree().currentItem() != first);
+}
+
+void tst_host_explorer::shortcuts_work_from_the_details_pane_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("brings"); // what the keys bring up: a window's class, or a change
+    QTest::newRow("Ctrl+L") << QKeySequence(Qt::CTRL | Qt::Key_L) << "path_dialog";
+    QTest::newRow("Alt+G") << QKeySequence(Qt::ALT | Qt::Key_G) << "QMenu";
+    QTest::newRow("Ctrl+F") << QKeySequence(Qt::CTRL | Qt::Key_F) << "filter box";
+    QTest::newRow("F3") << QKeySequence(Qt::Key_F3) << "details hidden";
+}
+
+// A click in the details pane leaves the window's keys working.
+void tst_host_explorer::shortcuts_work_from_the_details_pane()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, brings);
+    QVERIFY(window_->jump(files_.filePath("a.txt"), false));
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    auto* preview = window_->findChild<QPlainTextEdit*>();
+    QVERIFY(preview);
+    QTest::mouseClick(preview->viewport(), Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(preview));
+    QString seen;
+    QTimer::singleShot(0, this, [&] {
+        QWidget* up = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                        : QApplication::activePopupWidget();
+        if (up) {
+            seen = QString::fromLatin1(up->metaObject()->className());
+            up->close();
+        }
+    });
+    QTest::keySequence(preview, keys);
+    if (brings == "filter box") {
+        QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    } else if (brings == "details hidden") {
+        QTRY_VERIFY(!window_->findChild<QDockWidget*>("details_pane")->isVisible());
+    } else {
+        QTRY_COMPARE(seen, brings);
+    }
+}
+
 #include "tst_host_explorer.moc"
