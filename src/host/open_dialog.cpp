@@ -4,6 +4,24 @@
 #include <QMimeData>
 #include <QUrl>
 
+namespace {
+
+// The kinds that the plug-ins open, by the names their files usually carry (matched without
+// regard to case). Everything stays shown at first: a file named otherwise may still open.
+QStringList kinds()
+{
+    return {
+        open_dialog::tr("Archives (*.zip *.jar *.apk *.7z *.rar *.tar *.tgz *.tbz *.tbz2 *.txz "
+                        "*.tzst *.gz *.bz2 *.xz *.lz *.lz4 *.lzma *.zst *.Z *.cpio *.ar *.deb "
+                        "*.rpm *.iso *.xar *.pkg *.cab *.lha *.lzh *.warc *.mtree)"),
+        open_dialog::tr("Disk images (*.E01 *.Ex01 *.L01 *.raw *.dd *.img *.bin *.000 *.001 "
+                        "*.vmdk *.vhd *.vhdx *.qcow *.qcow2 *.luks *.iso *.dmg)"),
+        open_dialog::tr("All files (*)"),
+    };
+}
+
+} // namespace
+
 open_dialog::open_dialog(QWidget* parent, const QString& start)
     : QFileDialog(parent, tr("Open a file or folder"), start)
 {
@@ -13,6 +31,9 @@ open_dialog::open_dialog(QWidget* parent, const QString& start)
     setFileMode(QFileDialog::AnyFile);
     setAcceptMode(QFileDialog::AcceptOpen);
     setLabelText(QFileDialog::Accept, tr("&Open"));
+    const QStringList filters = kinds();
+    setNameFilters(filters);
+    selectNameFilter(filters.last());
 }
 
 QString open_dialog::chosen() const

@@ -334,8 +334,11 @@ void tst_host_explorer::file_open_opens_a_file_or_folder()
     QFETCH(QString, shows);
     const QString chosen = QDir::cleanPath(files_.filePath(name));
     QString started_in;
+    QStringList kinds;
     answer_when_up<QFileDialog>([&](QFileDialog& dialog) {
         started_in = dialog.directory().absolutePath();
+        kinds = dialog.nameFilters();
+        QCOMPARE(dialog.selectedNameFilter(), QString("All files (*)"));
         // As the user types it; an empty name chooses the folder shown.
         dialog.setDirectory(files_.path());
         dialog.findChild<QLineEdit*>("fileNameEdit")->setText(name);
@@ -345,6 +348,9 @@ void tst_host_explorer::file_open_opens_a_file_or_folder()
     QCOMPARE(window_->windowTitle(), chosen + " – Quarvel");
     QVERIFY(top_row_named(tree(), shows));
     QVERIFY(!started_in.isEmpty());
+    QCOMPARE(kinds.size(), 3);
+    QVERIFY2(kinds[0].startsWith("Archives (") && kinds[0].contains("*.7z"), qPrintable(kinds[0]));
+    QVERIFY2(kinds[1].startsWith("Disk images (") && kinds[1].contains("*.E01"), qPrintable(kinds[1]));
 }
 
 void tst_host_explorer::dropped_files_are_opened_data()
