@@ -55,6 +55,8 @@ constexpr place_kind place_unallocated = 3; // space that no item occupies; the 
 constexpr place_kind place_metadata = 4;    // the structures of a file system or partition table;
                                             // the text is the path of the item that holds them
                                             // ("" for none)
+constexpr place_kind place_outside = 5;     // past the end of the space: nothing lies there; the
+                                            // text is ""
 
 // An instant in UTC: whole seconds since 1970-01-01T00:00:00Z (negative before it) and the
 // nanoseconds after them (0 to 999,999,999).

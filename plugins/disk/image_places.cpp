@@ -91,6 +91,11 @@ const char* locate_in(const std::shared_ptr<tsk_image>& image, unsigned int spac
     *kind = qv::place_unknown;
     if (space != image->space() || !progress)
         return nullptr;
+    if (offset >= image->size()) {
+        *kind = qv::place_outside;
+        text.clear();
+        return text.c_str();
+    }
     place found = image->places().find(image, offset, *progress);
     if (found.kind == qv::place_unknown)
         return nullptr;

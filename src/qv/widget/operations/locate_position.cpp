@@ -13,7 +13,7 @@ namespace {
 
 bool known_kind(qv::place_kind kind)
 {
-    return kind >= qv::place_item && kind <= qv::place_metadata;
+    return kind >= qv::place_item && kind <= qv::place_outside;
 }
 
 // The row of the space's first range: any row of a space leads to the plug-in that numbered it.
@@ -80,7 +80,8 @@ std::optional<bool> widget_impl::select_located(lvi& asked, unsigned int space,
         }
     }
     view_->refit_columns();
-    tell_place(found.kind, offset, target);
+    // Past the end of the space, the entered row whose space it is names where.
+    tell_place(found.kind, offset, found.kind == qv::place_outside ? &container : target);
     return target != nullptr;
 }
 
@@ -170,6 +171,9 @@ void widget_impl::tell_place(qv::place_kind kind, unsigned long long offset, con
                       : tr("Offset %1 lies in a partition table or in another structure outside "
                            "the partitions.")
                             .arg(at);
+        break;
+    case qv::place_outside:
+        text = tr("Offset %1 lies past the end of “%2”: nothing is stored there.").arg(at, name);
         break;
     default:
         return;

@@ -104,6 +104,8 @@ unsigned long long tst_disk_positions::offset_of(const QString& position, const 
         return fs_offset + argument.toULongLong();
     if (what == "free")
         return disk_kit::last_free_unit(path, fs_offset);
+    if (what == "end")
+        return QFileInfo(path).size() + argument.toULongLong();
     const runs file_runs =
         disk_kit::runs_of(path, fs_offset, disk_kit::inode_of(path, fs_offset, argument));
     if (what == "slack")
@@ -161,7 +163,8 @@ void tst_disk_positions::select_at_says_what_lies_outside_files_data()
     QTest::addColumn<unsigned long long>("fs_offset");
     // "data <path>" and "slack <path>": the first byte of a file's data and the byte after its
     // last (istat); "byte <n>": byte n of the file system, or of the image where fs_offset is
-    // 0; "free": the last unit that blkls lists as unallocated.
+    // 0; "free": the last unit that blkls lists as unallocated; "end <n>": n bytes past the
+    // raw image's end.
     QTest::addColumn<QString>("position");
     QTest::addColumn<QString>("selected");  // the row's path below the image's, "<none>"
     QTest::addColumn<QString>("message");   // what the status message says, "" for none
@@ -181,6 +184,10 @@ void tst_disk_positions::select_at_says_what_lies_outside_files_data()
                                      << "in a partition table";
     QTest::newRow("free space of a lone file system")
         << kind::fat << 0ull << "free" << "<none>" << "in unallocated space.";
+    QTest::newRow("the image's end") << kind::gpt << 0ull << "end 0" << "<none>"
+                                     << "past the end of “gpt.img”: nothing is stored there.";
+    QTest::newRow("far past the image's end") << kind::fat << 0ull << "end 1000000000" << "<none>"
+                                              << "past the end of “fat.img”";
 }
 
 void tst_disk_positions::select_at_says_what_lies_outside_files()
