@@ -149,7 +149,8 @@ private:
 QString located(qv::enumerator<qv::item>* items, unsigned long long offset,
                 qv::progress& progress, int space_shift = 0)
 {
-    static const char* const kinds[] = {"unknown", "item", "slack", "unallocated", "metadata"};
+    static const char* const kinds[] = {"unknown", "item", "slack", "unallocated", "metadata",
+                                        "outside"};
     QString answer = "no item with extents";
     while (qv::item* item = items ? items->next() : nullptr) {
         qv::extents* extents = answer.startsWith("no ") ? item->extents() : nullptr;
@@ -160,7 +161,7 @@ QString located(qv::enumerator<qv::item>* items, unsigned long long offset,
             qv::place_kind kind = 99;
             const unsigned long long at = offset == qv::no_size ? first : offset;
             const char* path = item->locate(space + space_shift, at, &progress, &kind);
-            answer = QString(kind < 5 ? kinds[kind] : "bad kind") +
+            answer = QString(kind < 6 ? kinds[kind] : "bad kind") +
                      (path ? " " + QString::fromUtf8(path) : QString());
         }
         qv::delete_destroyable()(extents);
@@ -587,7 +588,7 @@ void tst_disk::locate_names_what_lies_at_a_position_data()
         << kind::gpt << 0ull << "byte 20480" << "unallocated /Unallocated 0-2047";
     QTest::newRow("GPT, gap after the partitions")
         << kind::gpt << 0ull << "byte 36700160" << "unallocated /Unallocated 67584-81919";
-    QTest::newRow("past the image") << kind::gpt << 0ull << "byte 41943040" << "unknown";
+    QTest::newRow("past the image") << kind::gpt << 0ull << "byte 41943040" << "outside ";
 }
 
 // The answer's path leads through the items' patterns to the item named; the tools tell where
