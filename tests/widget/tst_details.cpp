@@ -17,6 +17,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QMessageBox>
 #include <QtTest>
 
 #include <cstdio>
@@ -612,6 +613,9 @@ void tst_details::open_exports_the_file_and_hands_it_to_the_desktop()
     QTRY_COMPARE_WITH_TIMEOUT(catcher.urls.size(), 2, timeout_ms);
     QCOMPARE(read_file(catcher.urls.last().toLocalFile()), QByteArray("first line\nsecond line\n"));
     QVERIFY(QFile::exists(opened));
+    // An open is no export: no summary of one comes up (it is posted before the file is handed
+    // over).
+    QVERIFY(explorer_->view()->findChildren<QMessageBox*>("export_summary").isEmpty());
     QDesktopServices::unsetUrlHandler("file");
 }
 

@@ -48,8 +48,9 @@ void widget_impl::open_row(lvi& row)
     scoped_sink sink(sink_);
     try {
         const QString folder = new_open_folder();
+        // What an open writes is its own business: only a failure is told.
         launch([this, rows = QList<lvi*>{&row}, folder](cancel_token& cancel) {
-            export_items(rows, folder, cancel);
+            export_items(rows, folder, cancel, export_word::warnings_only);
         });
         opening_file_ = QDir(folder).filePath(row.item_name());
     } catch (const std::exception& e) {
