@@ -22,6 +22,8 @@
 //                                Emitted on the UI thread once the operation has ended, not for
 //                                the host's own jump_to_path, and not for a row that no path
 //                                names.
+//   place_found(QString path)    the explorer showed the row at path, as jump_to_path(path, false)
+//                                does, for the user's choice of a Find result.
 //   status_message(QString text) a short message for the host's status bar, such as a folder
 //                                read that takes long, a folder that cannot be read, or what
 //                                lies at the position that select_at was asked for.

@@ -111,6 +111,8 @@ void main_window::attach_explorer(qv::widget* explorer)
         connect(explorer, SIGNAL(place_entered(QString)), this, SLOT(follow_entered(QString)));
     // The signal is the explorer object's own, outside the qv::widget interface: connected by
     // its name, and only where the explorer has it.
+    if (explorer->metaObject()->indexOfSignal("place_found(QString)") >= 0)
+        connect(explorer, SIGNAL(place_found(QString)), this, SLOT(follow_found(QString)));
     if (explorer->metaObject()->indexOfSignal("status_message(QString)") >= 0)
         connect(explorer, SIGNAL(status_message(QString)), this,
                 SLOT(show_explorer_message(QString)));
@@ -165,8 +167,19 @@ void main_window::follow_current_row()
 // Entering a row shows its contents as a jump there with enter does, and is a step in the history.
 void main_window::follow_entered(const QString& path)
 {
+    follow_place(place{path, true});
+}
+
+// A Find result the user opened is shown as a jump there is.
+void main_window::follow_found(const QString& path)
+{
+    follow_place(place{path, false});
+}
+
+void main_window::follow_place(const place& where)
+{
     statusBar()->clearMessage();
-    history_.visit(place{path, true});
+    history_.visit(where);
     update_place();
     shown_anew();
 }

@@ -79,6 +79,8 @@ protected:
 private slots:
     // The user entered a row in the explorer (its place_entered signal).
     void follow_entered(const QString& path);
+    // The explorer showed a Find result the user opened (its place_found signal).
+    void follow_found(const QString& path);
     // What the explorer tells the user about its own work (a long folder read, say).
     void show_explorer_message(const QString& text);
     // The user chose a folder for an export: the next run's chooser opens there.
@@ -87,6 +89,8 @@ private slots:
     void follow_refresh();
 
 private:
+    // A place the explorer went to by itself becomes a step in the history.
+    void follow_place(const place& where);
     bool show_place(const place& where);
     bool show_place_as_left(const place& where);
     void keep_view_after_failure(const tree_state& view);

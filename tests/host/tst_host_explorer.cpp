@@ -8,6 +8,8 @@
 #include "main_window.h"
 #include "path_dialog.h"
 
+#include <qv/widget.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -164,6 +166,7 @@ private slots:
     void refresh_on_empty_space_resets_the_place();
     void back_restores_open_and_selected_rows();
     void up_selects_the_row_left();
+    void a_find_result_opened_is_a_place();
     void navigation_gives_the_tree_the_keys_data();
     void navigation_gives_the_tree_the_keys();
     void shortcuts_work_from_the_details_pane_data();
@@ -577,6 +580,18 @@ void tst_host_explorer::up_selects_the_row_left()
 }
 
 QTEST_MAIN(tst_host_explorer)
+// The explorer shows a Find result the user opened as a jump there: the window follows it.
+void tst_host_explorer::a_find_result_opened_is_a_place()
+{
+    QVERIFY(window_->jump(image_, true));
+    const QString result = files_.filePath("a.txt");
+    QVERIFY(window_->explorer()->jump_to_path(result.toUtf8().constData(), false));
+    QVERIFY(QMetaObject::invokeMethod(window_->explorer(), "place_found", Q_ARG(QString, result)));
+    QCOMPARE(window_->windowTitle(), result + " – Quarvel");
+    window_->go_back();
+    QCOMPARE(window_->windowTitle(), image_ + " – Quarvel");
+}
+
 void tst_host_explorer::navigation_gives_the_tree_the_keys_data()
 {
     QTest::addColumn<QString>("how");

@@ -208,6 +208,9 @@ signals:
     // The user entered a row and its contents are shown; path names the row as jump_to_path reads
     // paths. Emitted once the operation has ended, so that the host's calls are taken again.
     void place_entered(const QString& path);
+    // The explorer showed the row at path (as jump_to_path without enter does) for the user's
+    // choice of a Find result. Queued, as every signal to the host.
+    void place_found(const QString& path);
     // A short message for the host's status bar: a folder read that took long, or why a folder
     // gives nothing.
     void status_message(const QString& text);

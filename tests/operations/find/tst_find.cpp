@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <algorithm>
@@ -306,10 +307,14 @@ void tst_find::choosing_a_match_jumps_there()
         QTest::keyClick(list, Qt::Key_Return);
         return true;
     });
+    QSignalSpy found(explorer_, SIGNAL(place_found(QString)));
     right_click(*start);
     QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
     QVERIFY(operation_ended(*explorer_));
     QCOMPARE(listed, QStringList{tree_ + "/outer.zip/inner.zip/deep/report.log"});
+    // The host hears of the place, as of a jump there.
+    QTRY_COMPARE(found.size(), 1);
+    QCOMPARE(found.first().first().toString(), listed.first());
 
     const QList<QTreeWidgetItem*> selected = explorer_->view()->selectedItems();
     QCOMPARE(selected.size(), 1);

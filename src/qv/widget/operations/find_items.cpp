@@ -37,7 +37,9 @@ void widget_impl::find_in_row(lvi& row)
                 [&chosen, dialog] { chosen = dialog->chosen_path(); });
         if (exec_and_delete(dialog) != QDialog::Accepted || !alive)
             return;
-        if (!jump_to_path(chosen.toUtf8().constData(), false) && alive)
+        if (jump_to_path(chosen.toUtf8().constData(), false))
+            tell_host(&widget_impl::place_found, chosen);
+        else if (alive)
             warn(tr("“%1” was not found again.").arg(chosen));
     } catch (const cancelled&) {
         // The explorer went during the search.
