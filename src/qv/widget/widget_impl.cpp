@@ -210,6 +210,7 @@ bool widget_impl::jump(const QString& path, bool enter)
         return true;
     }
     open_on_jump(*target);
+    tell_if_not_opened(*target);
     // A lone folder inside is opened too; a lone file (a plain file's own content, say) has
     // nothing to open, and asking it would only write a failure to the log.
     if (target->childCount() == 1) {

@@ -289,6 +289,9 @@ private:
     // while the jump waits in a loop of its own. Throws cancelled when the user cancelled that
     // or the widget was destroyed meanwhile: the caller then touches nothing of the widget.
     void open_on_jump(lvi& row);
+    // A jump entered row, and no plug-in opened it: its rows are its own readable blocks. The
+    // user hears at once why, in the status bar and the log.
+    void tell_if_not_opened(const lvi& row);
     // Throws cancelled once the host has deleted its window, which it may do while a plug-in
     // called on the UI thread asks the user: the rows are then kept for that call only, and
     // nothing more of a jump or a locate may run (its next step would need the progress dialog).

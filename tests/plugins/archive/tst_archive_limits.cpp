@@ -8,6 +8,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -47,6 +48,7 @@ private slots:
     void cancel_ends_a_listing_that_never_ends();
     void a_link_says_it_cannot_be_entered_data();
     void a_link_says_it_cannot_be_entered();
+    void a_jump_into_what_no_plugin_opens_says_why();
 
 private:
     // Enters the row of the file at path as the user's double-click does; the row, or null.
@@ -230,4 +232,25 @@ void tst_archive_limits::a_link_says_it_cannot_be_entered()
 }
 
 QTEST_MAIN(tst_archive_limits)
+// Random bytes that no plug-in takes: a jump that enters them says so at once.
+void tst_archive_limits::a_jump_into_what_no_plugin_opens_says_why()
+{
+    const QString path = work_.filePath("random.bin");
+    QFile random(path);
+    QVERIFY(random.open(QIODevice::WriteOnly));
+    QByteArray bytes(65536, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 7919 + i / 256 * 104729) & 0xff);
+    QVERIFY(random.write(bytes) == bytes.size());
+    random.close();
+    QSignalSpy said(explorer_, SIGNAL(status_message(QString)));
+    QVERIFY(explorer_->jump_to_path(QFile::encodeName(path).constData(), true));
+    QTRY_COMPARE(said.size(), 1);
+    const QString text = said.first().first().toString();
+    QVERIFY2(text.startsWith("No plug-in recognises random.bin as something it can open (asked: ")
+                 && text.contains("archive.so") && text.contains("disk.so"),
+             qPrintable(text));
+    QVERIFY2(sink_->text().contains(text), qPrintable(sink_->text()));
+}
+
 #include "tst_archive_limits.moc"

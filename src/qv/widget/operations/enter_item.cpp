@@ -4,6 +4,7 @@
 #include "diagnostics/errors.h"
 #include "diagnostics/trace_capture.h"
 #include "qv/engine/plugins.h"
+#include "qv/engine/rwb_item.h"
 #include "qv/widget/rows/child_list.h"
 #include "qv/widget/operations/enter_failure.h"
 #include "qv/widget/view/row_path.h"
@@ -52,6 +53,21 @@ void widget_impl::enter_item(lvi* row, cancel_token& cancel)
     } catch (const cancelled&) {
         // The user's own stop needs no message.
     }
+}
+
+void widget_impl::tell_if_not_opened(const lvi& row)
+{
+    if (row.childCount() == 0)
+        return;
+    for (int i = 0; i < row.childCount(); ++i) {
+        if (!dynamic_cast<rwb_item*>(&static_cast<lvi*>(row.child(i))->item()))
+            return;
+    }
+    const QString reason =
+        not_opened_reason(QString::fromUtf8(row.item().name()), std::string(), plugins::openers());
+    if (sink_)
+        sink_->trace((reason + QLatin1Char('\n')).toUtf8().constData());
+    tell_host(&widget_impl::status_message, reason);
 }
 
 void widget_impl::enter_on_way(lvi* row, cancel_token& cancel)
