@@ -1,10 +1,12 @@
 // A plug-in built from today's plug-in contract (include/qv/item.h): its "contract" export says
 // so, and every slot of its items is called. Its items answer each slot that the second release
-// lacks with a value of their own, and every call of those slots goes to the call log.
+// lacks with a value of their own (its file the image's slot, as an image's top item does), and
+// every call of those slots goes to the call log.
 #include "../plugin_log.h"
 
 #include <qv/item.h>
 
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -116,12 +118,49 @@ public:
         note_call(slot("state"));
         return self_.state;
     }
+    qv::image_info* image() override;
 
 private:
     std::string slot(const char* name) const { return std::string(self_.name) + "." + name; }
 
     const node& self_;
 };
+
+// What the file says as the top of an image: facts with an escaped value, and media of its own.
+class media final : public counted<qv::rwb, media> {
+public:
+    const char* name() override { return "media"; }
+    void prepare(int) override {}
+    bool read(unsigned long long offset, void* buffer, unsigned int count) override
+    {
+        note_call("media.read " + std::to_string(offset) + " " + std::to_string(count));
+        if (offset > 3 || count > 3 - offset)
+            return false;
+        std::memcpy(buffer, "abc" + offset, count);
+        return true;
+    }
+    unsigned long long size() override { return 3; }
+};
+
+class image final : public counted<qv::image_info, image> {
+public:
+    const char* facts() override
+    {
+        note_call("image.facts");
+        return "format\tEWF\nmd5\t900150983cd24fb0d6963f7d28e17f72\nnotes\ta\\\\b\\tc\n";
+    }
+    qv::rwb* media() override
+    {
+        note_call("image.media");
+        return new ::media;
+    }
+};
+
+qv::image_info* item::image()
+{
+    note_call(slot("image"));
+    return &self_ == &file_node ? new ::image : nullptr;
+}
 
 class items final : public counted<qv::enumerator<qv::item>, items> {
 public:

@@ -93,9 +93,12 @@ qv::image_verdict widget_impl::verify_image()
 widget_impl::verify_answer widget_impl::verify_row(lvi& row)
 {
     end_preview();
-    if (!row.is_folder() && row.children_unread())
-        open_on_jump(row);
     std::shared_ptr<qv::image_info> image = image_holding(row);
+    // An image file's row whose contents are unread: they say what the image is.
+    if (!image && !row.is_folder() && row.children_unread()) {
+        open_on_jump(row);
+        image = image_holding(row);
+    }
     if (!image)
         return {{2, tr("No disk image holds “%1”.").arg(row.item_name())}, false};
     const QList<qv::image_fact> facts = read_image_facts(image->facts());
