@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QLibrary>
+#include <QTimer>
 #include <QtTest>
 
 extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
@@ -121,6 +122,7 @@ private slots:
     void entry_slots();
     void locate_reaches_the_second_release();
     void image_rows_verify_their_media();
+    void a_verify_ends_when_its_dialog_is_cancelled();
     void row_details_come_from_the_state_data();
     void row_details_come_from_the_state();
 
@@ -286,6 +288,24 @@ void tst_later_contracts::image_rows_verify_their_media()
         for (const QString& call : calls(older))
             QVERIFY2(!call.contains("own function"), qPrintable(call));
     }
+}
+
+void tst_later_contracts::a_verify_ends_when_its_dialog_is_cancelled()
+{
+    open_explorer();
+    QTreeWidget& view = *explorer_->view();
+    explorer_->view()->expandItem(top_row("today"));
+    view.setCurrentItem(row_named(top_row("today"), "big"));
+    QTimer canceller;
+    connect(&canceller, &QTimer::timeout, [this] {
+        if (explorer_->progress_dialog()->isVisible())
+            explorer_->progress_dialog()->reject();
+    });
+    canceller.start(1);
+
+    const qv::image_verdict verdict = explorer_->verify_image();
+    QCOMPARE(verdict.text, "The verify of the image was cancelled.");
+    QCOMPARE(verdict.status, 2);
 }
 
 void tst_later_contracts::row_details_come_from_the_state_data()

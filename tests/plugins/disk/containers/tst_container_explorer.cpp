@@ -5,6 +5,7 @@
 // preview of another file in it runs has the bytes that ewfexport and tsk_recover give. What
 // each container records of itself reaches the explorer through the rows of its contents.
 #include "../common/disk_explorer_fixture.h"
+#include "../../../operations/common/modal_answerer.h"
 
 #include <QCryptographicHash>
 #include <QFileDialog>
@@ -47,6 +48,8 @@ private slots:
     void export_beside_a_preview_reads_the_image_alone();
     void containers_say_what_they_record_data();
     void containers_say_what_they_record();
+    void verify_image_from_the_menu_data();
+    void verify_image_from_the_menu();
 
 private:
     // What the tools extract from the raw image's file system of kind at offset.
@@ -278,6 +281,48 @@ void tst_container_explorer::containers_say_what_they_record()
     // The local folder that holds the image lies in no image.
     view.setCurrentItem(entered->parent());
     QVERIFY(explorer_->current_image_facts().isEmpty());
+}
+
+void tst_container_explorer::verify_image_from_the_menu_data()
+{
+    QTest::addColumn<QString>("script"); // "$0": the folder, "$1": the raw image
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QStringList>("said"); // the boxes after "Verify image"; empty: not offered
+    QTest::newRow("EWF") << "ewfacquire -u -q -t \"$0/disk\" -c fast \"$1\" >/dev/null"
+                         << "disk.E01"
+                         << QStringList{"Verify image: The image's stored MD5 matches its media."};
+    QTest::newRow("qcow2, which stores no hash")
+        << "qemu-img convert -f raw -O qcow2 \"$1\" \"$0/disk.qcow2\"" << "disk.qcow2"
+        << QStringList{};
+}
+
+// The context menu of a partition row offers Verify image where the image stores a hash, and
+// says what came of it in a box.
+void tst_container_explorer::verify_image_from_the_menu()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, opened);
+    QFETCH(QStringList, said);
+    const QString folder = work_.filePath("verified");
+    QVERIFY(make(script, folder));
+    lvi* entered = enter(folder + '/' + opened);
+    QVERIFY(entered);
+    lvi* partition = partition_row(entered, "1");
+    QVERIFY(partition);
+    QTreeWidget& view = *explorer_->view();
+    view.setCurrentItem(partition);
+    view.scrollToItem(partition);
+    modal_answerer answerer;
+    answerer.choose_in_menu("&Verify image");
+    if (!said.isEmpty())
+        answerer.press_in_message_box();
+    emit view.customContextMenuRequested(view.visualItemRect(partition).center());
+
+    QVERIFY(answerer.finished());
+    QCOMPARE(answerer.menus.size(), 1);
+    QCOMPARE(answerer.menus.first().contains("&Verify image"), !said.isEmpty());
+    QCOMPARE(answerer.seen, said);
+    QVERIFY(answerer.unexpected.isEmpty());
 }
 
 QTEST_MAIN(tst_container_explorer)
