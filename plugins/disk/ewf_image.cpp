@@ -14,14 +14,20 @@ std::string libewf_error(libewf_error_t* error)
     return error_text(error, libewf_error_backtrace_sprint, libewf_error_free);
 }
 
+// The whole value: notes and descriptions may be long (their sections are bounded before libewf
+// reads them, see ewf_header_bound.h).
 std::string header_value(libewf_handle_t* handle, const char* identifier)
 {
-    uint8_t value[512] = {};
-    if (libewf_handle_get_utf8_header_value(handle, reinterpret_cast<const uint8_t*>(identifier),
-                                            std::strlen(identifier), value, sizeof value,
-                                            nullptr) != 1)
+    const auto* name = reinterpret_cast<const uint8_t*>(identifier);
+    const std::size_t length = std::strlen(identifier);
+    size_t size = 0;
+    if (libewf_handle_get_utf8_header_value_size(handle, name, length, &size, nullptr) != 1 ||
+        size == 0)
         return {};
-    return reinterpret_cast<const char*>(value);
+    std::vector<uint8_t> value(size + 1, 0);
+    if (libewf_handle_get_utf8_header_value(handle, name, length, value.data(), size, nullptr) != 1)
+        return {};
+    return reinterpret_cast<const char*>(value.data());
 }
 
 std::string hash_value(libewf_handle_t* handle, const char* identifier)

@@ -12,8 +12,9 @@
 
 namespace {
 
-// The acquisition's notes: a backslash survives the escape of the facts' values.
-const QString notes = QStringLiteral("seized at C:\\cases\\7");
+// The acquisition's notes: a backslash survives the escape of the facts' values, and a value
+// longer than a fixed buffer survives whole.
+const QString notes = QStringLiteral("seized at C:\\cases\\7, ") + QString(700, 'n');
 
 QString hash_of(const QString& path, QCryptographicHash::Algorithm algorithm)
 {
