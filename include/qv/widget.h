@@ -53,7 +53,8 @@
 //   image_verified(QString text, int status)
 //                                a verify of an image's stored hashes (verify_image, or the
 //                                context menu's "Verify image") has ended, with the text and
-//                                status of its image_verdict.
+//                                status of its image_verdict. An explorer that has this signal
+//                                has current_image_facts and verify_image.
 //
 // A host that runs without a person to answer (a script) sets the object's dynamic property
 // "unattended" to true: the explorer then shows no dialog of its own. A password prompt and a
@@ -65,8 +66,8 @@
 //
 // place_entered, status_message, answered_unattended, export_progressed, export_ended and
 // image_verified arrive queued, from the event loop, never from inside the explorer's own work;
-// export_folder_chosen and tree_refreshed come from the user's own command, outside any read. A slot of any of them
-// may call reset() or jump_to_path() on the explorer.
+// export_folder_chosen and tree_refreshed come from the user's own command, outside any read. A
+// slot of any of them may call reset() or jump_to_path() on the explorer.
 //
 // Test for a signal with metaObject()->indexOfSignal() before connecting it, so that an older
 // library without it draws no warning.

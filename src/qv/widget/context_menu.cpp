@@ -101,7 +101,8 @@ void widget_impl::on_contextmenu(QTreeWidgetItem* row, const QPoint& position)
     const QAction* find_entry = selection.size() == 1 && clicked->isSelected() && findable(*clicked)
         ? menu.addAction(tr("&Find..."))
         : nullptr;
-    const QAction* verify_entry = selection.size() == 1 && clicked->isSelected() && verifiable(*clicked)
+    const QAction* verify_entry =
+        selection.size() == 1 && clicked->isSelected() && verifiable(*clicked)
         ? menu.addAction(tr("&Verify image"))
         : nullptr;
     if (menu.isEmpty())
