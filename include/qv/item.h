@@ -118,6 +118,7 @@ class icon;
 class extents;
 class rwb;
 class progress;
+class image_info;
 
 class item : public destroyable {
 public:
@@ -211,8 +212,42 @@ public:
     // See item_state.
     virtual item_state state() { return 0; }
 
+    // Contract 4: what an opened image says of itself. The component asks only plug-ins whose
+    // "contract" export returns 4 or more; the default answers null.
+    //
+    // For an item at the top level of the contents that the "open" export returned for a disk
+    // image (a raw image, or a container: an EWF set, a VMDK, a VHD, a qcow image...), what that
+    // image records of itself and its whole media (see qv::image_info), owned by the caller; null
+    // for every other item. Every top-level item of one image answers the same.
+    virtual qv::image_info* image() { return nullptr; }
+
 protected:
     ~item() = default;
+};
+
+// Contract 4: an opened image as qv::item::image gives it.
+class image_info : public destroyable {
+public:
+    // What the image records of itself and of its acquisition, one fact a line:
+    //
+    //     name TAB value LF
+    //
+    // A name is made of lower-case ASCII letters, digits and "_"; in a value, a backslash, a tab
+    // and a line break are written as the two characters "\\", "\t" and "\n". The facts come
+    // in the order the image keeps them, each name once, none with an empty value. The first is
+    // "format" (raw, EWF, VMDK, VHD, VHDX, QCOW), the last "media_size" (bytes). "md5" and
+    // "sha1", where present, are the hashes that the image stores of its whole media (lower-case
+    // hexadecimal), which a verify recomputes from media(); the others are named as the image's
+    // library names them ("case_number", "examiner_name", "acquiry_date", "backing_file",
+    // "identifier", "parent_identifier", "disk_type", ...). Values are as the image stores them:
+    // a date is the library's text of it, not converted.
+    virtual const char* facts() = 0;
+    // The image's whole media (its virtual disk) as one readable block, owned by the caller;
+    // null when it cannot be read.
+    virtual rwb* media() = 0;
+
+protected:
+    ~image_info() = default;
 };
 
 // Implemented by the component for a long call of a plug-in (qv::item::locate); never released
@@ -228,8 +263,9 @@ protected:
 
 // The contract that this header describes, as the "contract" export returns it. 1 (a plug-in
 // without the export) is the release without qv::item::locate; 2 adds it; 3 adds the slots
-// after it (times, mode, owner, identifier, link target, state).
-constexpr unsigned int contract_version = 3;
+// after it (times, mode, owner, identifier, link target, state); 4 adds qv::item::image and
+// qv::image_info.
+constexpr unsigned int contract_version = 4;
 
 // A readable block: one stream of bytes of an item.
 class rwb : public destroyable {

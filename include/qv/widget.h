@@ -52,6 +52,11 @@
 //                                cancelled; 2 it ended before it wrote or left out anything
 //                                (a folder exported into itself, a cancel while it counted).
 //                                The explorer takes the host's calls again by then.
+//   image_verified(QString text, int status)
+//                                a verify of an image's stored hashes (verify_image, or the
+//                                context menu's "Verify image") has ended, with the text and
+//                                status of its image_verdict. An explorer that has this signal
+//                                has current_image_facts and verify_image.
 //
 // A host that runs without a person to answer (a script) sets the object's dynamic property
 // "unattended" to true: the explorer then shows no dialog of its own. A password prompt and a
@@ -61,10 +66,10 @@
 //
 //     explorer->setProperty("unattended", true);
 //
-// place_entered, status_message, answered_unattended, export_progressed and export_ended arrive
-// queued, from the event loop, never from inside the explorer's own work; export_folder_chosen
-// and tree_refreshed come from the user's own command, outside any read. A slot of any of them
-// may call reset() or jump_to_path() on the explorer.
+// place_entered, status_message, answered_unattended, export_progressed, export_ended and
+// image_verified arrive queued, from the event loop, never from inside the explorer's own work;
+// export_folder_chosen and tree_refreshed come from the user's own command, outside any read. A
+// slot of any of them may call reset() or jump_to_path() on the explorer.
 //
 // Test for a signal with metaObject()->indexOfSignal() before connecting it, so that an older
 // library without it draws no warning.
@@ -119,6 +124,22 @@ struct row_details {
     // Whether the row is the tree's current row (the one the keyboard is on).
     bool current;
     QList<storage_extent> extents;
+};
+
+// One fact that an image records of itself (see qv::image_info::facts in qv/item.h): name as the
+// plug-in gives it ("md5", "case_number", "backing_file", ...), value as the image holds it.
+struct image_fact {
+    QString name;
+    QString value;
+};
+
+// How a verify of an image's stored hashes went (see widget::verify_image).
+struct image_verdict {
+    // 0 every hash that the image stores matches its media; 1 one does not; 2 it cannot tell
+    // (the image stores no hash, its media cannot be read, the verify was cancelled).
+    int status;
+    // The result in words, one sentence a hash ("The image's stored MD5 matches its media.").
+    QString text;
 };
 
 // Slots are only ever appended, never reordered: a host built against an earlier copy of this
@@ -182,6 +203,18 @@ public:
     // ends as a cancelled prompt instead of being asked for again and again. The explorer keeps
     // it until it is replaced and never traces it.
     virtual void set_unattended_password(const QString& password) = 0;
+    // What the disk image that holds the current row says of itself (its acquisition, the
+    // hashes it stores of its media, its parent), as the top-level rows of its contents tell
+    // it: the current row may be one of those rows, a row below them, or the image's file row
+    // once its contents have been read. The nearest such image counts. Empty when there is
+    // none, no row is current, or an operation of the explorer runs.
+    virtual QList<image_fact> current_image_facts() = 0;
+    // "Verify image" of the context menu: reads the whole media of the image that holds the
+    // current row (a file row of an image is entered first) behind the progress dialog,
+    // cancellable, computes the hashes that the image stores of it and compares them. Returns
+    // when that has ended, as jump_to_path does, and shows no box. Status 2 without reading when
+    // no image holds the row or an operation of the explorer runs.
+    virtual image_verdict verify_image() = 0;
 
 protected:
     widget() = default;

@@ -2,6 +2,7 @@
 
 #include "ewf_image.h"
 #include "image_contents.h"
+#include "image_top.h"
 #include "notice_item.h"
 #include "password_prompt.h"
 #include "qcow_image.h"
@@ -45,6 +46,7 @@ image_contents contents_of(image_format format, const std::shared_ptr<const byte
         image->trace("the virtual disk ends before its contents do (" +
                      std::to_string(disk->size()) + " of " + std::to_string(contents.end) +
                      " bytes)");
+    contents.items = image_tops(contents.items, disk);
     return contents;
 }
 

@@ -3,6 +3,7 @@
 #include "archive_signature.h"
 #include "container_open.h"
 #include "image_contents.h"
+#include "image_top.h"
 #include "segment_source.h"
 #include "split_name.h"
 
@@ -80,6 +81,7 @@ private:
 struct opened {
     std::shared_ptr<tsk_image> image;
     image_contents contents;
+    std::shared_ptr<const byte_source> bytes;
 };
 
 opened open_segments(const segment_set& segments, qv::callbacks* cb)
@@ -93,7 +95,7 @@ opened open_segments(const segment_set& segments, qv::callbacks* cb)
         tsk_error_reset();
         return {};
     }
-    return {image, read_contents(image)};
+    return {image, read_contents(image), bytes};
 }
 
 bool short_of_segments(const segment_set& segments, const opened& image)
@@ -136,5 +138,5 @@ qv::enumerator<qv::item>* open_disk(qv::open_info* info, qv::callbacks* cb)
                            std::to_string(image.image->size()) + " of " +
                            std::to_string(image.contents.end) + " bytes)");
     info->destroy();
-    return image.contents.items;
+    return image_tops(image.contents.items, image.bytes);
 }

@@ -5,6 +5,7 @@
 #include "libyal.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -13,14 +14,20 @@ std::string libewf_error(libewf_error_t* error)
     return error_text(error, libewf_error_backtrace_sprint, libewf_error_free);
 }
 
+// The whole value: notes and descriptions may be long (their sections are bounded before libewf
+// reads them, see ewf_header_bound.h).
 std::string header_value(libewf_handle_t* handle, const char* identifier)
 {
-    uint8_t value[512] = {};
-    if (libewf_handle_get_utf8_header_value(handle, reinterpret_cast<const uint8_t*>(identifier),
-                                            std::strlen(identifier), value, sizeof value,
-                                            nullptr) != 1)
+    const auto* name = reinterpret_cast<const uint8_t*>(identifier);
+    const std::size_t length = std::strlen(identifier);
+    size_t size = 0;
+    if (libewf_handle_get_utf8_header_value_size(handle, name, length, &size, nullptr) != 1 ||
+        size == 0)
         return {};
-    return reinterpret_cast<const char*>(value);
+    std::vector<uint8_t> value(size + 1, 0);
+    if (libewf_handle_get_utf8_header_value(handle, name, length, value.data(), size, nullptr) != 1)
+        return {};
+    return reinterpret_cast<const char*>(value.data());
 }
 
 std::string hash_value(libewf_handle_t* handle, const char* identifier)
@@ -31,6 +38,31 @@ std::string hash_value(libewf_handle_t* handle, const char* identifier)
                                           nullptr) != 1)
         return {};
     return reinterpret_cast<const char*>(value);
+}
+
+// libewf's names of the values in one of its tables (header or hash values), by their index.
+template <class Count, class Size, class Get>
+std::vector<std::string> value_names(libewf_handle_t* handle, Count count, Size size, Get get)
+{
+    uint32_t number = 0;
+    if (count(handle, &number, nullptr) != 1)
+        return {};
+    std::vector<std::string> names;
+    for (uint32_t index = 0; index < number; ++index) {
+        size_t length = 0;
+        if (size(handle, index, &length, nullptr) != 1 || length == 0)
+            continue;
+        std::vector<uint8_t> name(length + 1, 0);
+        if (get(handle, index, name.data(), length, nullptr) == 1)
+            names.emplace_back(reinterpret_cast<const char*>(name.data()));
+    }
+    return names;
+}
+
+// A header value that holds the hash of the password the image was made with, not a fact.
+bool withheld(const std::string& name)
+{
+    return name == "password";
 }
 
 // False, with a trace, when a segment's header sections inflate past their bound.
@@ -109,6 +141,25 @@ void ewf_image::trace_details(const container_context& context, std::size_t segm
     uint32_t errors = 0;
     if (libewf_handle_get_number_of_acquiry_errors(handle_, &errors, nullptr) == 1)
         context.trace("acquisition errors: " + std::to_string(errors));
+}
+
+image_facts ewf_image::facts() const
+{
+    std::lock_guard<std::mutex> hold(lock_);
+    image_facts facts{{"format", "EWF"}};
+    for (const std::string& name :
+         value_names(handle_, libewf_handle_get_number_of_hash_values,
+                     libewf_handle_get_hash_value_identifier_size,
+                     libewf_handle_get_hash_value_identifier))
+        facts.emplace_back(name, hash_value(handle_, name.c_str()));
+    for (const std::string& name :
+         value_names(handle_, libewf_handle_get_number_of_header_values,
+                     libewf_handle_get_header_value_identifier_size,
+                     libewf_handle_get_header_value_identifier)) {
+        if (!withheld(name))
+            facts.emplace_back(name, header_value(handle_, name.c_str()));
+    }
+    return facts;
 }
 
 bool ewf_image::read(unsigned long long offset, char* buffer, std::size_t count) const

@@ -17,6 +17,9 @@ public:
 
     unsigned long long size() const override { return size_; }
     bool read(unsigned long long offset, char* buffer, std::size_t count) const override;
+    // The format, the hashes the set stores (md5, sha1) and the values of its header sections
+    // (case_number, examiner_name, acquiry_date, ...), as libewf names them.
+    image_facts facts() const override;
 
     ~ewf_image() override;
     ewf_image(const ewf_image&) = delete;

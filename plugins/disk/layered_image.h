@@ -26,6 +26,12 @@ public:
 
     unsigned long long size() const override { return size_; }
     bool read(unsigned long long offset, char* buffer, std::size_t count) const override;
+    // What the library tells of the image (its kind, identifiers and parent).
+    image_facts facts() const override
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        return Lib::facts(file_);
+    }
 
     ~layered_image() override
     {

@@ -52,6 +52,18 @@ struct qcow_library {
             return {};
         return reinterpret_cast<const char*>(name);
     }
+    static image_facts facts(file* f)
+    {
+        image_facts facts{{"format", "QCOW"}};
+        uint32_t version = 0;
+        if (libqcow_file_get_format_version(f, &version, nullptr) == 1)
+            facts.emplace_back("format_version", std::to_string(version));
+        facts.emplace_back("backing_file", parent_name(f));
+        int snapshots = 0;
+        if (libqcow_file_get_number_of_snapshots(f, &snapshots, nullptr) == 1)
+            facts.emplace_back("number_of_snapshots", std::to_string(snapshots));
+        return facts;
+    }
     static bool reads(image_format format) { return format == image_format::qcow; }
     // libqcow (20201213) misreads the level-2 tables of version 1 that are not one cluster long
     // (qemu writes 32 KiB tables and 512-byte clusters on a backing file): the cluster bits and the

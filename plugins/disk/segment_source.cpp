@@ -1,6 +1,7 @@
 #include "segment_source.h"
 
 #include <algorithm>
+#include <string>
 
 segment_source::segment_source(std::vector<qv::destroyable_ptr<qv::rwb>> segments)
 {
@@ -35,4 +36,12 @@ bool segment_source::read(unsigned long long offset, char* buffer, std::size_t c
         count -= piece;
     }
     return true;
+}
+
+image_facts segment_source::facts() const
+{
+    image_facts facts{{"format", "raw"}};
+    if (segments_.size() > 1)
+        facts.emplace_back("segments", std::to_string(segments_.size()));
+    return facts;
 }

@@ -16,6 +16,8 @@ public:
     unsigned long long size() const override { return size_; }
     // Crosses segment borders; false past the end or when a segment fails.
     bool read(unsigned long long offset, char* buffer, std::size_t count) const override;
+    // The format, and the count of segments of a split image.
+    image_facts facts() const override;
 
 private:
     struct segment {

@@ -2,7 +2,31 @@
 
 #include "layered_image.h"
 
+#include <cstdio>
+
 namespace {
+
+std::string disk_type_name(uint32_t type)
+{
+    switch (type) {
+    case LIBVHDI_DISK_TYPE_FIXED: return "fixed";
+    case LIBVHDI_DISK_TYPE_DYNAMIC: return "dynamic";
+    case LIBVHDI_DISK_TYPE_DIFFERENTIAL: return "differencing";
+    default: return {};
+    }
+}
+
+// A GUID that libvhdi gives as 16 big-endian bytes, in its usual text form.
+std::string guid_text(const uint8_t* bytes)
+{
+    char text[37] = {};
+    std::snprintf(text, sizeof text,
+                  "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x",
+                  bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7],
+                  bytes[8], bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14],
+                  bytes[15]);
+    return text;
+}
 
 struct vhdi_library {
     using file = libvhdi_file_t;
@@ -30,6 +54,27 @@ struct vhdi_library {
         if (libvhdi_file_get_utf8_parent_filename(f, name, sizeof name, nullptr) != 1)
             return {};
         return reinterpret_cast<const char*>(name);
+    }
+    static image_facts facts(file* f)
+    {
+        int type = 0;
+        libvhdi_file_get_file_type(f, &type, nullptr);
+        image_facts facts{{"format", type == LIBVHDI_FILE_TYPE_VHDX ? "VHDX" : "VHD"}};
+        uint16_t major = 0;
+        uint16_t minor = 0;
+        if (libvhdi_file_get_format_version(f, &major, &minor, nullptr) == 1)
+            facts.emplace_back("format_version",
+                               std::to_string(major) + "." + std::to_string(minor));
+        uint32_t disk = 0;
+        if (libvhdi_file_get_disk_type(f, &disk, nullptr) == 1)
+            facts.emplace_back("disk_type", disk_type_name(disk));
+        uint8_t guid[16] = {};
+        if (libvhdi_file_get_identifier(f, guid, sizeof guid, nullptr) == 1)
+            facts.emplace_back("identifier", guid_text(guid));
+        if (libvhdi_file_get_parent_identifier(f, guid, sizeof guid, nullptr) == 1)
+            facts.emplace_back("parent_identifier", guid_text(guid));
+        facts.emplace_back("parent_filename", parent_name(f));
+        return facts;
     }
     static bool reads(image_format format)
     {

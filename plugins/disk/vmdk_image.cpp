@@ -2,6 +2,7 @@
 
 #include "layered_image.h"
 
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -25,6 +26,38 @@ std::string extent_name(libvmdk_handle_t* handle, int index)
         libvmdk_extent_descriptor_get_utf8_filename(extent, name, sizeof name, nullptr) == 1;
     libvmdk_extent_descriptor_free(&extent, nullptr);
     return has_file ? reinterpret_cast<const char*>(name) : std::string();
+}
+
+// The descriptor's createType of a disk type, as VMware writes it.
+std::string disk_type_name(int type)
+{
+    switch (type) {
+    case LIBVMDK_DISK_TYPE_2GB_EXTENT_FLAT: return "twoGbMaxExtentFlat";
+    case LIBVMDK_DISK_TYPE_2GB_EXTENT_SPARSE: return "twoGbMaxExtentSparse";
+    case LIBVMDK_DISK_TYPE_CUSTOM: return "custom";
+    case LIBVMDK_DISK_TYPE_DEVICE: return "fullDevice";
+    case LIBVMDK_DISK_TYPE_DEVICE_PARITIONED: return "partitionedDevice";
+    case LIBVMDK_DISK_TYPE_MONOLITHIC_FLAT: return "monolithicFlat";
+    case LIBVMDK_DISK_TYPE_MONOLITHIC_SPARSE: return "monolithicSparse";
+    case LIBVMDK_DISK_TYPE_STREAM_OPTIMIZED: return "streamOptimized";
+    case LIBVMDK_DISK_TYPE_VMFS_FLAT: return "vmfs";
+    case LIBVMDK_DISK_TYPE_VMFS_FLAT_PRE_ALLOCATED: return "vmfsPreallocated";
+    case LIBVMDK_DISK_TYPE_VMFS_FLAT_ZEROED: return "vmfsEagerZeroedThick";
+    case LIBVMDK_DISK_TYPE_VMFS_RAW: return "vmfsRaw";
+    case LIBVMDK_DISK_TYPE_VMFS_RDM: return "vmfsRawDeviceMap";
+    case LIBVMDK_DISK_TYPE_VMFS_RDMP: return "vmfsPassthroughRawDeviceMap";
+    case LIBVMDK_DISK_TYPE_VMFS_SPARSE: return "vmfsSparse";
+    case LIBVMDK_DISK_TYPE_VMFS_SPARSE_THIN: return "vmfsThin";
+    default: return {};
+    }
+}
+
+// A content identifier as the descriptor writes it (CID=fffffffe).
+std::string hex_text(uint32_t value)
+{
+    char text[9] = {};
+    std::snprintf(text, sizeof text, "%08x", value);
+    return text;
 }
 
 struct vmdk_library {
@@ -78,6 +111,21 @@ struct vmdk_library {
         if (libvmdk_handle_get_utf8_parent_filename(f, name, sizeof name, nullptr) != 1)
             return {};
         return reinterpret_cast<const char*>(name);
+    }
+    static image_facts facts(file* f)
+    {
+        image_facts facts{{"format", "VMDK"}};
+        int type = 0;
+        if (libvmdk_handle_get_disk_type(f, &type, nullptr) == 1)
+            facts.emplace_back("disk_type", disk_type_name(type));
+        uint32_t content = 0;
+        if (libvmdk_handle_get_content_identifier(f, &content, nullptr) == 1)
+            facts.emplace_back("content_identifier", hex_text(content));
+        if (libvmdk_handle_get_parent_content_identifier(f, &content, nullptr) == 1 &&
+            content != 0xffffffff)
+            facts.emplace_back("parent_content_identifier", hex_text(content));
+        facts.emplace_back("parent_filename", parent_name(f));
+        return facts;
     }
     static bool reads(image_format format) { return format == image_format::vmdk; }
     static std::string misread(qv::rwb&) { return {}; }

@@ -83,6 +83,14 @@
         <source>--export goes with --jump and --enter only, not with FILE, --select or --print-tree.</source>
         <translation>--export geht nur mit --jump und --enter, nicht mit DATEI, --select oder --print-tree.</translation>
     </message>
+    <message>
+        <source>Read the whole media of the disk image that PATH names (an EWF set, say, or a row inside it) and compare it with the hashes that the image stores of it, then quit. Shows no window. What the image says of itself goes to standard output, one "name&lt;TAB&gt;value" a line, then the result in words. Exit status 0 when every stored hash matches, 1 when one does not, 2 when it cannot tell (no stored hash, the media unreadable).</source>
+        <translation>Das ganze Medium des Datenträgerabbilds lesen, das PATH nennt (etwa eines EWF-Satzes oder einer Zeile darin), mit den Hashwerten vergleichen, die das Abbild davon speichert, und dann beenden. Zeigt kein Fenster. Was das Abbild über sich sagt, geht auf die Standardausgabe, eine Zeile "Name&lt;TAB&gt;Wert" je Angabe, danach das Ergebnis in Worten. Exit-Status 0, wenn jeder gespeicherte Hashwert passt, 1, wenn einer nicht passt, 2, wenn es sich nicht sagen lässt (kein gespeicherter Hashwert, das Medium nicht lesbar).</translation>
+    </message>
+    <message>
+        <source>--verify-image goes alone, without FILE, --jump, --select, --print-tree or --export.</source>
+        <translation>--verify-image steht allein, ohne FILE, --jump, --select, --print-tree oder --export.</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -391,6 +399,10 @@
         <source>Binary:</source>
         <translation>Binärdaten:</translation>
     </message>
+    <message>
+        <source>Image:</source>
+        <translation>Abbild:</translation>
+    </message>
 </context>
 <context>
     <name>details_text</name>
@@ -429,6 +441,54 @@
             <numerusform>und %n weitere</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Stored MD5</source>
+        <translation>Gespeicherter MD5-Wert</translation>
+    </message>
+    <message>
+        <source>Stored SHA-1</source>
+        <translation>Gespeicherter SHA-1-Wert</translation>
+    </message>
+    <message>
+        <source>Case number</source>
+        <translation>Fallnummer</translation>
+    </message>
+    <message>
+        <source>Evidence number</source>
+        <translation>Asservatennummer</translation>
+    </message>
+    <message>
+        <source>Examiner</source>
+        <translation>Untersucher</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Acquired</source>
+        <translation>Gesichert am</translation>
+    </message>
+    <message>
+        <source>Acquired with</source>
+        <translation>Gesichert mit</translation>
+    </message>
+    <message>
+        <source>Backing file</source>
+        <translation>Basisdatei</translation>
+    </message>
+    <message>
+        <source>Media size</source>
+        <translation>Mediengröße</translation>
+    </message>
 </context>
 <context>
     <name>command_line_export</name>
@@ -466,6 +526,17 @@
     <message>
         <source>The password file %1 holds no password on its first line.</source>
         <translation>Die Passwortdatei %1 enthält in ihrer ersten Zeile kein Passwort.</translation>
+    </message>
+</context>
+<context>
+    <name>command_line_verify</name>
+    <message>
+        <source>This explorer library cannot verify images.</source>
+        <translation>Diese Explorer-Bibliothek kann keine Abbilder prüfen.</translation>
+    </message>
+    <message>
+        <source>Path not found: %1</source>
+        <translation>Pfad nicht gefunden: %1</translation>
     </message>
 </context>
 </TS>

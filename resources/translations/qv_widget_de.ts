@@ -459,6 +459,38 @@
         <source>a file is in its place</source>
         <translation>an seiner Stelle liegt eine Datei</translation>
     </message>
+    <message>
+        <source>&amp;Verify image</source>
+        <translation>Abbild &amp;prüfen</translation>
+    </message>
+    <message>
+        <source>Verify image</source>
+        <translation>Abbild prüfen</translation>
+    </message>
+    <message>
+        <source>No disk image holds the current row.</source>
+        <translation>Kein Datenträgerabbild enthält die aktuelle Zeile.</translation>
+    </message>
+    <message>
+        <source>The explorer is busy.</source>
+        <translation>Der Explorer ist beschäftigt.</translation>
+    </message>
+    <message>
+        <source>The verify of the image was cancelled.</source>
+        <translation>Die Prüfung des Abbilds wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The verify of the image failed.</source>
+        <translation>Die Prüfung des Abbilds ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>No disk image holds “%1”.</source>
+        <translation>Kein Datenträgerabbild enthält „%1“.</translation>
+    </message>
+    <message>
+        <source>Verifying the image's media...</source>
+        <translation>Das Medium des Abbilds wird geprüft...</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -580,6 +612,45 @@
     <message>
         <source>%1 is an encrypted %2 archive. This format cannot be decrypted here: its encrypted entries cannot be read.</source>
         <translation>%1 ist ein verschlüsseltes %2-Archiv. Dieses Format kann hier nicht entschlüsselt werden: Seine verschlüsselten Einträge können nicht gelesen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>media_verify</name>
+    <message>
+        <source> and </source>
+        <translation> und </translation>
+    </message>
+    <message>
+        <source>The image's media has no size: its stored %1 cannot be checked.</source>
+        <translation>Das Medium des Abbilds hat keine Größe: Sein gespeicherter %1-Wert lässt sich nicht prüfen.</translation>
+    </message>
+    <message>
+        <source>The verify of the image was cancelled.</source>
+        <translation>Die Prüfung des Abbilds wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The image's media cannot be read at bytes %1 to %2: its stored %3 cannot be checked.</source>
+        <translation>Das Medium des Abbilds lässt sich bei den Bytes %1 bis %2 nicht lesen: Sein gespeicherter %3-Wert lässt sich nicht prüfen.</translation>
+    </message>
+    <message>
+        <source>This image stores no hash of its media.</source>
+        <translation>Dieses Abbild speichert keinen Hashwert seines Mediums.</translation>
+    </message>
+    <message>
+        <source>The image's media cannot be read: its stored %1 cannot be checked.</source>
+        <translation>Das Medium des Abbilds lässt sich nicht lesen: Sein gespeicherter %1-Wert lässt sich nicht prüfen.</translation>
+    </message>
+    <message>
+        <source>The image's stored %1 does not match its media: stored %2, computed %3.</source>
+        <translation>Der gespeicherte %1-Wert des Abbilds passt nicht zu seinem Medium: gespeichert %2, berechnet %3.</translation>
+    </message>
+    <message>
+        <source>The image's stored %1 matches its media.</source>
+        <translation>Der gespeicherte %1-Wert des Abbilds passt zu seinem Medium.</translation>
+    </message>
+    <message>
+        <source>The image's stored %1 match its media.</source>
+        <translation>Die gespeicherten %1-Werte des Abbilds passen zu seinem Medium.</translation>
     </message>
 </context>
 </TS>

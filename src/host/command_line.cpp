@@ -25,6 +25,18 @@ QString export_mistake(const command_line& options)
     return QString();
 }
 
+// What makes no sense beside --verify-image; empty when it stands alone.
+QString verify_mistake(const command_line& options)
+{
+    if (!options.verify_image)
+        return QString();
+    if (options.jump || !options.files.isEmpty() || options.select || options.print_tree ||
+        options.export_folder)
+        return tr("--verify-image goes alone, without FILE, --jump, --select, --print-tree or "
+                  "--export.");
+    return QString();
+}
+
 } // namespace
 
 std::optional<command_line> parse_command_line(const QStringList& arguments, QString* error)
@@ -70,8 +82,17 @@ std::optional<command_line> parse_command_line(const QStringList& arguments, QSt
            "the first line of FILE; without it they are cancelled and the files named as left "
            "out."),
         tr("FILE"));
+    const QCommandLineOption verify_image(
+        "verify-image",
+        tr("Read the whole media of the disk image that PATH names (an EWF set, say, or a row "
+           "inside it) and compare it with the hashes that the image stores of it, then quit. "
+           "Shows no window. What the image says of itself goes to standard output, one "
+           "\"name<TAB>value\" a line, then the result in words. Exit status 0 when every stored "
+           "hash matches, 1 when one does not, 2 when it cannot tell (no stored hash, the media "
+           "unreadable)."),
+        tr("PATH"));
     parser.addOptions({jump, enter, select, verbose, print_tree, export_to, overwrite,
-                       password_file});
+                       password_file, verify_image});
 
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
@@ -105,7 +126,13 @@ std::optional<command_line> parse_command_line(const QStringList& arguments, QSt
     result.overwrite = parser.isSet(overwrite);
     if (parser.isSet(password_file))
         result.password_file = parser.value(password_file);
+    if (parser.isSet(verify_image))
+        result.verify_image = parser.value(verify_image);
     if (const QString mistake = export_mistake(result); !mistake.isEmpty()) {
+        *error = mistake;
+        return std::nullopt;
+    }
+    if (const QString mistake = verify_mistake(result); !mistake.isEmpty()) {
         *error = mistake;
         return std::nullopt;
     }

@@ -1,6 +1,6 @@
 // The options of `quarvel [FILE...] [--jump PATH [--enter]] [--select SPACE:OFFSET] [--verbose]
 // [--print-tree]` and of `quarvel --jump PATH [--enter] --export DIR [--overwrite]
-// [--password-file FILE]`.
+// [--password-file FILE]` and of `quarvel --verify-image PATH`.
 #pragma once
 
 #include "position.h"
@@ -22,6 +22,9 @@ struct command_line {
     std::optional<QString> export_folder;
     bool overwrite = false;               // with export_folder: replace the files already there
     std::optional<QString> password_file; // with export_folder: the password's file, as typed
+    // Verify the hashes that the disk image at this path (as typed) stores of its media, without
+    // a window, then quit.
+    std::optional<QString> verify_image;
 };
 
 // The options in arguments (the program name first). Prints the help or the version and exits

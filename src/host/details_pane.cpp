@@ -39,6 +39,7 @@ details_pane::details_pane(QWidget* parent) : QDockWidget(tr("Details"), parent)
     kind_ = add_field(QStringLiteral("kind"), tr("Kind:"));
     marks_ = add_field(QStringLiteral("marks"), tr("State:"));
     storage_ = add_field(QStringLiteral("storage"), tr("Stored at:"));
+    image_ = add_field(QStringLiteral("image"), tr("Image:"));
     layout->addLayout(form_);
     preview_note_ = new QLabel(contents);
     preview_note_->setObjectName(QStringLiteral("preview_note"));
@@ -102,6 +103,8 @@ void details_pane::attach(qv::widget* explorer, QTreeWidget* rows)
     if (explorer->metaObject()->indexOfSignal("preview_ready(QByteArray,QString)") >= 0)
         connect(explorer, SIGNAL(preview_ready(QByteArray, QString)), this,
                 SLOT(show_preview(QByteArray, QString)));
+    // An explorer library older than the host cannot say what an image says of itself.
+    tells_images_ = explorer->metaObject()->indexOfSignal("image_verified(QString,int)") >= 0;
     schedule_update();
 }
 
@@ -149,6 +152,9 @@ void details_pane::show_row(const qv::row_details& row)
     set_field(kind_, details_text::kind(row));
     set_field(marks_, details_text::marks(row));
     set_field(storage_, details_text::extents(row.extents, shown_extents));
+    set_field(image_, row.current && tells_images_
+                          ? details_text::image_facts(explorer_->current_image_facts())
+                          : QString());
     open_->setEnabled(!row.folder && row.current);
     previewed_size_ = row.size;
     if (row.folder)
@@ -165,7 +171,7 @@ void details_pane::show_row(const qv::row_details& row)
 
 void details_pane::clear_fields()
 {
-    for (QLabel* label : {path_, size_, modified_, kind_, marks_, storage_})
+    for (QLabel* label : {path_, size_, modified_, kind_, marks_, storage_, image_})
         set_field(label, QString());
     open_->setEnabled(false);
     set_preview(tr("Select a row to see its details."));

@@ -26,7 +26,8 @@ public:
     // Follows the selection of rows, the tree of explorer.
     void attach(qv::widget* explorer, QTreeWidget* rows);
 
-    // The texts shown, by field: "path", "size", "modified", "kind", "marks", "storage", and
+    // The texts shown, by field: "path", "size", "modified", "kind", "marks", "storage", "image"
+    // (what the disk image that holds the row says of itself), and
     // "preview" with "preview_note" (what the preview shows, or why there is none).
     QString field(const QString& name) const;
 
@@ -53,10 +54,12 @@ private:
     QLabel* kind_;
     QLabel* marks_;
     QLabel* storage_;
+    QLabel* image_;
     QLabel* preview_note_;
     QPlainTextEdit* preview_;
     QPushButton* open_;
     // Selections change in bursts (a jump, a drag over rows): the pane follows the last one.
     QTimer update_timer_;
     unsigned long long previewed_size_ = 0;
+    bool tells_images_ = false; // the explorer has current_image_facts
 };

@@ -94,3 +94,48 @@ QString extents(const QList<qv::storage_extent>& extents, int max_lines)
 }
 
 } // namespace details_text
+
+namespace {
+
+// The words for the facts that the disk plug-in names after its libraries.
+QString fact_label(const QString& name)
+{
+    static const struct {
+        const char* name;
+        const char* label;
+    } labels[] = {{"format", QT_TRANSLATE_NOOP("details_text", "Format")},
+                  {"md5", QT_TRANSLATE_NOOP("details_text", "Stored MD5")},
+                  {"sha1", QT_TRANSLATE_NOOP("details_text", "Stored SHA-1")},
+                  {"case_number", QT_TRANSLATE_NOOP("details_text", "Case number")},
+                  {"evidence_number", QT_TRANSLATE_NOOP("details_text", "Evidence number")},
+                  {"examiner_name", QT_TRANSLATE_NOOP("details_text", "Examiner")},
+                  {"description", QT_TRANSLATE_NOOP("details_text", "Description")},
+                  {"notes", QT_TRANSLATE_NOOP("details_text", "Notes")},
+                  {"acquiry_date", QT_TRANSLATE_NOOP("details_text", "Acquired")},
+                  {"acquiry_software", QT_TRANSLATE_NOOP("details_text", "Acquired with")},
+                  {"backing_file", QT_TRANSLATE_NOOP("details_text", "Backing file")},
+                  {"media_size", QT_TRANSLATE_NOOP("details_text", "Media size")}};
+    for (const auto& known : labels) {
+        if (name == QLatin1String(known.name))
+            return tr(known.label);
+    }
+    QString words = name;
+    words.replace(QLatin1Char('_'), QLatin1Char(' '));
+    if (!words.isEmpty())
+        words[0] = words[0].toUpper();
+    return words;
+}
+
+} // namespace
+
+namespace details_text {
+
+QString image_facts(const QList<qv::image_fact>& facts)
+{
+    QStringList lines;
+    for (const qv::image_fact& fact : facts)
+        lines << QStringLiteral("%1: %2").arg(fact_label(fact.name), fact.value);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace details_text

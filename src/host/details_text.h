@@ -21,4 +21,9 @@ QString marks(const qv::row_details& row);
 // max_lines, then how many more there are.
 QString extents(const QList<qv::storage_extent>& extents, int max_lines);
 
+// What a disk image says of itself, one "Label: value" line a fact: the facts that people look
+// for first (stored hashes, case, examiner, acquisition) by their usual words, the others by
+// their names.
+QString image_facts(const QList<qv::image_fact>& facts);
+
 } // namespace details_text

@@ -1,6 +1,7 @@
 // quarvel: a main window around the Quarvel explorer, loaded from libqv_widget.so.
 #include "command_line.h"
 #include "command_line_export.h"
+#include "command_line_verify.h"
 #include "main_window.h"
 #include "path_cleaning.h"
 #include "print_line.h"
@@ -51,11 +52,11 @@ void set_window_icon()
     QGuiApplication::setDesktopFileName(QStringLiteral("quarvel"));
 }
 
-// --print-tree shows no window: without a display it draws offscreen. --export never draws at
-// all, so it runs offscreen wherever it is started.
+// --print-tree shows no window: without a display it draws offscreen. --export and
+// --verify-image never draw at all, so they run offscreen wherever they are started.
 void choose_platform(const command_line& options)
 {
-    if (options.export_folder)
+    if (options.export_folder || options.verify_image)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     else if (options.print_tree && qEnvironmentVariableIsEmpty("DISPLAY")
              && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
@@ -142,10 +143,12 @@ int main(int argc, char* argv[])
     QString error;
     if (!window.create_explorer(&error)) {
         report_failure(error, window.log_text(), options->verbose);
-        // An export that could not even start did nothing.
+        // An export that could not even start did nothing; a verify could not tell.
+        if (options->verify_image)
+            return verify_unknown;
         return options->export_folder ? export_impossible : 1;
     }
-    if (options->print_tree || options->export_folder) {
+    if (options->print_tree || options->export_folder || options->verify_image) {
         // Standard output keeps its lines for the outcome and the tree, or for the export's
         // summary; what was not asked is a remark about the run, beside the failures on
         // standard error.
@@ -155,6 +158,8 @@ int main(int argc, char* argv[])
     }
     if (options->export_folder)
         return run_export(*options, window);
+    if (options->verify_image)
+        return verify_image_at(window, clean_path(*options->verify_image, starting_folder()));
     window.show();
     QTimer::singleShot(0, &window, [&] { apply(*options, window); });
     return application.exec();

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QLibrary>
+#include <QTimer>
 #include <QtTest>
 
 extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
@@ -44,14 +45,15 @@ long live_objects(const QString& plugin)
     return plugin_export<long (*)()>(plugin, "contract_live_objects")();
 }
 
-const QStringList later_plugins{"second", "today"};
+const QStringList later_plugins{"second", "third", "today"};
 
 QString text_of(const char* text)
 {
     return text ? QString::fromUtf8(text) : QString("null");
 }
 
-// The answer of slot ("time <kind>", "mode", "owner", "identifier", "link_target", "state") of
+// The answer of slot ("time <kind>", "mode", "owner", "identifier", "link_target", "state",
+// "image": its facts) of
 // item, as text; "none" for a slot that answers false.
 QString answer_of(qv::item& item, const QString& slot)
 {
@@ -79,6 +81,12 @@ QString answer_of(qv::item& item, const QString& slot)
         return text_of(item.link_target());
     if (slot == "state")
         return QString::number(item.state());
+    if (slot == "image") {
+        qv::image_info* image = item.image();
+        const QString facts = image ? text_of(image->facts()) : QString("null");
+        qv::delete_destroyable()(image);
+        return facts;
+    }
     return "no slot " + slot;
 }
 
@@ -113,6 +121,8 @@ private slots:
     void entry_slots_data();
     void entry_slots();
     void locate_reaches_the_second_release();
+    void image_rows_verify_their_media();
+    void a_verify_ends_when_its_dialog_is_cancelled();
     void row_details_come_from_the_state_data();
     void row_details_come_from_the_state();
 
@@ -198,6 +208,13 @@ void tst_later_contracts::entry_slots_data()
     row("today", "link", "link_target", "../a\\xFEb", {"link.link_target"});
     row("today", "file", "state", "2", {"file.state"});
     row("today", "link", "state", "5", {"link.state"});
+    // The image slot of the fourth release reaches today's items only.
+    row("second", "deleted", "image", "null", {});
+    row("third", "file", "image", "null", {});
+    row("today", "file", "image",
+        "format\tEWF\nmd5\t900150983cd24fb0d6963f7d28e17f72\nnotes\ta\\\\b\\tc\n",
+        {"file.image", "image.facts"});
+    row("today", "link", "image", "null", {"link.image"});
 }
 
 // Through the engine's wrappers of the plug-ins' items, as the widget and the export reach them.
@@ -239,6 +256,56 @@ void tst_later_contracts::locate_reaches_the_second_release()
     QCOMPARE(explorer_->view()->selectedItems(),
              QList<QTreeWidgetItem*>{row_named(second, "encrypted")});
     QCOMPARE(calls("second"), QStringList{"deleted.locate 7 2500"});
+}
+
+// The widget reads what an image's top item says, unescaped, and verifies the stored hash
+// against the media the item hands out; a row of an older plug-in lies in no image.
+void tst_later_contracts::image_rows_verify_their_media()
+{
+    open_explorer();
+    for (const QString& plugin : later_plugins)
+        explorer_->view()->expandItem(top_row(plugin));
+    QTreeWidget& view = *explorer_->view();
+    view.setCurrentItem(row_named(top_row("today"), "file"));
+    QList<qv::image_fact> facts = explorer_->current_image_facts();
+    QCOMPARE(facts.size(), 3);
+    QCOMPARE(facts[2].name, "notes");
+    QCOMPARE(facts[2].value, "a\\b\tc");
+    calls("today");
+
+    const qv::image_verdict verdict = explorer_->verify_image();
+    QCOMPARE(verdict.text, "The image's stored MD5 matches its media.");
+    QCOMPARE(verdict.status, 0);
+    QVERIFY(calls("today").contains("media.read 0 3"));
+
+    for (const char* older : {"second", "third"}) {
+        view.setCurrentItem(top_row(older)->child(0));
+        QVERIFY(explorer_->current_image_facts().isEmpty());
+        QCOMPARE(explorer_->verify_image().status, 2);
+    }
+    window_.reset();
+    for (const char* older : {"second", "third"}) {
+        for (const QString& call : calls(older))
+            QVERIFY2(!call.contains("own function"), qPrintable(call));
+    }
+}
+
+void tst_later_contracts::a_verify_ends_when_its_dialog_is_cancelled()
+{
+    open_explorer();
+    QTreeWidget& view = *explorer_->view();
+    explorer_->view()->expandItem(top_row("today"));
+    view.setCurrentItem(row_named(top_row("today"), "big"));
+    QTimer canceller;
+    connect(&canceller, &QTimer::timeout, [this] {
+        if (explorer_->progress_dialog()->isVisible())
+            explorer_->progress_dialog()->reject();
+    });
+    canceller.start(1);
+
+    const qv::image_verdict verdict = explorer_->verify_image();
+    QCOMPARE(verdict.text, "The verify of the image was cancelled.");
+    QCOMPARE(verdict.status, 2);
 }
 
 void tst_later_contracts::row_details_come_from_the_state_data()

@@ -1,6 +1,7 @@
 // The details pane of the main window over the real explorer and its plug-ins, with files, a zip,
-// an encrypted zip and a FAT image with a deleted file made here by the standard tools: what the
-// pane says of the selected row, its preview as text or hex, View ▸ Details, and Ctrl+C.
+// an encrypted zip, a FAT image with a deleted file and an EWF image of it made here by the
+// standard tools: what the pane says of the selected row and of the image that holds it, its
+// preview as text or hex, View ▸ Details, and Ctrl+C.
 #include "../support/png_bytes.h"
 #include "../support/run_tool.h"
 #include "app_folder.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QMimeDatabase>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -51,6 +53,7 @@ private slots:
     void the_pane_tells_what_a_file_is();
     void a_deleted_file_and_its_place_in_the_image();
     void the_preview_follows_the_selection();
+    void rows_of_an_image_show_what_it_says();
     void details_are_toggled_and_remembered();
     void ctrl_c_copies_the_selected_paths();
 
@@ -88,6 +91,8 @@ void tst_host_details::initTestCase()
     QVERIFY(run("mkfs.vfat", {"-C", image_, "1440"}));
     QVERIFY(run("mcopy", {"-i", image_, files.filePath("notes.txt"), "::gone.txt"}));
     QVERIFY(run("mdel", {"-i", image_, "::gone.txt"}));
+    QVERIFY(run("ewfacquire", {"-u", "-q", "-t", files.filePath("floppy"), "-c", "fast", "-C",
+                               "CASE-3", "-e", "Cy Example", image_}));
 }
 
 void tst_host_details::make_window()
@@ -192,6 +197,28 @@ void tst_host_details::a_deleted_file_and_its_place_in_the_image()
     QVERIFY(image.open(QIODevice::ReadOnly));
     QVERIFY(image.seek(match.captured(2).toLongLong(nullptr, 16)));
     QCOMPARE(image.read(11), QByteArray("first line\n"));
+}
+
+// The rows inside an EWF image show what it records of the acquisition; a local file shows none.
+void tst_host_details::rows_of_an_image_show_what_it_says()
+{
+    QFile image(image_);
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    QVERIFY(image.open(QIODevice::ReadOnly) && md5.addData(&image));
+    QVERIFY(window_->jump(files_.filePath("floppy.E01"), true));
+    QVERIFY(tree().topLevelItemCount() > 0);
+    tree().setCurrentItem(tree().topLevelItem(0), 0, QItemSelectionModel::ClearAndSelect);
+    QTRY_VERIFY_WITH_TIMEOUT(!pane().field("image").isEmpty(), timeout_ms);
+    const QStringList lines = pane().field("image").split('\n');
+    for (const QString& line :
+         {QString("Format: EWF"), "Stored MD5: " + QString::fromLatin1(md5.result().toHex()),
+          QString("Case number: CASE-3"), QString("Examiner: Cy Example"),
+          QString("Media size: 1474560")})
+        QVERIFY2(lines.contains(line), qPrintable(pane().field("image")));
+    const QString local = files_.filePath("notes.txt");
+    QVERIFY(window_->jump(local, false));
+    QVERIFY(pane_shows(local));
+    QCOMPARE(pane().field("image"), QString());
 }
 
 // Moving on before a preview has arrived shows the preview of the row moved to.

@@ -148,6 +148,8 @@ public:
     bool open_current() override { return false; }
     bool export_to(const QString&, bool) override { return false; }
     void set_unattended_password(const QString&) override {}
+    QList<qv::image_fact> current_image_facts() override { return {}; }
+    qv::image_verdict verify_image() override { return {2, QString()}; }
     QString current_path() override
     {
         const auto* tree = parent() ? parent()->findChild<QTreeWidget*>() : nullptr;

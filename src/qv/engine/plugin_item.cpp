@@ -4,6 +4,7 @@
 #include "qv/engine/enum_rwbs.h"
 #include "qv/engine/icon_state.h"
 #include "qv/engine/plugin_ei.h"
+#include "qv/engine/plugin_image.h"
 #include "qv/engine/plugin_rwbs.h"
 #include "qv/engine/rfc3339_instant.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 constexpr unsigned int first_with_locate = 2;
 constexpr unsigned int first_with_entry_details = 3;
+constexpr unsigned int first_with_image = 4;
 
 } // namespace
 
@@ -166,4 +168,17 @@ const char* plugin_item::link_target()
 qv::item_state plugin_item::state()
 {
     return built_for(first_with_entry_details) ? item_->state() : icon_state(*item_);
+}
+
+qv::image_info* plugin_item::image()
+{
+    if (!built_for(first_with_image))
+        return nullptr;
+    qv::image_info* image = item_->image();
+    if (!image)
+        return nullptr;
+    std::unique_ptr<qv::image_info, qv::delete_destroyable> owned(image);
+    auto* wrapped = new plugin_image(image, context_.callbacks);
+    owned.release();
+    return wrapped;
 }

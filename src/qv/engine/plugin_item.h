@@ -47,6 +47,10 @@ public:
     const char* link_target() override;
     qv::item_state state() override;
 
+    // Forwarded to a plug-in built for contract 4 or later; an older one's items have no such
+    // slot, and the answer is null.
+    qv::image_info* image() override;
+
 private:
     // Whether the plug-in was built for a release of the contract that has the slots of
     // contract.

@@ -1,4 +1,5 @@
-// The tree's context menu: Refresh and Export of the selected rows, or Refresh of the whole tree.
+// The tree's context menu: Open, Export, Refresh, Find and Verify image of the selected rows, or
+// Refresh of the whole tree.
 #include "qv/widget/widget_impl.h"
 
 #include "diagnostics/baselib.h"
@@ -100,6 +101,10 @@ void widget_impl::on_contextmenu(QTreeWidgetItem* row, const QPoint& position)
     const QAction* find_entry = selection.size() == 1 && clicked->isSelected() && findable(*clicked)
         ? menu.addAction(tr("&Find..."))
         : nullptr;
+    const QAction* verify_entry =
+        selection.size() == 1 && clicked->isSelected() && verifiable(*clicked)
+        ? menu.addAction(tr("&Verify image"))
+        : nullptr;
     if (menu.isEmpty())
         return;
     const QAction* chosen = menu.exec(position);
@@ -113,6 +118,8 @@ void widget_impl::on_contextmenu(QTreeWidgetItem* row, const QPoint& position)
         open_row(*clicked);
     else if (chosen && chosen == find_entry)
         find_in_row(*clicked);
+    else if (chosen && chosen == verify_entry)
+        verify_from_menu(*clicked);
 }
 
 void widget_impl::refresh_rows(const QList<lvi*>& selection)

@@ -88,6 +88,8 @@ public:
     QString current_path() override;
     bool export_to(const QString& folder, bool overwrite) override;
     void set_unattended_password(const QString& password) override;
+    QList<qv::image_fact> current_image_facts() override;
+    qv::image_verdict verify_image() override;
 
     // The item of the selected row (owned by the row), or null.
     qv::item* selected_item() const;
@@ -154,6 +156,23 @@ public:
     // Exports the row's file into a folder of its own in a private temporary folder and, once
     // that has ended, opens it with the desktop's application for it.
     void open_row(lvi& row);
+
+    // The image that holds row (see current_image_facts), owned by the caller; null for none.
+    // Nothing is read for it. UI thread.
+    std::unique_ptr<qv::image_info, qv::delete_destroyable> image_holding(lvi& row) const;
+    // Whether "Verify image" is offered on row: an image that stores a hash of its media holds
+    // it.
+    bool verifiable(lvi& row) const;
+    // The verify of the image that holds row (an unread file row is entered first) behind the
+    // progress dialog; cancelled tells whether the user cancelled it. Throws cancelled when the
+    // widget was destroyed meanwhile.
+    struct verify_answer {
+        qv::image_verdict verdict{2, QString()};
+        bool cancelled = false;
+    };
+    verify_answer verify_row(lvi& row);
+    // The context menu's "Verify image": the verdict in a box, none for a cancel.
+    void verify_from_menu(lvi& row);
 
     // Whether Find is offered on row: a folder, an entered file or a file of a container type.
     bool findable(lvi& row) const;
@@ -225,6 +244,8 @@ signals:
     // The export that export_to started: its progress, and its end (see qv/widget.h).
     void export_progressed(const QString& text);
     void export_ended(const QString& summary, const QStringList& left_out, int status);
+    // A verify of an image's stored hashes has ended (see qv/widget.h).
+    void image_verified(const QString& text, int status);
 
 private slots:
     void on_contextmenu(QTreeWidgetItem* row, const QPoint& position);

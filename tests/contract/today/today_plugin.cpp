@@ -1,10 +1,12 @@
 // A plug-in built from today's plug-in contract (include/qv/item.h): its "contract" export says
 // so, and every slot of its items is called. Its items answer each slot that the second release
-// lacks with a value of their own, and every call of those slots goes to the call log.
+// lacks with a value of their own (its file the image's slot, as an image's top item does), and
+// every call of those slots goes to the call log.
 #include "../plugin_log.h"
 
 #include <qv/item.h>
 
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -50,7 +52,9 @@ const node link_node{"link",
                      "../a\\xFEb",
                      qv::state_link | qv::state_deleted};
 const node root_node{"today", nullptr, {}, qv::mode_folder | 0755, false, false, nullptr, 0};
-const node* const root_children[] = {&file_node, &link_node};
+// The top of an image whose media is long enough to cancel its verify.
+const node big_node{"big", nullptr, {}, qv::mode_regular | 0600, false, false, nullptr, 0};
+const node* const root_children[] = {&file_node, &link_node, &big_node};
 
 // The plain picture of a file: the state must come from state(), not from an icon's mark.
 class icon final : public counted<qv::icon, icon> {
@@ -116,12 +120,66 @@ public:
         note_call(slot("state"));
         return self_.state;
     }
+    qv::image_info* image() override;
 
 private:
     std::string slot(const char* name) const { return std::string(self_.name) + "." + name; }
 
     const node& self_;
 };
+
+// What the file says as the top of an image: facts with an escaped value, and the media "abc";
+// "big" stores a hash of its 1 GiB of zeros that does not match.
+class media final : public counted<qv::rwb, media> {
+public:
+    explicit media(unsigned long long size) : size_(size) {}
+
+    const char* name() override { return "media"; }
+    void prepare(int) override {}
+    bool read(unsigned long long offset, void* buffer, unsigned int count) override
+    {
+        note_call("media.read " + std::to_string(offset) + " " + std::to_string(count));
+        if (offset > size_ || count > size_ - offset)
+            return false;
+        if (size_ == 3)
+            std::memcpy(buffer, "abc" + offset, count);
+        else
+            std::memset(buffer, 0, count);
+        return true;
+    }
+    unsigned long long size() override { return size_; }
+
+private:
+    unsigned long long size_;
+};
+
+class image final : public counted<qv::image_info, image> {
+public:
+    explicit image(bool big) : big_(big) {}
+
+    const char* facts() override
+    {
+        note_call("image.facts");
+        return big_ ? "format\tEWF\nmd5\t00000000000000000000000000000000\n"
+                    : "format\tEWF\nmd5\t900150983cd24fb0d6963f7d28e17f72\nnotes\ta\\\\b\\tc\n";
+    }
+    qv::rwb* media() override
+    {
+        note_call("image.media");
+        return new ::media(big_ ? 1ull << 30 : 3);
+    }
+
+private:
+    bool big_;
+};
+
+qv::image_info* item::image()
+{
+    note_call(slot("image"));
+    if (&self_ == &file_node || &self_ == &big_node)
+        return new ::image(&self_ == &big_node);
+    return nullptr;
+}
 
 class items final : public counted<qv::enumerator<qv::item>, items> {
 public:

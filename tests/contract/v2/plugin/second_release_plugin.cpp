@@ -117,6 +117,7 @@ public:
     virtual long own_function_4() { return beyond(4); }
     virtual long own_function_5() { return beyond(5); }
     virtual long own_function_6() { return beyond(6); }
+    virtual long own_function_7() { return beyond(7); }
 
 private:
     std::string slot(const char* name) const { return std::string(self_.name) + "." + name; }

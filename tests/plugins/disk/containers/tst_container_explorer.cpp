@@ -2,13 +2,18 @@
 // a VHDX and a qcow2 made from a partitioned raw image are entered as a user enters them, also
 // from inside a zip and a tar, and their partitions exported and compared with what mcopy and
 // debugfs extract from the raw image, times included. A file exported from an EWF image while a
-// preview of another file in it runs has the bytes that ewfexport and tsk_recover give.
+// preview of another file in it runs has the bytes that ewfexport and tsk_recover give. What
+// each container records of itself reaches the explorer through the rows of its contents.
 #include "../common/disk_explorer_fixture.h"
+#include "../../../operations/common/modal_answerer.h"
 
+#include <QCryptographicHash>
 #include <QFileDialog>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
 
 using disk_kit::kind;
 
@@ -16,6 +21,15 @@ namespace {
 
 // Deleted entries are not extracted by the tools.
 const QStringList not_compared = {" \\(deleted\\)$"};
+
+// The facts as "name TAB value" lines.
+QStringList fact_lines(const QList<qv::image_fact>& facts)
+{
+    QStringList lines;
+    for (const qv::image_fact& fact : facts)
+        lines << fact.name + '\t' + fact.value;
+    return lines;
+}
 
 } // namespace
 
@@ -32,6 +46,10 @@ private slots:
     void containers_open_inside_archives_data();
     void containers_open_inside_archives();
     void export_beside_a_preview_reads_the_image_alone();
+    void containers_say_what_they_record_data();
+    void containers_say_what_they_record();
+    void verify_image_from_the_menu_data();
+    void verify_image_from_the_menu();
 
 private:
     // What the tools extract from the raw image's file system of kind at offset.
@@ -196,6 +214,115 @@ void tst_container_explorer::export_beside_a_preview_reads_the_image_alone()
     QVERIFY(bytes == recovered.readAll());
     QCoreApplication::sendPostedEvents();
     QCOMPARE(preview.size(), 0);
+}
+
+void tst_container_explorer::containers_say_what_they_record_data()
+{
+    QTest::addColumn<QString>("script"); // "$0": the folder, "$1": the raw image
+    QTest::addColumn<QString>("opened");
+    // "name TAB value" lines that must be among the facts, or "name TAB" for a value that the
+    // tools choose.
+    QTest::addColumn<QStringList>("facts");
+    QFile raw(raw_);
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    QVERIFY(raw.open(QIODevice::ReadOnly) && md5.addData(&raw));
+    const QString size = QString::number(raw.size());
+    QTest::newRow("EWF")
+        << "ewfacquire -u -q -t \"$0/disk\" -c none -C CASE-9 -e 'Bo Example' -N 'no notes' "
+           "\"$1\" >/dev/null"
+        << "disk.E01"
+        << QStringList{"format\tEWF", "md5\t" + QString::fromLatin1(md5.result().toHex()),
+                       "case_number\tCASE-9", "examiner_name\tBo Example", "notes\tno notes",
+                       "acquiry_date\t", "media_size\t" + size};
+    QTest::newRow("qcow2 on a backing file")
+        << "qemu-img convert -f raw -O qcow2 \"$1\" \"$0/base.qcow2\"; cd \"$0\"; "
+           "qemu-img create -q -f qcow2 -b base.qcow2 -F qcow2 top.qcow2"
+        << "top.qcow2"
+        << QStringList{"format\tQCOW", "format_version\t3", "backing_file\tbase.qcow2",
+                       "media_size\t" + size};
+    QTest::newRow("VHDX") << "qemu-img convert -f raw -O vhdx \"$1\" \"$0/disk.vhdx\""
+                          << "disk.vhdx"
+                          << QStringList{"format\tVHDX", "disk_type\tdynamic", "identifier\t"};
+    QTest::newRow("VMDK") << "qemu-img convert -f raw -O vmdk \"$1\" \"$0/disk.vmdk\""
+                          << "disk.vmdk"
+                          << QStringList{"format\tVMDK", "disk_type\tmonolithicSparse",
+                                         "content_identifier\t", "media_size\t" + size};
+}
+
+// The image's file row, a top-level row of its contents and a row below that all say the same.
+void tst_container_explorer::containers_say_what_they_record()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, opened);
+    QFETCH(QStringList, facts);
+    const QString folder = work_.filePath("recorded");
+    QVERIFY(make(script, folder));
+    lvi* entered = enter(folder + '/' + opened);
+    QVERIFY(entered);
+    lvi* partition = partition_row(entered, "2");
+    QVERIFY(partition);
+    partition->setOpen(true);
+    QVERIFY(partition->childCount() > 0);
+    QTreeWidget& view = *explorer_->view();
+    view.setCurrentItem(entered);
+    const QStringList said = fact_lines(explorer_->current_image_facts());
+    for (const QString& fact : facts) {
+        const bool given = fact.endsWith('\t')
+            ? std::any_of(said.begin(), said.end(), [&](const QString& line) {
+                  return line.startsWith(fact) && line.size() > fact.size();
+              })
+            : said.contains(fact);
+        QVERIFY2(given, qPrintable(fact + " not in:\n" + said.join('\n')));
+    }
+    for (QTreeWidgetItem* row : {static_cast<QTreeWidgetItem*>(partition), partition->child(0)}) {
+        view.setCurrentItem(row);
+        QCOMPARE(fact_lines(explorer_->current_image_facts()), said);
+    }
+    // The local folder that holds the image lies in no image.
+    view.setCurrentItem(entered->parent());
+    QVERIFY(explorer_->current_image_facts().isEmpty());
+}
+
+void tst_container_explorer::verify_image_from_the_menu_data()
+{
+    QTest::addColumn<QString>("script"); // "$0": the folder, "$1": the raw image
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QStringList>("said"); // the boxes after "Verify image"; empty: not offered
+    QTest::newRow("EWF") << "ewfacquire -u -q -t \"$0/disk\" -c fast \"$1\" >/dev/null"
+                         << "disk.E01"
+                         << QStringList{"Verify image: The image's stored MD5 matches its media."};
+    QTest::newRow("qcow2, which stores no hash")
+        << "qemu-img convert -f raw -O qcow2 \"$1\" \"$0/disk.qcow2\"" << "disk.qcow2"
+        << QStringList{};
+}
+
+// The context menu of a partition row offers Verify image where the image stores a hash, and
+// says what came of it in a box.
+void tst_container_explorer::verify_image_from_the_menu()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, opened);
+    QFETCH(QStringList, said);
+    const QString folder = work_.filePath("verified");
+    QVERIFY(make(script, folder));
+    lvi* entered = enter(folder + '/' + opened);
+    QVERIFY(entered);
+    lvi* partition = partition_row(entered, "1");
+    QVERIFY(partition);
+    QTreeWidget& view = *explorer_->view();
+    view.setCurrentItem(partition);
+    view.scrollToItem(partition);
+    modal_answerer answerer;
+    answerer.choose_in_menu("&Verify image");
+    if (!said.isEmpty())
+        answerer.press_in_message_box();
+    emit view.customContextMenuRequested(view.visualItemRect(partition).center());
+
+    QVERIFY(answerer.finished());
+    QCOMPARE(answerer.menus.size(), 1);
+    QCOMPARE(answerer.menus.first().contains("&Verify image"), !said.isEmpty());
+    QCOMPARE(answerer.seen, said);
+    QVERIFY(answerer.unexpected.isEmpty());
 }
 
 QTEST_MAIN(tst_container_explorer)
