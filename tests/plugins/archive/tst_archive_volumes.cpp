@@ -224,7 +224,8 @@ void tst_archive_volumes::a_volume_kept_elsewhere_is_asked_for()
             answerer.press_in_message_box();
         entered = enter(folder + '/' + rar5 + "01.rar");
         QVERIFY(entered);
-        QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
+        // The questions come while the archive opens, before the operation ends.
+        QVERIFY(answerer.finished());
         warned = answerer.seen;
     }
     QCOMPARE(caption, "Browse (" + elsewhere + ")");
