@@ -39,7 +39,7 @@ const char rar5_mark[] = "Rar!\x1A\x07\x01\x00";
 
 // RAR4 blocks: CRC (2), type (1), flags (2), header size (2), then the data's size (4) where
 // the flags say so, and for a file its high 32 bits at 32 where they say so too.
-next_volume after_rar4_volume(qv::rwb& volume)
+next_volume after_rar4_volume(qv::rwb& volume, bool main_only)
 {
     constexpr unsigned char main_head = 0x73, file_head = 0x74, sub_head = 0x7A, end_head = 0x7B;
     bool in_set = false;
@@ -55,6 +55,8 @@ next_volume after_rar4_volume(qv::rwb& volume)
             return next_volume::unknown;
         if (type == main_head && !(flags & 0x0001))
             return next_volume::last;
+        if (type == main_head && main_only)
+            return next_volume::follows;
         if (type == main_head)
             in_set = true;
         if (type == end_head)
@@ -96,7 +98,7 @@ private:
 
 // RAR5 headers: CRC (4), header size, type, flags, the extra area's size and the data's size
 // where the flags say so, then the type's own fields.
-next_volume after_rar5_volume(qv::rwb& volume)
+next_volume after_rar5_volume(qv::rwb& volume, bool main_only)
 {
     constexpr unsigned long long main_head = 1, encryption_head = 4, end_head = 5;
     bool in_set = false;
@@ -125,6 +127,8 @@ next_volume after_rar5_volume(qv::rwb& volume)
                 break;
             if (*type == main_head && !(*own & 0x0001))
                 return next_volume::last;
+            if (*type == main_head && main_only)
+                return next_volume::follows;
             if (*type == end_head)
                 return *own & 0x0001 ? next_volume::follows : next_volume::last;
             in_set = true;
@@ -134,16 +138,27 @@ next_volume after_rar5_volume(qv::rwb& volume)
     return in_set ? next_volume::unknown : next_volume::last;
 }
 
-} // namespace
-
-next_volume after_rar_volume(qv::rwb& volume)
+// main_only: stop at the main header.
+next_volume walk_rar_volume(qv::rwb& volume, bool main_only)
 {
     const std::vector<unsigned char> mark = bytes_at(volume, 0, 8);
     if (begins_with(mark, rar5_mark, sizeof rar5_mark - 1))
-        return after_rar5_volume(volume);
+        return after_rar5_volume(volume, main_only);
     if (begins_with(mark, rar4_mark, sizeof rar4_mark - 1))
-        return after_rar4_volume(volume);
+        return after_rar4_volume(volume, main_only);
     return next_volume::foreign;
+}
+
+} // namespace
+
+next_volume rar_volume_kind(qv::rwb& first)
+{
+    return walk_rar_volume(first, true);
+}
+
+next_volume after_rar_volume(qv::rwb& volume)
+{
+    return walk_rar_volume(volume, false);
 }
 
 // The start header: signature (6), version (2), CRC (4), the offset of the next header after

@@ -15,7 +15,11 @@ enum class next_volume {
     foreign,   // the volume is not of the format at all
 };
 
-// A RAR4 or RAR5 volume: its main header's volume flag, then its end of archive header.
+// Whether a RAR4 or RAR5 archive is a volume of a set, from its main header, which comes first:
+// follows for a volume (of which the next may come or not), last for a single archive.
+next_volume rar_volume_kind(qv::rwb& first);
+// What a RAR4 or RAR5 volume's end of archive header says; its headers are walked to it, which
+// reads through the whole volume where it lies inside a compressed archive.
 next_volume after_rar_volume(qv::rwb& volume);
 
 // The length of a 7z archive from the start header of its first volume; nothing when the

@@ -16,12 +16,17 @@ class volume_finder {
 public:
     volume_finder(qv::open_info& info, qv::callbacks* cb) : info_(info), cb_(cb) {}
 
-    // The volume called name beside the opened one; else, where ask, the one the user picks.
-    volume find(const std::string& name, bool ask) const
+    // The volume called name beside the opened one.
+    volume beside(const std::string& name) const { return usable(info_.find_rwbs(name.c_str())); }
+    // The volume that the user picks when asked for name.
+    volume asked_for(const std::string& name) const
     {
-        if (volume found = usable(info_.find_rwbs(name.c_str())))
-            return found;
-        return ask && cb_ ? usable(cb_->browse(name.c_str())) : nullptr;
+        return cb_ ? usable(cb_->browse(name.c_str())) : nullptr;
+    }
+    volume beside_or_asked_for(const std::string& name) const
+    {
+        volume found = beside(name);
+        return found ? found : asked_for(name);
     }
 
 private:
@@ -48,6 +53,16 @@ unsigned long long joined_size(const std::vector<volume>& volumes)
                            [](unsigned long long sum, const volume& v) { return sum + v->size(); });
 }
 
+// Whether the first volume is one of a set: RAR says so in its main header, 7z by a length
+// beyond the first volume's.
+bool begins_set(volume_format format, qv::rwb& first)
+{
+    if (format == volume_format::rar)
+        return rar_volume_kind(first) == next_volume::follows;
+    const std::optional<unsigned long long> length = seven_zip_length(first);
+    return length && *length > first.size();
+}
+
 // What the volumes so far say of the next: RAR reads it from the last one's end header, 7z
 // from the archive's length in the first one's start header.
 next_volume after(volume_format format, const std::vector<volume>& volumes)
@@ -55,32 +70,30 @@ next_volume after(volume_format format, const std::vector<volume>& volumes)
     if (format == volume_format::rar)
         return after_rar_volume(*volumes.back());
     const std::optional<unsigned long long> length = seven_zip_length(*volumes.front());
-    if (!length)
-        return next_volume::foreign;
-    return joined_size(volumes) < *length ? next_volume::follows : next_volume::last;
+    return joined_size(volumes) < length.value_or(0) ? next_volume::follows : next_volume::last;
 }
 
-// RAR and 7z: the volumes one after the other until the headers say that the last has come.
-// Where they cannot say, the volumes found beside are taken and none is asked for.
+// RAR and 7z: the volumes beside the first, one after the other; where the next is not beside,
+// the headers say whether it must come (and it is asked for) or the set is whole. Only then is
+// the last volume's end read: inside a compressed archive that reads the volume through.
 std::optional<volume_set> gather_in_order(const volume_name& names, const volume& opened,
                                           const volume_finder& finder)
 {
+    if (!begins_set(names.format(), *opened))
+        return std::nullopt;
     volume_set set{{opened}, {}};
     while (set.volumes.size() < max_volumes) {
-        const next_volume next = after(names.format(), set.volumes);
-        if (next == next_volume::foreign || next == next_volume::last)
-            break;
         const std::string name = names.at(set.volumes.size());
-        volume found = finder.find(name, next == next_volume::follows);
-        if (!found) {
-            if (next == next_volume::follows)
+        volume found = finder.beside(name);
+        if (!found && after(names.format(), set.volumes) == next_volume::follows) {
+            found = finder.asked_for(name);
+            if (!found)
                 set.missing = name;
-            break;
         }
+        if (!found)
+            break;
         set.volumes.push_back(std::move(found));
     }
-    if (set.volumes.size() == 1 && set.missing.empty())
-        return std::nullopt;
     return set;
 }
 
@@ -91,9 +104,9 @@ std::optional<volume_set> gather_zip(const volume_name& names, const volume& ope
 {
     if (!names.opened_last() && !begins_split_zip(*opened))
         return std::nullopt;
-    if (names.opened_last() && !finder.find(names.at(0), false))
+    if (names.opened_last() && !finder.beside(names.at(0)))
         return std::nullopt;
-    volume last = names.opened_last() ? opened : finder.find(names.last_zip_volume(), true);
+    volume last = names.opened_last() ? opened : finder.beside_or_asked_for(names.last_zip_volume());
     if (!last)
         return volume_set{{opened}, names.last_zip_volume()};
     const std::optional<unsigned long> disk = zip_last_disk(*last);
@@ -102,7 +115,7 @@ std::optional<volume_set> gather_zip(const volume_name& names, const volume& ope
     volume_set set;
     for (std::size_t index = 0; index < *disk; ++index) {
         const std::string name = names.at(index);
-        volume found = index == 0 && !names.opened_last() ? opened : finder.find(name, true);
+        volume found = index == 0 && !names.opened_last() ? opened : finder.beside_or_asked_for(name);
         if (!found) {
             set.missing = name;
             break;
