@@ -178,30 +178,63 @@ void tst_archive_volumes::sets_are_read_as_one_archive()
 
 void tst_archive_volumes::a_volume_kept_elsewhere_is_asked_for_data()
 {
-    QTest::addColumn<QString>("elsewhere");  // the volume moved out of the set's folder
-    QTest::addColumn<QStringList>("gone");   // the volumes removed altogether
+    QTest::addColumn<QString>("script");     // makes the set in "$0" from the tree "$1"
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("reference");  // extracts the whole set, from "$0"
+    QTest::addColumn<QString>("elsewhere");  // the volume moved out of the set's folder (the last
+                                             // of those a pattern matches)
+    QTest::addColumn<QString>("gone");       // a pattern of volumes removed altogether
     QTest::addColumn<bool>("pick");          // picked in the browse dialog, else cancelled
-    QTest::newRow("RAR5, picked") << rar5 + "03.rar" << QStringList() << true;
-    QTest::newRow("RAR5, cancelled") << rar5 + "03.rar" << QStringList() << false;
+    // Cancelled: whether what the volumes before it hold is listed. Without its last volume a 7z
+    // has no header, and a split zip's last volume alone has no member that begins in it.
+    QTest::addColumn<bool>("listed");
+    const QString tar_of_rar5 = "cat \"$0\"/" + rar5 + "0*.rar | bsdtar -xf -";
+    QTest::newRow("RAR5, picked") << copy_rar_sets << rar5 + "01.rar" << tar_of_rar5 << rar5 + "03.rar"
+                                  << QString() << true << true;
+    QTest::newRow("RAR5, cancelled") << copy_rar_sets << rar5 + "01.rar" << tar_of_rar5
+                                     << rar5 + "03.rar" << QString() << false << true;
     QTest::newRow("RAR5 first volume alone, cancelled")
-        << rar5 + "02.rar" << QStringList{"03", "04", "05", "06", "07", "08"} << false;
+        << copy_rar_sets << rar5 + "01.rar" << tar_of_rar5 << rar5 + "02.rar" << rar5 + "0[3-8].rar"
+        << false << true;
+    const QString split_7z = "cd \"$1\"; 7zz a -bd -bso0 -mx=0 -v100k \"$0/set.7z\" .";
+    const QString x_7z = "7zz x -bd -bso0 \"$0/set.7z.001\"";
+    QTest::newRow("split 7z, last picked") << split_7z << "set.7z.001" << x_7z << "set.7z.0*"
+                                           << QString() << true << true;
+    QTest::newRow("split 7z, cancelled") << split_7z << "set.7z.001" << x_7z << "set.7z.002"
+                                         << QString() << false << false;
+    const QString split_zip = "cd \"$1\"; zip -q -0 -r -s 64k \"$0/set.zip\" .";
+    const QString x_zip = "7zz x -bd -bso0 \"$0/set.zip\"";
+    QTest::newRow("split zip at .zip, picked") << split_zip << "set.zip" << x_zip << "set.z02"
+                                               << QString() << true << true;
+    QTest::newRow("split zip at .z01, last picked") << split_zip << "set.z01" << x_zip << "set.zip"
+                                                    << QString() << true << true;
+    QTest::newRow("split zip at .zip, cancelled") << split_zip << "set.zip" << x_zip << "set.z02"
+                                                  << QString() << false << false;
 }
 
 // The browse dialog asks for the volume by its name. Picked, the set is read whole; cancelled,
 // a warning names the missing volume and the export writes no file that is not whole.
 void tst_archive_volumes::a_volume_kept_elsewhere_is_asked_for()
 {
+    QFETCH(QString, script);
+    QFETCH(QString, opened);
+    QFETCH(QString, reference);
     QFETCH(QString, elsewhere);
-    QFETCH(QStringList, gone);
+    QFETCH(QString, gone);
     QFETCH(bool, pick);
-    const QString folder = make("set", copy_rar_sets + "mkdir \"$0/elsewhere\"");
+    QFETCH(bool, listed);
+    const QString folder = make("set", script + "\nmkdir \"$0/elsewhere\"");
     QVERIFY(!folder.isEmpty());
-    const QMap<QString, QString> expected =
-        extracted(folder, "cat \"$0\"/" + rar5 + "0*.rar | bsdtar -xf -");
-    QVERIFY(expected.size() == 2);
+    const QMap<QString, QString> expected = extracted(folder, reference);
+    QVERIFY(!expected.isEmpty());
+    if (elsewhere.contains('*')) {
+        const QStringList matching = QDir(folder).entryList({elsewhere}, QDir::Files, QDir::Name);
+        QVERIFY(matching.size() > 2);
+        elsewhere = matching.last();
+    }
     QVERIFY(QFile::rename(folder + '/' + elsewhere, folder + "/elsewhere/" + elsewhere));
-    for (const QString& number : gone)
-        QVERIFY(QFile::remove(folder + '/' + rar5 + number + ".rar"));
+    if (!gone.isEmpty())
+        QVERIFY(disk_kit::run("sh", {"-c", "rm \"$0\"/" + gone, folder}));
 
     QString caption;
     QStringList warned;
@@ -222,14 +255,16 @@ void tst_archive_volumes::a_volume_kept_elsewhere_is_asked_for()
         });
         if (!pick)
             answerer.press_in_message_box();
-        entered = enter(folder + '/' + rar5 + "01.rar");
+        if (!pick && !listed)
+            answerer.press_in_message_box();
+        entered = enter(folder + '/' + opened);
         QVERIFY(entered);
         // The questions come while the archive opens, before the operation ends.
         QVERIFY(answerer.finished());
         warned = answerer.seen;
     }
     QCOMPARE(caption, "Browse (" + elsewhere + ")");
-    QVERIFY2(entered->childCount() > 0, "the set was not opened");
+    QCOMPARE(entered->childCount() > 0, pick || listed);
     if (pick) {
         const QString written = export_rows(children_of(entered), "exported");
         QVERIFY(!written.isEmpty());
@@ -237,6 +272,8 @@ void tst_archive_volumes::a_volume_kept_elsewhere_is_asked_for()
         return;
     }
     QVERIFY2(warned.value(0).contains(elsewhere + " of the multi-volume archive"), qPrintable(warned.join('\n')));
+    if (!listed)
+        return;
 
     const QString written = work_.filePath("exported");
     QDir(written).removeRecursively();
