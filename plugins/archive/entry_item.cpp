@@ -109,9 +109,15 @@ qv::item_flags entry_item::flags()
     return (is_folder() || has_data() ? qv::flag_exportable : 0) | qv::flag_plain_name;
 }
 
-qv::item* entry_item::find(qv::find_key)
+qv::item* entry_item::find(qv::find_key key)
 {
-    return nullptr;
+    if (!key)
+        return nullptr;
+    const std::string_view name(key);
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos)
+        return nullptr;
+    const std::optional<std::size_t> found = session_->tree().sibling(node_, name);
+    return found ? new entry_item(session_, *found) : nullptr;
 }
 
 void entry_item::refresh()

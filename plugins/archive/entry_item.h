@@ -30,7 +30,8 @@ public:
     qv::extents* extents() override;
     // Folders and files with data are exportable; every row shows its plain name.
     qv::item_flags flags() override;
-    // No keys: an entry has nothing to find beside it.
+    // key: the shown name of another entry in the same folder (the files of an image set that
+    // an archive holds together: segments, extents, a backing file); null for any other key.
     qv::item* find(qv::find_key key) override;
     void refresh() override;
     const char* path_pattern() override;

@@ -186,6 +186,17 @@ const char* entry_tree::link_target(std::size_t index) const
     return names_.data() + details_[node.details - 1].link_at;
 }
 
+std::optional<std::size_t> entry_tree::sibling(std::size_t index, std::string_view name) const
+{
+    if (index == root)
+        return std::nullopt;
+    for (std::size_t at = nodes_[nodes_[index].parent].first_child; at != 0; at = nodes_[at].next_sibling) {
+        if (this->name(at) == name)
+            return at;
+    }
+    return std::nullopt;
+}
+
 std::vector<std::string> entry_tree::complete()
 {
     lend_data_of_link_sets();

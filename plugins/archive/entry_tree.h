@@ -111,6 +111,11 @@ public:
     std::optional<unsigned long long> identifier(std::size_t index) const;
     // A symbolic link's target; null for a node that is no symbolic link.
     const char* link_target(std::size_t index) const;
+    // The node beside index (in the same folder) whose shown name is name, itself included;
+    // nothing when there is none. The names are looked through one by one: the index by name
+    // is gone once the tree is complete, and a folder's files are few beside the cost of reading
+    // what is found.
+    std::optional<std::size_t> sibling(std::size_t index, std::string_view name) const;
 
 private:
     // A hard link reads the data of the entry it names, once that entry is known; one whose

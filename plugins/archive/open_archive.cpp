@@ -3,7 +3,9 @@
 #include "archive_session.h"
 #include "entry_item.h"
 #include "entry_listing.h"
+#include "joined_block.h"
 #include "signature.h"
+#include "volume_set.h"
 
 #include <algorithm>
 #include <memory>
@@ -31,6 +33,36 @@ bool begins_like_archive(qv::rwb& block, unsigned long long size)
            looks_like_archive(head.data(), head.size());
 }
 
+// Says in words which volume of the set is missing: libarchive reads the volumes it is given as
+// if they were all, and lists the files of a missing one as whole.
+void warn_of_missing_volume(const std::string& first, const std::string& missing, qv::callbacks* cb)
+{
+    if (!cb)
+        return;
+    const std::string text = "The volume " + missing + " of the multi-volume archive " + first +
+        " is neither beside it nor was it picked. Its files, and the files that continue in it,"
+        " cannot be read; the others are shown.";
+    cb->trace(("archive: " + text + "\n").c_str());
+    cb->ask_ok_cancel(text.c_str());
+}
+
+// The block that the archive is read from: a multi-volume archive's volumes joined, else the
+// item's own block. recognised is set when the volumes' own headers showed the format.
+std::shared_ptr<qv::rwb> archive_block(std::shared_ptr<qv::rwb> block, qv::open_info& info,
+                                       qv::callbacks* cb, bool& recognised)
+{
+    std::optional<volume_set> set = gather_volumes(block, info, cb);
+    recognised = set.has_value();
+    if (!set)
+        return block;
+    if (!set->missing.empty())
+        warn_of_missing_volume(block->name() ? block->name() : "", set->missing, cb);
+    if (set->volumes.size() == 1)
+        return set->volumes.front();
+    return std::shared_ptr<qv::rwb>(new joined_block(std::move(set->volumes)),
+                                    [](qv::rwb* joined) { joined->destroy(); });
+}
+
 } // namespace
 
 qv::enumerator<qv::item>* open_archive(qv::open_info* info, qv::callbacks* cb)
@@ -38,10 +70,12 @@ qv::enumerator<qv::item>* open_archive(qv::open_info* info, qv::callbacks* cb)
     if (!info)
         return nullptr;
     std::shared_ptr<qv::rwb> block = first_block(*info);
-    if (!block)
+    if (!block || block->size() == 0 || block->size() == qv::no_size)
         return nullptr;
+    bool volumes = false;
+    block = archive_block(std::move(block), *info, cb, volumes);
     const unsigned long long size = block->size();
-    if (size == 0 || size == qv::no_size || !begins_like_archive(*block, size))
+    if (!volumes && !begins_like_archive(*block, size))
         return nullptr;
     const char* name = block->name();
     // From here the session owns info. Declining destroys it during the call, which the engine

@@ -5,6 +5,7 @@
 // compressed tar, and the inputs that the fuzz target found troublesome.
 #include "archive_tools.h"
 #include "archive_walk.h"
+#include "volume_name.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -153,6 +154,10 @@ private slots:
     void a_copy_leaves_its_file_system_room();
     void fuzz_findings_data();
     void fuzz_findings();
+    void an_entry_finds_only_its_siblings_data();
+    void an_entry_finds_only_its_siblings();
+    void volume_names_follow_the_tools_data();
+    void volume_names_follow_the_tools();
 
 private:
     QString made(const QString& command, const QString& name);
@@ -616,6 +621,76 @@ void tst_archive_reading::fuzz_findings()
     if (input.isEmpty())
         QSKIP("no findings yet");
     walk_archive(contents_of(input));
+}
+
+void tst_archive_reading::an_entry_finds_only_its_siblings_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("found");  // its name; "" for none
+    QTest::newRow("a file beside") << "disk.002" << "disk.002";
+    QTest::newRow("itself") << "disk.001" << "disk.001";
+    QTest::newRow("a folder beside") << "sub" << "sub";
+    QTest::newRow("in another folder") << "disk.003" << "";
+    QTest::newRow("below a folder beside") << "sub/disk.003" << "";
+    QTest::newRow("the parent") << ".." << "";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("not there") << "disk.004" << "";
+    QTest::newRow("another case") << "DISK.002" << "";
+}
+
+// What the image plug-ins ask for by name: segments, extents and backing files beside a member.
+void tst_archive_reading::an_entry_finds_only_its_siblings()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, found);
+    const QString archive = made("mkdir -p set/sub other && printf 1 >set/disk.001 && printf 2 >set/disk.002 && "
+                                 "printf 3 >set/sub/disk.003 && printf 3 >other/disk.003 && "
+                                 "bsdtar -cf a.tar set other", "a.tar");
+    memory_archive opened(contents_of(archive), "a.tar");
+    qv::item* first = opened.item("set/disk.001");
+    QVERIFY(first);
+    const owned<qv::item> sibling(first->find(key.toUtf8().constData()));
+    QCOMPARE(sibling ? QString::fromUtf8(sibling->name()) : QString(), found);
+    if (found == "disk.002") {
+        const owned<qv::enumerator<qv::rwb>> blocks(sibling->rwbs());
+        QVERIFY(blocks);
+        const owned<qv::rwb> block(blocks->next());
+        char byte = 0;
+        QVERIFY(block && block->read(0, &byte, 1));
+        QCOMPARE(byte, '2');
+    }
+}
+
+void tst_archive_reading::volume_names_follow_the_tools_data()
+{
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("expected");  // "" where opened begins no set
+    QTest::newRow("part1") << "a.part1.rar" << 1 << "a.part2.rar";
+    QTest::newRow("part01, tenth") << "a.part01.rar" << 9 << "a.part10.rar";
+    QTest::newRow("part0001, itself") << "a.part0001.rar" << 0 << "a.part0001.rar";
+    QTest::newRow("part2 begins no set") << "a.part2.rar" << 1 << "";
+    QTest::newRow(".rar, second") << "a.rar" << 1 << "a.r00";
+    QTest::newRow(".rar, r99") << "a.rar" << 100 << "a.r99";
+    QTest::newRow(".rar, after r99") << "a.rar" << 101 << "a.s00";
+    QTest::newRow(".RAR") << "A.RAR" << 2 << "A.R01";
+    QTest::newRow("digits before .rar") << "disk1.rar" << 1 << "disk1.r00";
+    QTest::newRow(".7z.001") << "a.7z.001" << 1 << "a.7z.002";
+    QTest::newRow(".7z.002 begins no set") << "a.7z.002" << 1 << "";
+    QTest::newRow(".z01") << "a.z01" << 1 << "a.z02";
+    QTest::newRow(".zip") << "a.zip" << 0 << "a.z01";
+    QTest::newRow(".ZIP") << "a.ZIP" << 9 << "a.Z10";
+    QTest::newRow("another name") << "a.img.001" << 1 << "";
+}
+
+void tst_archive_reading::volume_names_follow_the_tools()
+{
+    QFETCH(QString, opened);
+    QFETCH(int, index);
+    QFETCH(QString, expected);
+    const std::optional<volume_name> names = volume_name::parse(opened.toStdString());
+    QCOMPARE(names ? QString::fromStdString(names->at(static_cast<std::size_t>(index))) : QString(),
+             expected);
 }
 
 QTEST_MAIN(tst_archive_reading)

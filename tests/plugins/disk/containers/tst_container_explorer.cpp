@@ -1,9 +1,11 @@
 // Image containers in a real explorer beside the local files and archive plug-ins: an EWF set,
 // a VHDX and a qcow2 made from a partitioned raw image are entered as a user enters them, also
-// from inside a zip and a tar, and their partitions exported and compared with what mcopy and
-// debugfs extract from the raw image, times included. A file exported from an EWF image while a
-// preview of another file in it runs has the bytes that ewfexport and tsk_recover give. What
-// each container records of itself reaches the explorer through the rows of its contents.
+// from inside a zip and a tar (sets of several files too, found beside each other there), and
+// their partitions exported and compared with what mcopy and debugfs extract from the raw image,
+// times included; a file of an image in an archive is found by its offset in the image. A file
+// exported from an EWF image while a preview of another file in it runs has the bytes that
+// ewfexport and tsk_recover give. What each container records of itself reaches the explorer
+// through the rows of its contents.
 #include "../common/disk_explorer_fixture.h"
 #include "../../../operations/common/modal_answerer.h"
 
@@ -59,6 +61,33 @@ private:
     QString raw_;  // a GPT disk: FAT at partition 1, ext4 at partition 2
     QString fat_;  // a FAT image alone
 };
+
+namespace {
+
+// The row at path below parent ("set/fat.E01"), its folders opened on the way.
+lvi* row_below(lvi* parent, const QString& path)
+{
+    lvi* row = parent;
+    for (const QString& name : path.split('/')) {
+        row->setOpen(true);
+        row = child_named(row, name);
+        if (!row)
+            return nullptr;
+    }
+    return row;
+}
+
+// The one storage space whose owner ends in name; 0 for none.
+unsigned int space_of(widget_impl& explorer, const QString& name)
+{
+    for (const qv::storage_space& space : explorer.storage_spaces()) {
+        if (space.owner.endsWith('/' + name))
+            return space.number;
+    }
+    return 0;
+}
+
+} // namespace
 
 void tst_container_explorer::initTestCase()
 {
@@ -148,8 +177,31 @@ void tst_container_explorer::containers_open_inside_archives_data()
         << "qemu-img convert -f raw -O qcow2 \"$2\" \"$0/fat.qcow2\"; cd \"$0\"; "
            "tar -cf in.tar fat.qcow2"
         << "in.tar" << "fat.qcow2";
+    // The sets: every file the image needs lies beside it in the archive, and nowhere else.
+    QTest::newRow("EWF set in a zip")
+        << "ewfacquire -u -q -t \"$0/fat\" -S 1MiB -c none \"$2\" >/dev/null; cd \"$0\"; "
+           "test -f fat.E05; zip -q in.zip fat.E*"
+        << "in.zip" << "fat.E01";
+    QTest::newRow("split raw .000 in a tar folder")
+        << "mkdir \"$0/set\"; split -b 5M -d -a 3 \"$2\" \"$0/set/fat.\"; cd \"$0\"; "
+           "test -f set/fat.003; tar -cf in.tar set"
+        << "in.tar" << "set/fat.000";
+    QTest::newRow("split raw .001 in a gzipped tar")
+        << "split -b 5M --numeric-suffixes=1 -a 3 \"$2\" \"$0/fat.\"; cd \"$0\"; "
+           "test -f fat.004; tar -czf in.tgz fat.0*"
+        << "in.tgz" << "fat.001";
+    QTest::newRow("qcow2 over its backing file in a zip")
+        << "cd \"$0\"; qemu-img convert -f raw -O qcow2 \"$2\" base.qcow2; "
+           "qemu-img create -q -f qcow2 -b base.qcow2 -F qcow2 fat.qcow2; zip -q in.zip *.qcow2"
+        << "in.zip" << "fat.qcow2";
+    QTest::newRow("VMDK descriptor and its extents in a tar folder")
+        << "mkdir \"$0/set\"; qemu-img convert -f raw -O vmdk -o subformat=twoGbMaxExtentFlat "
+           "\"$2\" \"$0/set/fat.vmdk\"; cd \"$0\"; test -f set/fat-f001.vmdk; tar -cf in.tar set"
+        << "in.tar" << "set/fat.vmdk";
 }
 
+// Only the archive stays in the folder: a set's files can be found nowhere but beside each
+// other inside it. A file of the image is then selected by its offset in the image.
 void tst_container_explorer::containers_open_inside_archives()
 {
     QFETCH(QString, script);
@@ -157,16 +209,32 @@ void tst_container_explorer::containers_open_inside_archives()
     QFETCH(QString, member);
     const QString folder = work_.filePath("archived");
     QVERIFY(make(script, folder));
-    QVERIFY(QFile::remove(folder + '/' + member));
+    for (const QFileInfo& made : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (made.fileName() != archive)
+            QVERIFY(made.isDir() ? QDir(made.filePath()).removeRecursively() : QFile::remove(made.filePath()));
+    }
+    const modal_answerer no_questions;  // a file asked for is one not found beside
     lvi* outer = enter(folder + '/' + archive);
     QVERIFY(outer);
-    lvi* image = enter(child_named(outer, member));
+    lvi* image = enter(row_below(outer, member));
     QVERIFY2(image && image->childCount() > 0, "the container in the archive was not opened");
     const QString exported = export_rows(children_of(image), "exported");
     QVERIFY(!exported.isEmpty());
     const auto expected = extracted(fat_, kind::fat, 0);
     QVERIFY(expected.contains("sub/deeper/c.txt"));
     QCOMPARE(disk_kit::files_of(exported, not_compared), expected);
+
+    const unsigned int space = space_of(*explorer_, member.section('/', -1));
+    QVERIFY(space != 0);
+    const disk_kit::runs runs =
+        disk_kit::runs_of(fat_, 0, disk_kit::inode_of(fat_, 0, "/sub/deeper/c.txt"));
+    QVERIFY(!runs.isEmpty());
+    explorer_->view()->clearSelection();
+    QVERIFY(explorer_->select_at(space, runs.first().first));
+    const QList<QTreeWidgetItem*> selected = explorer_->view()->selectedItems();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first()->text(0), QString("c.txt"));
+    QCOMPARE(selected.first()->parent()->parent()->parent(), image);
 }
 
 // The image libraries return wrong bytes when two threads read one opened image: the export
