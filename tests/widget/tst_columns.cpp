@@ -13,7 +13,8 @@ namespace {
 
 const QString long_name = QString(300, QLatin1Char('n')) + ".txt";
 
-// "long/" holds a file with a 300-character name, "short/" one with a short name.
+// "long/" holds a file with a 300-character name, "short/" one with a short name, "deep/" one
+// seven folders down.
 QString description()
 {
     return QStringLiteral(R"(
@@ -25,6 +26,31 @@ item disk
     item %1
       size 123456789
       modified 2011-01-01T00:00:00Z
+  item deep
+    folder
+    pattern deep/
+    item a
+      folder
+      pattern a/
+      item b
+        folder
+        pattern b/
+        item c
+          folder
+          pattern c/
+          item d
+            folder
+            pattern d/
+            item e
+              folder
+              pattern e/
+              item f
+                folder
+                pattern f/
+                item leaf.txt
+                  pattern leaf.txt
+                  size 1
+                  modified 2011-01-01T00:00:00Z
   item short
     folder
     pattern short/
@@ -70,6 +96,7 @@ private slots:
     void name_narrows_when_the_long_name_goes();
     void width_set_by_the_user_holds_until_reset_data();
     void width_set_by_the_user_holds_until_reset();
+    void deep_rows_keep_their_names_in_a_narrow_view();
 
 private:
     // Opens disk and long/, as the user does with the arrows; false when disk has no rows.
@@ -120,6 +147,33 @@ void tst_columns::long_name_leaves_size_and_modified_in_view()
     window_->resize(3000, 400);
     QTRY_COMPARE(name_width(), texts_width(view(), name_column));
     QVERIFY(fully_visible(view(), modified_column));
+}
+
+// However deep the rows and narrow the view, a name shows beside its indentation and icon.
+void tst_columns::deep_rows_keep_their_names_in_a_narrow_view()
+{
+    window_->resize(330, 400);
+    QTreeWidgetItem* row = view().topLevelItem(0);
+    QVERIFY(row);
+    view().expandItem(row);
+    for (const char* name : {"deep", "a", "b", "c", "d", "e", "f"}) {
+        QTreeWidgetItem* next = nullptr;
+        for (int i = 0; i < row->childCount() && !next; ++i)
+            if (row->child(i)->text(name_column).endsWith(QLatin1String(name)))
+                next = row->child(i);
+        QVERIFY2(next, name);
+        view().expandItem(next);
+        row = next;
+    }
+    QTreeWidgetItem* leaf = row->child(0);
+    QVERIFY(leaf);
+    view().scrollToItem(leaf);
+    QTRY_VERIFY(view().visualItemRect(leaf).isValid());
+    const int text_left = view().visualItemRect(leaf).left() + view().iconSize().width();
+    const int name_right = view().header()->sectionViewportPosition(name_column) + name_width();
+    const int needed = view().fontMetrics().horizontalAdvance(leaf->text(name_column));
+    QVERIFY2(name_right - text_left >= needed,
+             qPrintable(QString("%1 px for a name of %2 px").arg(name_right - text_left).arg(needed)));
 }
 
 void tst_columns::name_narrows_when_the_long_name_goes_data()

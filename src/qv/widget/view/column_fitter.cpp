@@ -9,8 +9,27 @@
 
 namespace {
 
-// Name never gets narrower than this many average characters, however small the viewport.
+// Name never gets narrower than this many average characters right of the deepest shown row's
+// indentation and icon, however small the viewport: a name shown is worth more than a Modified
+// in view.
 constexpr int least_name_chars = 16;
+
+// How many levels the deepest row in the viewport lies below the top level.
+int deepest_shown_level(const QTreeView& view)
+{
+    int deepest = 0;
+    const int height = view.viewport()->height();
+    for (QModelIndex row = view.indexAt(QPoint(0, 0)); row.isValid();
+         row = view.indexBelow(row)) {
+        if (view.visualRect(row).top() >= height)
+            break;
+        int level = 0;
+        for (QModelIndex above = row.parent(); above.isValid(); above = above.parent())
+            ++level;
+        deepest = std::max(deepest, level);
+    }
+    return deepest;
+}
 
 } // namespace
 
@@ -68,7 +87,9 @@ void column_fitter::apply()
     if (view_.isVisible()) {
         const int room = view_.viewport()->width() - wanted_[size_column]
                          - wanted_[modified_column];
-        const int least = view_.fontMetrics().averageCharWidth() * least_name_chars;
+        const int indent = view_.indentation() * (deepest_shown_level(view_) + 1);
+        const int least = indent + view_.iconSize().width()
+            + view_.fontMetrics().averageCharWidth() * least_name_chars;
         name = std::min(name, std::max(room, least));
     }
     view_.setColumnWidth(name_column, name);
