@@ -111,13 +111,14 @@ void tst_shadow_copies::cleanup()
 QStringList tst_shadow_copies::store_names_of_the_tool() const
 {
     // "Identifier : 600f0b69-...", then "Creation time : Dec 03, 2013 06:35:09.736378700 UTC".
-    static const QRegularExpression store(
-        R"(\tIdentifier\s*: ([0-9a-f-]{36})\n(?:.*\n)*?\tCreation time\s*: (\w{3} \d\d, \d{4} [\d:]{8}))");
+    static const QRegularExpression store(R"(\tIdentifier\s*: ([0-9a-f-]{36})\n(?:.*\n)*?)"
+                                          R"(\tCreation time\s*: (\w{3} \d\d, \d{4} [\d:]{8}))");
     QStringList names;
     for (const QRegularExpressionMatch& found : store.globalMatch(report_)) {
-        const QDateTime created = QLocale::c().toDateTime(found.captured(2), "MMM dd, yyyy HH:mm:ss");
-        names << QString("Shadow copy %1 UTC (%2)")
-                     .arg(created.toString("yyyy-MM-dd HH:mm:ss"), found.captured(1));
+        const QLocale c = QLocale::c();
+        const QString time = c.toString(
+            c.toDateTime(found.captured(2), "MMM dd, yyyy HH:mm:ss"), "yyyy-MM-dd HH:mm:ss");
+        names << QString("Shadow copy %1 UTC (%2)").arg(time, found.captured(1));
     }
     return names;
 }
