@@ -2,10 +2,10 @@
 
 #include "file_system.h"
 #include "image_places.h"
-#include "folder_enum.h"
 #include "list_enum.h"
 #include "volume_listing.h"
 #include "volume_probe.h"
+#include "volume_root.h"
 
 #include <algorithm>
 
@@ -42,6 +42,5 @@ image_contents read_contents(const std::shared_ptr<tsk_image>& image)
     image->places().set_volumes(
         {{0, std::min(end, image->size()), std::string(), volume_place::content::file_system}},
         false);
-    auto root = std::make_shared<const folder_chain>(folder_chain{fs->info()->root_inum, nullptr});
-    return {folder_enum::list(std::move(fs), std::move(root)), end};
+    return {list_volume_root(fs, std::string(), 0, image->size()), end};
 }

@@ -1,9 +1,9 @@
 #include "partition_item.h"
 
 #include "extent_list.h"
-#include "folder_enum.h"
 #include "image_places.h"
 #include "range_rwb.h"
+#include "volume_root.h"
 
 // Shared with the local files plug-in.
 #include "named_icon.h"
@@ -32,8 +32,7 @@ qv::enumerator<qv::item>* partition_item::children()
         return source_->children();
     if (!fs_)
         return nullptr;
-    auto root = std::make_shared<const folder_chain>(folder_chain{fs_->info()->root_inum, nullptr});
-    return folder_enum::list(fs_, std::move(root));
+    return list_volume_root(fs_, '/' + index_, start_, length_);
 }
 
 qv::icon* partition_item::icon()

@@ -1,8 +1,10 @@
 #include "vmdk_image.h"
 
+#include "block_tail.h"
 #include "layered_image.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -12,20 +14,93 @@ std::string vmdk_error(intptr_t* e)
     return error_text(e, libvmdk_error_backtrace_sprint, libvmdk_error_free);
 }
 
-// The file name of extent index, empty for one that has none (a zero extent).
-std::string extent_name(libvmdk_handle_t* handle, int index)
+// What the descriptor says of extent index: its type, the file that holds it (empty for a zero
+// extent, which has none) and the sector of that file at which it begins.
+struct extent_entry {
+    int type = 0;
+    std::string file;
+    unsigned long long first_sector = 0;
+};
+
+std::optional<extent_entry> extent_at(libvmdk_handle_t* handle, int index)
 {
     libvmdk_extent_descriptor_t* extent = nullptr;
     if (libvmdk_handle_get_extent_descriptor(handle, index, &extent, nullptr) != 1)
-        return {};
-    int type = 0;
+        return std::nullopt;
+    extent_entry entry;
+    off64_t offset = 0;
+    size64_t size = 0;
     uint8_t name[1024] = {};
+    const bool known =
+        libvmdk_extent_descriptor_get_type(extent, &entry.type, nullptr) == 1 &&
+        libvmdk_extent_descriptor_get_range(extent, &offset, &size, nullptr) == 1 && offset >= 0;
     const bool has_file =
-        libvmdk_extent_descriptor_get_type(extent, &type, nullptr) == 1 &&
-        type != LIBVMDK_EXTENT_TYPE_ZERO &&
+        known && entry.type != LIBVMDK_EXTENT_TYPE_ZERO &&
         libvmdk_extent_descriptor_get_utf8_filename(extent, name, sizeof name, nullptr) == 1;
     libvmdk_extent_descriptor_free(&extent, nullptr);
-    return has_file ? reinterpret_cast<const char*>(name) : std::string();
+    if (!known)
+        return std::nullopt;
+    entry.first_sector = static_cast<unsigned long long>(offset);  // in sectors, as written
+    if (has_file)
+        entry.file = last_name(reinterpret_cast<const char*>(name));
+    return entry;
+}
+
+// A monolithic sparse or stream-optimised image carries its descriptor inside, and that names
+// the file as it was called when it was made: its one extent is the file itself, whatever it is
+// called now.
+bool is_own_extent(const extent_entry& extent, int count, const block_ptr& descriptor)
+{
+    if (extent.file == descriptor->name())
+        return true;
+    char magic[4] = {};
+    return count == 1 && extent.type == LIBVMDK_EXTENT_TYPE_SPARSE && descriptor->size() >= 4 &&
+           descriptor->read(0, magic, sizeof magic) && std::memcmp(magic, "KDMV", 4) == 0;
+}
+
+// The block that libvmdk (20200926) reads a flat extent from, when the extent begins past its
+// file's first sector: libvmdk takes the descriptor's sector number for a byte offset, both where
+// it reads and where it checks that the extent ends inside the file. The file's bytes from 511
+// bytes a sector on put the extent's first byte where libvmdk reads it, and end where the file
+// ends. Empty, with a trace, when the extent begins past the file's end.
+std::optional<block_ptr> flat_extent_from(block_ptr file, const extent_entry& extent,
+                                          const container_context& context)
+{
+    unsigned long long start = 0;
+    if (__builtin_mul_overflow(extent.first_sector, 512ull, &start) || start > file->size()) {
+        context.trace("the extent " + extent.file + " begins at sector " +
+                      std::to_string(extent.first_sector) +
+                      ", past the end of that file; the image cannot be read");
+        return std::nullopt;
+    }
+    return block_ptr(new block_tail(std::move(file), start - extent.first_sector));
+}
+
+// The block that extent index of count reads into slot, which stays empty for a zero extent;
+// false, with a trace, when it cannot be had.
+bool find_extent(libvmdk_handle_t* handle, int index, int count, const block_ptr& descriptor,
+                 const container_context& context, std::optional<block_ptr>& slot)
+{
+    const std::optional<extent_entry> extent = extent_at(handle, index);
+    if (!extent) {
+        context.trace("extent " + std::to_string(index + 1) + " of " + descriptor->name() +
+                      " cannot be read");
+        return false;
+    }
+    if (extent->file.empty())
+        return true;
+    slot = is_own_extent(*extent, count, descriptor) ? std::optional<block_ptr>(descriptor)
+                                                     : context.locate(extent->file);
+    if (!slot) {
+        context.trace("the extent " + extent->file + " of " + descriptor->name() +
+                      " is missing; without it the image cannot be read");
+        return false;
+    }
+    const bool flat = extent->type == LIBVMDK_EXTENT_TYPE_FLAT ||
+                      extent->type == LIBVMDK_EXTENT_TYPE_VMFS_FLAT;
+    if (flat && extent->first_sector > 0)
+        slot = flat_extent_from(*slot, *extent, context);
+    return slot.has_value();
 }
 
 // The descriptor's createType of a disk type, as VMware writes it.
@@ -85,16 +160,8 @@ struct vmdk_library {
         }
         std::vector<std::optional<block_ptr>> extents(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
-            const std::string name = last_name(extent_name(f, i));
-            if (name.empty())
-                continue;
-            extents[i] = name == descriptor->name() ? std::optional<block_ptr>(descriptor)
-                                                     : context.locate(name);
-            if (!extents[i]) {
-                context.trace("the extent " + name + " of " + descriptor->name() +
-                              " is missing; without it the image cannot be read");
+            if (!find_extent(f, i, count, descriptor, context, extents[i]))
                 return false;
-            }
         }
         pool = bfio_pool_of(extents);
         if (!pool || libvmdk_handle_open_extent_data_files_file_io_pool(f, pool.get(), &error) != 1) {

@@ -1,6 +1,8 @@
 // A VMDK image read with libvmdk: monolithic sparse or flat, split in extents of 2 GB,
 // stream-optimised, or a delta on a parent. Its extent files are found by the names its
-// descriptor gives them.
+// descriptor gives them, flat extents from the sector of their file where they begin; the one
+// extent of a monolithic sparse or stream-optimised file is the file itself, whatever it is
+// called now.
 #pragma once
 
 #include "byte_source.h"

@@ -113,6 +113,19 @@ if command -v ewfacquire >/dev/null; then
   done
 fi
 
+# A VMDK descriptor whose flat extent begins at sector 4 of its file: the target's two halves are
+# the descriptor (fuzz.001, padded with zeros) and the extent's file (fuzz.002).
+{ head -c 2048 /dev/zero; cat fat12.img; } >flat.extent
+printf '# Disk DescriptorFile\nversion=1\nCID=fffffffe\nparentCID=ffffffff\ncreateType="monolithicFlat"\n\n# Extent description\nRW %s FLAT "fuzz.002" 4\n\n# The Disk Data Base\n#DDB\n' \
+  $(($(stat -c %s fat12.img) / 512)) >container-vmdk-flat-offset.img
+truncate -s "$(stat -c %s flat.extent)" container-vmdk-flat-offset.img
+cat flat.extent >>container-vmdk-flat-offset.img
+rm flat.extent
+# An NTFS volume with two shadow copy stores, in a qcow2 image padded to twice its size (the
+# target reads a qcow image from its first half).
+gunzip -c "$here/../plugins/disk/shadow_copies/ntfs-shadow-copies.qcow2.gz" >shadow-copies.img
+truncate -s $((2 * $(stat -c %s shadow-copies.img))) shadow-copies.img
+
 rm inner.img
 for f in *.img; do
   cp "$f" "$out/$f"

@@ -382,6 +382,33 @@ void tst_disk_containers::containers_show_what_their_raw_image_shows_data()
         << "cd \"$0\"; qemu-img convert -f raw -O vmdk \"$2\" base.vmdk; "
            "qemu-img convert -f raw -O vmdk -B base.vmdk -F vmdk \"$1\" disk.vmdk"
         << "disk.vmdk";
+    // The descriptor inside names the file as it was made; its one extent is the file itself.
+    QTest::newRow("VMDK, monolithic sparse, renamed")
+        << "cd \"$0\"; " + qemu + "-O vmdk made.vmdk; mv made.vmdk disk.vmdk" << "disk.vmdk";
+    QTest::newRow("VMDK, stream-optimised, renamed")
+        << "cd \"$0\"; " + qemu + "-O vmdk -o subformat=streamOptimized made.vmdk; "
+           "mv made.vmdk disk.vmdk"
+        << "disk.vmdk";
+    // Flat extents that begin inside their file, after a MiB of another disk (which a read from
+    // the file's start would show) or as the halves of the disk stored in the other order.
+    const QString descriptor = "printf '# Disk DescriptorFile\\nversion=1\\nCID=fffffffe\\n"
+                               "parentCID=ffffffff\\ncreateType=\"monolithicFlat\"\\n"
+                               "# Extent description\\n";
+    // libvmdk reads the extents only between their heading and the data base.
+    const QString data_base = "\\n# The Disk Data Base\\n#DDB\\n";
+    const QString sectors = "n=$(($(stat -c %s \"$1\") / 512)); h=$((n / 2)); ";
+    QTest::newRow("VMDK, flat extent at an offset")
+        << "cd \"$0\"; " + sectors + "head -c 1M \"$2\" > padded.img; cat \"$1\" >> padded.img; " +
+               descriptor + "RW %s FLAT \"padded.img\" 2048\\n" + data_base + "' $n > disk.vmdk"
+        << "disk.vmdk";
+    QTest::newRow("VMDK, two flat extents of one file, the second first")
+        << "cd \"$0\"; " + sectors +
+               "dd if=\"$1\" bs=512 skip=$h status=none > halves.img; "
+               "dd if=\"$1\" bs=512 count=$h status=none >> halves.img; " +
+               descriptor +
+               "RW %s FLAT \"halves.img\" %s\\nRW %s FLAT \"halves.img\" 0\\n" + data_base + "' "
+               "$h $((n - h)) $((n - h)) > disk.vmdk"
+        << "disk.vmdk";
 }
 
 void tst_disk_containers::containers_show_what_their_raw_image_shows()
@@ -720,6 +747,12 @@ void tst_disk_containers::bad_containers_say_why_data()
         << "printf '# Disk DescriptorFile\\nversion=1\\ncreateType=\"monolithicFlat\"\\n' "
            "> \"$0/disk.vmdk\""
         << "disk.vmdk" << "disk.vmdk: .+\n";
+    QTest::newRow("VMDK flat extent beginning past its file's end")
+        << "cd \"$0\"; head -c 1M /dev/zero > flat.img; printf '# Disk DescriptorFile\\n"
+           "version=1\\ncreateType=\"monolithicFlat\"\\n# Extent description\\n"
+           "RW 2048 FLAT \"flat.img\" 4096\\n\\n# The Disk Data Base\\n#DDB\\n' > disk.vmdk"
+        << "disk.vmdk" << "disk.vmdk: the extent flat.img begins at sector 4096, past the end of "
+                          "that file; the image cannot be read\n";
     QTest::newRow("empty VHD disk")
         << "qemu-img create -q -f vpc \"$0/disk.vhd\" 8M" << "disk.vhd"
         << "disk.vhd: the virtual disk of the VHD image \\(\\d+ bytes\\) holds no partition "
