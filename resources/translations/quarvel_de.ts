@@ -83,6 +83,14 @@
         <source>--export goes with --jump and --enter only, not with FILE, --select or --print-tree.</source>
         <translation>--export geht nur mit --jump und --enter, nicht mit DATEI, --select oder --print-tree.</translation>
     </message>
+    <message>
+        <source>--recursive needs --print-tree.</source>
+        <translation>--recursive braucht --print-tree.</translation>
+    </message>
+    <message>
+        <source>--recursive names its own PATH: not with --jump, FILE or --select.</source>
+        <translation>--recursive nennt seinen eigenen PFAD: nicht mit --jump, DATEI oder --select.</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -391,6 +399,34 @@
         <source>Binary:</source>
         <translation>Binärdaten:</translation>
     </message>
+    <message>
+        <source>Accessed:</source>
+        <translation>Letzter Zugriff:</translation>
+    </message>
+    <message>
+        <source>Changed:</source>
+        <translation>Status geändert:</translation>
+    </message>
+    <message>
+        <source>Created:</source>
+        <translation>Erstellt:</translation>
+    </message>
+    <message>
+        <source>Mode:</source>
+        <translation>Modus:</translation>
+    </message>
+    <message>
+        <source>Owner:</source>
+        <translation>Eigentümer:</translation>
+    </message>
+    <message>
+        <source>ID:</source>
+        <translation>Kennung:</translation>
+    </message>
+    <message>
+        <source>Link to:</source>
+        <translation>Verweist auf:</translation>
+    </message>
 </context>
 <context>
     <name>details_text</name>
@@ -429,6 +465,14 @@
             <numerusform>und %n weitere</numerusform>
         </translation>
     </message>
+    <message>
+        <source>user %1, group %2</source>
+        <translation>Benutzer %1, Gruppe %2</translation>
+    </message>
+    <message>
+        <source>%1, sequence %2</source>
+        <translation>%1, Folgenummer %2</translation>
+    </message>
 </context>
 <context>
     <name>command_line_export</name>
@@ -466,6 +510,37 @@
     <message>
         <source>The password file %1 holds no password on its first line.</source>
         <translation>Die Passwortdatei %1 enthält in ihrer ersten Zeile kein Passwort.</translation>
+    </message>
+</context>
+<context>
+    <name>column_menu</name>
+    <message>
+        <source>&amp;Columns</source>
+        <translation>&amp;Spalten</translation>
+    </message>
+    <message>
+        <source>&amp;Accessed</source>
+        <translation>&amp;Letzter Zugriff</translation>
+    </message>
+    <message>
+        <source>C&amp;hanged</source>
+        <translation>&amp;Status geändert</translation>
+    </message>
+    <message>
+        <source>C&amp;reated</source>
+        <translation>&amp;Erstellt</translation>
+    </message>
+    <message>
+        <source>&amp;Mode</source>
+        <translation>&amp;Modus</translation>
+    </message>
+    <message>
+        <source>&amp;Owner</source>
+        <translation>&amp;Eigentümer</translation>
+    </message>
+    <message>
+        <source>&amp;ID</source>
+        <translation>&amp;Kennung</translation>
     </message>
 </context>
 </TS>

@@ -148,6 +148,10 @@ public:
     bool open_current() override { return false; }
     bool export_to(const QString&, bool) override { return false; }
     void set_unattended_password(const QString&) override {}
+    void set_shown_columns(qv::optional_columns) override {}
+    qv::optional_columns shown_columns() override { return 0; }
+    QList<qv::row_attributes> selected_attributes() override { return {}; }
+    QList<qv::row_attributes> tree_attributes() override { return {}; }
     QString current_path() override
     {
         const auto* tree = parent() ? parent()->findChild<QTreeWidget*>() : nullptr;
