@@ -5,8 +5,6 @@
 
 #include <QDateTime>
 
-#include <tuple>
-
 namespace {
 
 // One slot of the item; a plug-in that throws there loses that value only.
@@ -20,11 +18,6 @@ bool ask(F call)
     }
 }
 
-bool earlier(const qv::instant& a, const qv::instant& b)
-{
-    return std::tie(a.seconds, a.nanoseconds) < std::tie(b.seconds, b.nanoseconds);
-}
-
 } // namespace
 
 void entry_attributes::read(qv::item& item, qv::optional_columns wanted)
@@ -34,20 +27,13 @@ void entry_attributes::read(qv::item& item, qv::optional_columns wanted)
         if ((missing & column) && ask(call))
             known_ |= column;
     };
-    fetch(qv::column_accessed, [&] { return item.time(qv::time_accessed, &accessed_); });
-    fetch(qv::column_changed, [&] { return item.time(qv::time_changed, &changed_); });
-    fetch(qv::column_created, [&] { return item.time(qv::time_created, &created_); });
+    fetch(qv::column_accessed, [&] { return item.time(qv::time_accessed, &times_[0]); });
+    fetch(qv::column_changed, [&] { return item.time(qv::time_changed, &times_[1]); });
+    fetch(qv::column_created, [&] { return item.time(qv::time_created, &times_[2]); });
     fetch(qv::column_mode, [&] { return item.mode(&mode_); });
     fetch(qv::column_owner, [&] { return item.owner(&user_, &group_); });
     fetch(qv::column_id, [&] { return item.identifier(&number_, &sequence_); });
     read_ |= missing;
-}
-
-const qv::instant& entry_attributes::time_of(qv::optional_columns column) const
-{
-    return column == qv::column_accessed ? accessed_
-         : column == qv::column_changed  ? changed_
-                                         : created_;
 }
 
 QString entry_attributes::text(qv::optional_columns column) const
@@ -68,21 +54,5 @@ QString entry_attributes::text(qv::optional_columns column) const
         return sequence_ ? QStringLiteral("%1-%2").arg(number_).arg(sequence_)
                          : QString::number(number_);
     default: return QString();
-    }
-}
-
-bool entry_attributes::less(const entry_attributes& other, qv::optional_columns column) const
-{
-    if (!known(column) || !other.known(column))
-        return !known(column) && other.known(column);
-    switch (column) {
-    case qv::column_accessed:
-    case qv::column_changed:
-    case qv::column_created: return earlier(time_of(column), other.time_of(column));
-    case qv::column_mode: return mode_ < other.mode_;
-    case qv::column_owner: return std::tie(user_, group_) < std::tie(other.user_, other.group_);
-    case qv::column_id:
-        return std::tie(number_, sequence_) < std::tie(other.number_, other.sequence_);
-    default: return false;
     }
 }

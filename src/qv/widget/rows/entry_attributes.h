@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <tuple>
 
 class entry_attributes {
 public:
@@ -18,14 +19,35 @@ public:
     qv::optional_columns read_columns() const { return read_; }
     // The cell text of column (one of the optional tree columns); empty when unknown.
     QString text(qv::optional_columns column) const;
-    // Ascending order by column; an unknown value comes before every known one.
-    bool less(const entry_attributes& other, qv::optional_columns column) const;
+    // Ascending order by column; an unknown value comes before every known one. Inline: a sort
+    // of a million rows calls it twenty million times.
+    bool less(const entry_attributes& other, qv::optional_columns column) const
+    {
+        if (!known(column) || !other.known(column))
+            return !known(column) && other.known(column);
+        switch (column) {
+        case qv::column_accessed:
+        case qv::column_changed:
+        case qv::column_created: {
+            const qv::instant& a = time_of(column);
+            const qv::instant& b = other.time_of(column);
+            return std::tie(a.seconds, a.nanoseconds) < std::tie(b.seconds, b.nanoseconds);
+        }
+        case qv::column_mode: return mode_ < other.mode_;
+        case qv::column_owner:
+            return std::tie(user_, group_) < std::tie(other.user_, other.group_);
+        case qv::column_id:
+            return std::tie(number_, sequence_) < std::tie(other.number_, other.sequence_);
+        default: return false;
+        }
+    }
 
 private:
     bool known(qv::optional_columns column) const { return known_ & column; }
-    const qv::instant& time_of(qv::optional_columns column) const;
+    // The time of a time column: accessed, changed or created, the columns' first three bits.
+    const qv::instant& time_of(qv::optional_columns column) const { return times_[column >> 1]; }
 
-    qv::instant accessed_{}, changed_{}, created_{};
+    qv::instant times_[3]{};
     unsigned long long user_ = 0, group_ = 0, number_ = 0;
     unsigned int mode_ = 0, sequence_ = 0;
     std::uint8_t read_ = 0;

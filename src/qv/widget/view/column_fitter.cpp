@@ -60,20 +60,20 @@ int column_fitter::measured(int column) const
 }
 
 // The last section stretches over what is left of the viewport: its own width is what its
-// texts need, and the cap leaves exactly that much room right of Name for the columns shown.
+// texts need, and the cap leaves exactly that much room right of Name for Size and Modified. The
+// optional columns shown lie beyond them, where the list scrolls: a name squeezed to make room
+// for all of them would show nothing.
 void column_fitter::apply()
 {
-    int others = 0;
     for (int column = size_column; column < tree_column_count; ++column) {
-        if (view_.isColumnHidden(column))
-            continue;
-        view_.setColumnWidth(column, wanted_[column]);
-        others += wanted_[column];
+        if (!view_.isColumnHidden(column))
+            view_.setColumnWidth(column, wanted_[column]);
     }
     int name = wanted_[name_column];
     // A hidden view has no width of its own yet; it is capped when it is shown (and resized).
     if (view_.isVisible()) {
-        const int room = view_.viewport()->width() - others;
+        const int room = view_.viewport()->width() - wanted_[size_column]
+                         - wanted_[modified_column];
         const int least = view_.fontMetrics().averageCharWidth() * least_name_chars;
         name = std::min(name, std::max(room, least));
     }
