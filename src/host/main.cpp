@@ -120,6 +120,8 @@ void apply(const command_line& options, main_window& window)
     }
     if (!options.print_tree)
         return;
+    // The lines keep their fields whatever columns the user chose in the window.
+    window.explorer()->set_shown_columns(0);
     for (const QString& line : outcome + tree_report(window.centralWidget()))
         print_line(stdout, line);
     std::fflush(stdout);

@@ -105,6 +105,7 @@ private slots:
     void rows_are_those_the_tools_list_data();
     void rows_are_those_the_tools_list();
     void attributes_are_those_stat_tells();
+    void the_tree_keeps_its_fields_whatever_columns_show();
     void mistakes_are_refused_data();
     void mistakes_are_refused();
 
@@ -220,6 +221,25 @@ void tst_cli_listing::attributes_are_those_stat_tells()
                                       "2019-01-02T03:04:05.000000001Z\t"));
     QVERIFY(lines.join('\n').contains("\t-rw-r-----\t"));
     QVERIFY(lines.join('\n').contains("\tdrwxr-s---\t"));
+}
+
+// Without --recursive the lines of the rows are what they were: name, size and modified, also
+// when the user chose more columns in the window.
+void tst_cli_listing::the_tree_keeps_its_fields_whatever_columns_show()
+{
+    QVERIFY(make("mkdir src; printf hello > src/a.txt"));
+    QVERIFY(QDir().mkpath(config_.filePath("Quarvel")));
+    QFile settings(config_.filePath("Quarvel/quarvel.conf"));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[General]\noptional_columns=63\n");
+    settings.close();
+    const run_result result = run({"--jump", work("src"), "--enter", "--print-tree"});
+    QFile::remove(settings.fileName());
+    QVERIFY(result.finished);
+    const QStringList rows = result.out.split('\n').filter(QRegularExpression("^row\t"));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().split('\t').mid(0, 3), (QStringList{"row", "a.txt", "5 bytes"}));
+    QCOMPARE(rows.first().count('\t'), 3);
 }
 
 void tst_cli_listing::mistakes_are_refused_data()
