@@ -3,6 +3,7 @@
 
 #include "qv/widget/rows/entry_attributes.h"
 #include "qv/widget/rows/icon_cache.h"
+#include "qv/widget/rows/tree_column.h"
 #include "qv/widget/rows/owned_item.h"
 
 #include <qv/item.h>
@@ -20,29 +21,6 @@
 class extent_index;
 struct child_list;
 class QTreeWidget;
-
-// The columns of the explorer's tree: the first three always show, the others are optional
-// (qv::optional_columns, in the order of their bits).
-enum tree_column : int {
-    name_column = 0,
-    size_column = 1,
-    modified_column = 2,
-    accessed_column,
-    changed_column,
-    created_column,
-    mode_column,
-    owner_column,
-    id_column,
-    tree_column_count
-};
-
-// The optional column's bit (see qv::optional_columns); 0 for a column that always shows.
-constexpr qv::optional_columns optional_bit(int column)
-{
-    return column >= accessed_column && column < tree_column_count
-        ? qv::optional_columns(1) << (column - accessed_column)
-        : 0;
-}
 
 // The role of the "Name" cell under which a row gives its name as the plug-in wrote it, as paths
 // name the row; the cell's text may be its translation. Qt::UserRole, which a host can ask for.

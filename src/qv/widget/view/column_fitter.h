@@ -1,7 +1,7 @@
 // The widths of the explorer's columns, fitted to the rows that the tree shows.
 #pragma once
 
-#include "qv/widget/rows/lvi.h"
+#include "qv/widget/rows/tree_column.h"
 
 #include <array>
 #include <optional>
