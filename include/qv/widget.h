@@ -82,6 +82,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -140,6 +141,48 @@ struct image_verdict {
     int status;
     // The result in words, one sentence a hash ("The image's stored MD5 matches its media.").
     QString text;
+};
+
+// The optional columns of the explorer's tree, beside Name, Size and Modified, which always
+// show; bits that combine (see set_shown_columns).
+using optional_columns = unsigned int;
+constexpr optional_columns column_accessed = 1;
+constexpr optional_columns column_changed = 2;
+constexpr optional_columns column_created = 4;
+constexpr optional_columns column_mode = 8;
+constexpr optional_columns column_owner = 16;
+constexpr optional_columns column_id = 32;
+constexpr optional_columns all_optional_columns = 63;
+
+// Everything that a row's plug-in says of its entry, for a host that shows or prints it. A
+// plug-in of an earlier release answers none of the has_ fields.
+struct row_attributes {
+    // As in row_details.
+    QString path;
+    QString name;
+    // The names (without ordinal prefixes) from the top of the shown tree down to the row.
+    QStringList names;
+    bool folder;
+    // Bytes, or qv::no_size.
+    unsigned long long size;
+    // In UTC, indexed by qv::time_kind; times[k] holds only where has_time[k] does. The modified
+    // time is the item's own one where it has it, else that of row_details.
+    qv::instant times[4];
+    bool has_time[4];
+    // As qv::item::mode gives it.
+    bool has_mode;
+    unsigned int mode;
+    bool has_owner;
+    unsigned long long user;
+    unsigned long long group;
+    // The entry's number in its file system, and the count of its reuse (0 where none is kept).
+    bool has_identifier;
+    unsigned long long number;
+    unsigned int sequence;
+    // qv::item_state bits.
+    unsigned int state;
+    // Where state has qv::state_link: what the link names; else empty.
+    QString link_target;
 };
 
 // Slots are only ever appended, never reordered: a host built against an earlier copy of this
@@ -215,6 +258,21 @@ public:
     // when that has ended, as jump_to_path does, and shows no box. Status 2 without reading when
     // no image holds the row or an operation of the explorer runs.
     virtual image_verdict verify_image() = 0;
+    // Shows the optional columns in columns and hides the others; all are hidden until the first
+    // call. A row reads what a column shows from its item only once the column is shown or the
+    // tree is sorted by it, so that a hidden column costs nothing. While an operation of the
+    // explorer runs the call is refused, and the columns stay.
+    virtual void set_shown_columns(optional_columns columns) = 0;
+    // The optional columns shown now.
+    virtual optional_columns shown_columns() = 0;
+    // The attributes of the selected rows, in the tree's order; empty while an operation of the
+    // explorer runs.
+    virtual QList<row_attributes> selected_attributes() = 0;
+    // The attributes of every row of the shown tree, depth-first in the tree's order, each row
+    // before its children. A folder whose children are unread is read on the way (on the calling
+    // thread, as opening it would, without opening it); a file is not entered. Empty while an
+    // operation of the explorer runs.
+    virtual QList<row_attributes> tree_attributes() = 0;
 
 protected:
     widget() = default;

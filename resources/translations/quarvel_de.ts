@@ -91,6 +91,14 @@
         <source>--verify-image goes alone, without FILE, --jump, --select, --print-tree or --export.</source>
         <translation>--verify-image steht allein, ohne FILE, --jump, --select, --print-tree oder --export.</translation>
     </message>
+    <message>
+        <source>--recursive needs --print-tree.</source>
+        <translation>--recursive braucht --print-tree.</translation>
+    </message>
+    <message>
+        <source>--recursive names its own PATH: not with --jump, FILE or --select.</source>
+        <translation>--recursive nennt seinen eigenen PFAD: nicht mit --jump, DATEI oder --select.</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -403,6 +411,34 @@
         <source>Image:</source>
         <translation>Abbild:</translation>
     </message>
+    <message>
+        <source>Accessed:</source>
+        <translation>Letzter Zugriff:</translation>
+    </message>
+    <message>
+        <source>Changed:</source>
+        <translation>Status geändert:</translation>
+    </message>
+    <message>
+        <source>Created:</source>
+        <translation>Erstellt:</translation>
+    </message>
+    <message>
+        <source>Mode:</source>
+        <translation>Modus:</translation>
+    </message>
+    <message>
+        <source>Owner:</source>
+        <translation>Eigentümer:</translation>
+    </message>
+    <message>
+        <source>ID:</source>
+        <translation>Kennung:</translation>
+    </message>
+    <message>
+        <source>Link to:</source>
+        <translation>Verweist auf:</translation>
+    </message>
 </context>
 <context>
     <name>details_text</name>
@@ -489,6 +525,14 @@
         <source>Media size</source>
         <translation>Mediengröße</translation>
     </message>
+    <message>
+        <source>user %1, group %2</source>
+        <translation>Benutzer %1, Gruppe %2</translation>
+    </message>
+    <message>
+        <source>%1, sequence %2</source>
+        <translation>%1, Folgenummer %2</translation>
+    </message>
 </context>
 <context>
     <name>command_line_export</name>
@@ -537,6 +581,37 @@
     <message>
         <source>Path not found: %1</source>
         <translation>Pfad nicht gefunden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>column_menu</name>
+    <message>
+        <source>&amp;Columns</source>
+        <translation>&amp;Spalten</translation>
+    </message>
+    <message>
+        <source>&amp;Accessed</source>
+        <translation>&amp;Letzter Zugriff</translation>
+    </message>
+    <message>
+        <source>C&amp;hanged</source>
+        <translation>&amp;Status geändert</translation>
+    </message>
+    <message>
+        <source>C&amp;reated</source>
+        <translation>&amp;Erstellt</translation>
+    </message>
+    <message>
+        <source>&amp;Mode</source>
+        <translation>&amp;Modus</translation>
+    </message>
+    <message>
+        <source>&amp;Owner</source>
+        <translation>&amp;Eigentümer</translation>
+    </message>
+    <message>
+        <source>&amp;ID</source>
+        <translation>&amp;Kennung</translation>
     </message>
 </context>
 </TS>

@@ -37,6 +37,18 @@ QString verify_mistake(const command_line& options)
     return QString();
 }
 
+// What makes no sense beside --recursive; empty when the options go together.
+QString recursive_mistake(const command_line& options)
+{
+    if (!options.recursive)
+        return QString();
+    if (!options.print_tree)
+        return tr("--recursive needs --print-tree.");
+    if (options.jump || !options.files.isEmpty() || options.select)
+        return tr("--recursive names its own PATH: not with --jump, FILE or --select.");
+    return QString();
+}
+
 } // namespace
 
 std::optional<command_line> parse_command_line(const QStringList& arguments, QString* error)
@@ -65,6 +77,19 @@ std::optional<command_line> parse_command_line(const QStringList& arguments, QSt
                          "rows and the top-level rows to standard output (tab-separated), then "
                          "quit. Needs no display and shows no dialog: a question gets its "
                          "default answer, which standard error names."));
+    const QCommandLineOption recursive(
+        "recursive",
+        tr("With --print-tree: print every row below PATH (a local path, or one that leads into "
+           "archives and images as --jump takes it), its folders read to their ends, instead "
+           "of the tree: first \"jump\" and \"found\" or \"not found\", then one line per "
+           "row, \"entry\" and these fields, tab-separated: the path below PATH, \"folder\" "
+           "or \"file\", the size in bytes, the modified, accessed, changed and created times "
+           "in UTC with nanoseconds, the mode as ls shows it, the user and group ids, the "
+           "entry's number in its file system and its sequence, the state (deleted, encrypted, "
+           "link) and a link's target. A value the source does not keep is empty; a backslash, "
+           "tab, line break or other control character in a text is written as an escape "
+           "(\\\\, \\t, \\n, \\r, \\xHH)."),
+        tr("PATH"));
     const QCommandLineOption export_to(
         "export", tr("With --jump: export the row that PATH names into the existing folder DIR "
                      "(a folder as DIR/name with its contents; with --enter, everything inside "
@@ -91,7 +116,7 @@ std::optional<command_line> parse_command_line(const QStringList& arguments, QSt
            "hash matches, 1 when one does not, 2 when it cannot tell (no stored hash, the media "
            "unreadable)."),
         tr("PATH"));
-    parser.addOptions({jump, enter, select, verbose, print_tree, export_to, overwrite,
+    parser.addOptions({jump, enter, select, verbose, print_tree, recursive, export_to, overwrite,
                        password_file, verify_image});
 
     if (!parser.parse(arguments)) {
@@ -121,6 +146,8 @@ std::optional<command_line> parse_command_line(const QStringList& arguments, QSt
     }
     result.verbose = parser.isSet(verbose);
     result.print_tree = parser.isSet(print_tree);
+    if (parser.isSet(recursive))
+        result.recursive = parser.value(recursive);
     if (parser.isSet(export_to))
         result.export_folder = parser.value(export_to);
     result.overwrite = parser.isSet(overwrite);
@@ -128,6 +155,10 @@ std::optional<command_line> parse_command_line(const QStringList& arguments, QSt
         result.password_file = parser.value(password_file);
     if (parser.isSet(verify_image))
         result.verify_image = parser.value(verify_image);
+    if (const QString mistake = recursive_mistake(result); !mistake.isEmpty()) {
+        *error = mistake;
+        return std::nullopt;
+    }
     if (const QString mistake = export_mistake(result); !mistake.isEmpty()) {
         *error = mistake;
         return std::nullopt;

@@ -1,6 +1,6 @@
 // The options of `quarvel [FILE...] [--jump PATH [--enter]] [--select SPACE:OFFSET] [--verbose]
-// [--print-tree]` and of `quarvel --jump PATH [--enter] --export DIR [--overwrite]
-// [--password-file FILE]` and of `quarvel --verify-image PATH`.
+// [--print-tree]`, of `quarvel --print-tree --recursive PATH`, of `quarvel --jump PATH [--enter]
+// --export DIR [--overwrite] [--password-file FILE]` and of `quarvel --verify-image PATH`.
 #pragma once
 
 #include "position.h"
@@ -17,6 +17,9 @@ struct command_line {
     std::optional<position> select; // position whose row to select once the window is up
     bool verbose = false;           // show every trace line and copy it to standard error
     bool print_tree = false;        // print the outcome and the tree to standard output, then quit
+    // With print_tree: print every row below this path (as jump_to_path reads it, as typed)
+    // with its attributes instead of the tree.
+    std::optional<QString> recursive;
     // With jump: export what it names (with enter, the rows shown) into this folder, as typed,
     // without a window, then quit.
     std::optional<QString> export_folder;

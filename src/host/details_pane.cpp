@@ -36,8 +36,15 @@ details_pane::details_pane(QWidget* parent) : QDockWidget(tr("Details"), parent)
     path_ = add_field(QStringLiteral("path"), tr("Path:"));
     size_ = add_field(QStringLiteral("size"), tr("Size:"));
     modified_ = add_field(QStringLiteral("modified"), tr("Modified:"));
+    accessed_ = add_field(QStringLiteral("accessed"), tr("Accessed:"));
+    changed_ = add_field(QStringLiteral("changed"), tr("Changed:"));
+    created_ = add_field(QStringLiteral("created"), tr("Created:"));
+    mode_ = add_field(QStringLiteral("mode"), tr("Mode:"));
+    owner_ = add_field(QStringLiteral("owner"), tr("Owner:"));
+    identifier_ = add_field(QStringLiteral("identifier"), tr("ID:"));
     kind_ = add_field(QStringLiteral("kind"), tr("Kind:"));
     marks_ = add_field(QStringLiteral("marks"), tr("State:"));
+    link_target_ = add_field(QStringLiteral("link_target"), tr("Link to:"));
     storage_ = add_field(QStringLiteral("storage"), tr("Stored at:"));
     image_ = add_field(QStringLiteral("image"), tr("Image:"));
     layout->addLayout(form_);
@@ -141,14 +148,18 @@ void details_pane::update_now()
         clear_fields();
         return;
     }
-    show_row(*shown);
+    // Both lists hold the selected rows in the tree's order.
+    const QList<qv::row_attributes> attributes = explorer_->selected_attributes();
+    const qsizetype index = shown - rows.constData();
+    show_row(*shown, index < attributes.size() ? &attributes[index] : nullptr);
 }
 
-void details_pane::show_row(const qv::row_details& row)
+void details_pane::show_row(const qv::row_details& row, const qv::row_attributes* attributes)
 {
     set_field(path_, row.path.isEmpty() ? row.name : row.path);
     set_field(size_, details_text::size(row.size));
     set_field(modified_, details_text::time(row.modified));
+    show_attributes(attributes);
     set_field(kind_, details_text::kind(row));
     set_field(marks_, details_text::marks(row));
     set_field(storage_, details_text::extents(row.extents, shown_extents));
@@ -169,9 +180,27 @@ void details_pane::show_row(const qv::row_details& row)
         set_preview(tr("No preview."));
 }
 
+// The item's own times replace the modified time of the row, which has only milliseconds.
+void details_pane::show_attributes(const qv::row_attributes* row)
+{
+    const auto time = [row](qv::time_kind kind) {
+        return row && row->has_time[kind] ? details_text::time(row->times[kind]) : QString();
+    };
+    if (row && row->has_time[qv::time_modified])
+        set_field(modified_, time(qv::time_modified));
+    set_field(accessed_, time(qv::time_accessed));
+    set_field(changed_, time(qv::time_changed));
+    set_field(created_, time(qv::time_created));
+    set_field(mode_, row ? details_text::mode(*row) : QString());
+    set_field(owner_, row ? details_text::owner(*row) : QString());
+    set_field(identifier_, row ? details_text::identifier(*row) : QString());
+    set_field(link_target_, row ? row->link_target : QString());
+}
+
 void details_pane::clear_fields()
 {
-    for (QLabel* label : {path_, size_, modified_, kind_, marks_, storage_, image_})
+    for (QLabel* label : {path_, size_, modified_, accessed_, changed_, created_, mode_, owner_,
+                          identifier_, kind_, marks_, link_target_, storage_, image_})
         set_field(label, QString());
     open_->setEnabled(false);
     set_preview(tr("Select a row to see its details."));

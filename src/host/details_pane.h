@@ -1,5 +1,6 @@
-// The details pane: what the explorer knows about the selected row (its path, size, time, kind,
-// marks and where its data lies) and a preview of a file's start, read in the background.
+// The details pane: what the explorer knows about the selected row (its path, size, times, mode,
+// owner, identifier, kind, marks and where its data lies) and a preview of a file's start, read
+// in the background.
 #pragma once
 
 #include <qv/widget.h>
@@ -26,8 +27,9 @@ public:
     // Follows the selection of rows, the tree of explorer.
     void attach(qv::widget* explorer, QTreeWidget* rows);
 
-    // The texts shown, by field: "path", "size", "modified", "kind", "marks", "storage", "image"
-    // (what the disk image that holds the row says of itself), and
+    // The texts shown, by field: "path", "size", "modified", "accessed", "changed", "created",
+    // "mode", "owner", "identifier", "kind", "marks", "link_target", "storage", "image" (what the
+    // disk image that holds the row says of itself), and
     // "preview" with "preview_note" (what the preview shows, or why there is none).
     QString field(const QString& name) const;
 
@@ -38,7 +40,9 @@ private:
     QLabel* add_field(const QString& name, const QString& label);
     void schedule_update();
     void update_now();
-    void show_row(const qv::row_details& row);
+    // attributes: the same row's, or null when the explorer gave none.
+    void show_row(const qv::row_details& row, const qv::row_attributes* attributes);
+    void show_attributes(const qv::row_attributes* row);
     void clear_fields();
     void set_field(QLabel* label, const QString& text);
     // A text wraps at the pane's edge; a hex dump keeps its lines.
@@ -51,8 +55,15 @@ private:
     QLabel* path_;
     QLabel* size_;
     QLabel* modified_;
+    QLabel* accessed_;
+    QLabel* changed_;
+    QLabel* created_;
+    QLabel* mode_;
+    QLabel* owner_;
+    QLabel* identifier_;
     QLabel* kind_;
     QLabel* marks_;
+    QLabel* link_target_;
     QLabel* storage_;
     QLabel* image_;
     QLabel* preview_note_;

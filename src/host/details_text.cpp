@@ -1,5 +1,7 @@
 #include "details_text.h"
 
+#include "mode_text.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 #include <QMimeDatabase>
@@ -24,6 +26,18 @@ QString offset_text(int seconds)
         .arg(seconds % 3600 / 60, 2, 10, QLatin1Char('0'));
 }
 
+// text, a local time, followed by its zone and offset.
+QString with_zone(const QDateTime& local, const QString& text)
+{
+    const QString zone = local.timeZoneAbbreviation();
+    const QString offset = QStringLiteral("UTC") + offset_text(local.offsetFromUtc());
+    // Where the zone has no name of its own the abbreviation is the offset again.
+    if (zone.isEmpty() || zone.startsWith(QLatin1String("UTC"))
+        || zone.startsWith(QLatin1String("GMT")))
+        return QStringLiteral("%1 %2").arg(text, offset);
+    return QStringLiteral("%1 %2 (%3)").arg(text, zone, offset);
+}
+
 } // namespace
 
 namespace details_text {
@@ -44,13 +58,41 @@ QString time(const QDateTime& utc)
     const QDateTime local = utc.toLocalTime();
     const QString format = local.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
                                                : QStringLiteral("yyyy-MM-dd HH:mm:ss");
-    const QString zone = local.timeZoneAbbreviation();
-    const QString offset = QStringLiteral("UTC") + offset_text(local.offsetFromUtc());
-    // Where the zone has no name of its own the abbreviation is the offset again.
-    if (zone.isEmpty() || zone.startsWith(QLatin1String("UTC"))
-        || zone.startsWith(QLatin1String("GMT")))
-        return QStringLiteral("%1 %2").arg(local.toString(format), offset);
-    return QStringLiteral("%1 %2 (%3)").arg(local.toString(format), zone, offset);
+    return with_zone(local, local.toString(format));
+}
+
+QString time(const qv::instant& at)
+{
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(at.seconds, Qt::UTC).toLocalTime();
+    if (!local.isValid())
+        return QString();
+    QString text = local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (at.nanoseconds)
+        text += QStringLiteral(".%1").arg(at.nanoseconds, 9, 10, QLatin1Char('0'));
+    return with_zone(local, text);
+}
+
+QString mode(const qv::row_attributes& row)
+{
+    if (!row.has_mode)
+        return QString();
+    return QStringLiteral("%1 (%2)").arg(mode_text(row.mode), mode_octal(row.mode));
+}
+
+QString owner(const qv::row_attributes& row)
+{
+    if (!row.has_owner)
+        return QString();
+    return tr("user %1, group %2").arg(row.user).arg(row.group);
+}
+
+QString identifier(const qv::row_attributes& row)
+{
+    if (!row.has_identifier)
+        return QString();
+    if (!row.sequence)
+        return QString::number(row.number);
+    return tr("%1, sequence %2").arg(row.number).arg(row.sequence);
 }
 
 QString kind(const qv::row_details& row)

@@ -12,6 +12,15 @@ QString size(unsigned long long bytes);
 // The local time with its zone and offset, "2010-07-01 14:00:00 CEST (UTC+02:00)", with the
 // milliseconds where there are any; empty for none.
 QString time(const QDateTime& utc);
+// As time(), with every digit of the nanoseconds where there are any:
+// "2010-07-01 14:00:00.123456789 CEST (UTC+02:00)".
+QString time(const qv::instant& at);
+// "-rw-r--r-- (0644)"; empty when the mode is not known.
+QString mode(const qv::row_attributes& row);
+// "user 1000, group 100"; empty when not known.
+QString owner(const qv::row_attributes& row);
+// "12" or, where the file system counts reuses, "12, sequence 3"; empty when not known.
+QString identifier(const qv::row_attributes& row);
 // The type's description in the user's language and its name, "Zip archive
 // (application/zip)"; "Folder" for a folder.
 QString kind(const qv::row_details& row);

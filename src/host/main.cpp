@@ -7,6 +7,7 @@
 #include "print_line.h"
 #include "system_time_zone.h"
 #include "translations.h"
+#include "tree_listing.h"
 #include "tree_report.h"
 
 #include <QApplication>
@@ -84,11 +85,26 @@ QString outcome_line(const char* kind, bool found, const char* yes, const char* 
     return QString(kind) + '\t' + (found ? yes : no);
 }
 
+// --print-tree --recursive: PATH's contents become the tree, which is printed row by row.
+void print_listing(const QString& path, main_window& window)
+{
+    const bool found = window.jump(clean_path(path, starting_folder()), /*enter=*/true);
+    print_line(stdout, outcome_line("jump", found, "found", "not found"));
+    if (found) {
+        for (const qv::row_attributes& row : window.explorer()->tree_attributes())
+            print_line(stdout, listing_line(row));
+    }
+    std::fflush(stdout);
+    window.close();
+}
+
 // What the command line asks of the explorer, run once the window is up: the jump, then each
 // file, then the selection; with --print-tree the outcome and the tree go to standard output
 // and the application quits.
 void apply(const command_line& options, main_window& window)
 {
+    if (options.recursive)
+        return print_listing(*options.recursive, window);
     const QString base = starting_folder();
     QStringList outcome;
     if (options.jump) {
@@ -105,6 +121,8 @@ void apply(const command_line& options, main_window& window)
     }
     if (!options.print_tree)
         return;
+    // The lines keep their fields whatever columns the user chose in the window.
+    window.explorer()->set_shown_columns(0);
     for (const QString& line : outcome + tree_report(window.centralWidget()))
         print_line(stdout, line);
     std::fflush(stdout);

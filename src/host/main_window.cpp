@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "column_menu.h"
 #include "details_pane.h"
 #include "filter_bar.h"
 #include "log_pane.h"
@@ -95,6 +96,8 @@ void main_window::attach_explorer(qv::widget* explorer)
             restore_columns(*view, QSettings().value("tree_columns").toByteArray());
         columns_ = new column_choice(*view->header(), chosen);
     }
+    // After the header's own state, whose hidden sections may be from another choice.
+    column_menu_->attach(explorer);
     auto* rows = centralWidget()->findChild<QTreeWidget*>();
     if (rows) {
         connect(rows, &QTreeWidget::currentItemChanged, this,
@@ -466,6 +469,8 @@ void main_window::create_menus(bool verbose_log)
     details->setText(tr("&Details"));
     details->setShortcut(QKeySequence(Qt::Key_F3));
     view->addAction(details);
+    column_menu_ = new column_menu(this);
+    view->addMenu(column_menu_);
     QAction* verbose = view->addAction(tr("&Verbose log"));
     verbose->setObjectName("verbose_log");
     verbose->setCheckable(true);

@@ -14,6 +14,7 @@ class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 class column_choice;
+class column_menu;
 class filter_bar;
 class details_pane;
 class log_pane;
@@ -118,6 +119,7 @@ private:
     filter_bar* filter_;
     QWidget* explorer_area_; // the explorer's parent, below the filter box
     details_pane* details_;
+    column_menu* column_menu_ = nullptr; // View > Columns
     qv::widget* explorer_ = nullptr; // owned by its tree, which the central widget owns
     QLabel* place_label_;            // the place shown, kept in the status bar
     column_choice* columns_ = nullptr; // owned by the tree's header

@@ -49,13 +49,13 @@ QString names_down_to(const QTreeWidgetItem* row)
     return names.join('\t');
 }
 
-// "row" and the view's columns: a row that computes its texts (as the explorer's do) stores none,
-// so its own columnCount() is 0.
-QString row_line(const QTreeWidgetItem* row, int columns)
+// "row" and the view's shown columns: a row that computes its texts (as the explorer's do) stores
+// none, so its own columnCount() is 0.
+QString row_line(const QTreeWidgetItem* row, const QList<int>& columns)
 {
     QVarLengthArray<QString, 8> texts;
     qsizetype length = 3;
-    for (int column = 0; column < columns; ++column) {
+    for (const int column : columns) {
         texts.append(row->text(column));
         length += 1 + texts.back().size();
     }
@@ -86,8 +86,13 @@ QStringList tree_report(const QWidget* explorer_area)
         return lines;
     for (const QTreeWidgetItem* row : tree->selectedItems())
         lines << "selected\t" + names_down_to(row);
+    QList<int> shown;
+    for (int column = 0; column < tree->columnCount(); ++column) {
+        if (!tree->isColumnHidden(column))
+            shown << column;
+    }
     lines.reserve(lines.size() + tree->topLevelItemCount());
     for (int index = 0; index < tree->topLevelItemCount(); ++index)
-        lines << row_line(tree->topLevelItem(index), tree->columnCount());
+        lines << row_line(tree->topLevelItem(index), shown);
     return lines;
 }

@@ -6,7 +6,7 @@
 class QWidget;
 
 // One line per selected row, "selected" followed by the names from the top level down to the
-// row, then one line per top-level row, "row" followed by its column texts; the fields are
+// row, then one line per top-level row, "row" followed by the texts of its shown columns; the fields are
 // separated by tabs. Reads the tree list that the explorer placed inside explorer_area; empty
 // when there is none. Texts are escaped with escape_field.
 QStringList tree_report(const QWidget* explorer_area);

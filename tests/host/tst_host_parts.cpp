@@ -150,6 +150,10 @@ public:
     void set_unattended_password(const QString&) override {}
     QList<qv::image_fact> current_image_facts() override { return {}; }
     qv::image_verdict verify_image() override { return {2, QString()}; }
+    void set_shown_columns(qv::optional_columns) override {}
+    qv::optional_columns shown_columns() override { return 0; }
+    QList<qv::row_attributes> selected_attributes() override { return {}; }
+    QList<qv::row_attributes> tree_attributes() override { return {}; }
     QString current_path() override
     {
         const auto* tree = parent() ? parent()->findChild<QTreeWidget*>() : nullptr;

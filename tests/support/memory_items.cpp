@@ -101,6 +101,35 @@ public:
     {
         return spec_.pattern.isEmpty() ? nullptr : spec_.pattern.constData();
     }
+    bool time(qv::time_kind kind, qv::instant* at) override
+    {
+        if (kind > qv::time_created || !spec_.times[kind])
+            return false;
+        *at = *spec_.times[kind];
+        return true;
+    }
+    bool mode(unsigned int* mode) override
+    {
+        if (spec_.mode)
+            *mode = *spec_.mode;
+        return spec_.mode.has_value();
+    }
+    bool owner(unsigned long long* user, unsigned long long* group) override
+    {
+        if (!spec_.user || !spec_.group)
+            return false;
+        *user = *spec_.user;
+        *group = *spec_.group;
+        return true;
+    }
+    bool identifier(unsigned long long* number, unsigned int* sequence) override
+    {
+        if (!spec_.number)
+            return false;
+        *number = *spec_.number;
+        *sequence = spec_.sequence;
+        return true;
+    }
 
 private:
     item_spec spec_;

@@ -32,6 +32,12 @@ struct item_spec {
     std::optional<QList<item_spec>> children;
     // A child list that fails after this many items (std::runtime_error "enumeration failed").
     int fail_after = -1;
+    // What the item answers to the slots of the third contract; unset: not known.
+    std::optional<qv::instant> times[4]; // by qv::time_kind
+    std::optional<unsigned int> mode;
+    std::optional<unsigned long long> user, group;
+    std::optional<unsigned long long> number;
+    unsigned int sequence = 0;
 };
 
 // Live objects made by make_item and everything obtained through them.

@@ -54,11 +54,14 @@ item disk
       item leaf
 )";
 
+// The titles of the columns shown.
 QStringList header_titles(const QTreeWidget& view)
 {
     QStringList titles;
-    for (int i = 0; i < view.columnCount(); ++i)
-        titles << view.headerItem()->text(i);
+    for (int i = 0; i < view.columnCount(); ++i) {
+        if (!view.isColumnHidden(i))
+            titles << view.headerItem()->text(i);
+    }
     return titles;
 }
 

@@ -97,8 +97,11 @@ void widget_impl::build_view(QWidget* parent, bool multi_select)
         }
         parent->layout()->addWidget(view_);
     }
-    view_->setHeaderLabels({tr("Name"), tr("Size"), tr("Modified")});
+    view_->setHeaderLabels({tr("Name"), tr("Size"), tr("Modified"), tr("Accessed"), tr("Changed"),
+                            tr("Created"), tr("Mode"), tr("Owner"), tr("ID")});
     view_->headerItem()->setTextAlignment(size_column, Qt::AlignRight | Qt::AlignVCenter);
+    for (int column = accessed_column; column < tree_column_count; ++column)
+        view_->setColumnHidden(column, true);
 }
 
 void widget_impl::connect_view()
@@ -121,7 +124,9 @@ void widget_impl::add_root_rows()
     while (qv::item* next = roots_->next()) {
         owned_item item(next);
         try {
-            view_->addTopLevelItem(new lvi(std::move(item), extents_.get(), sink_));
+            auto* row = new lvi(std::move(item), extents_.get(), sink_);
+            view_->addTopLevelItem(row);
+            row->want_columns(rows_want_);
         } catch (const std::exception& e) {
             QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
         }
@@ -342,7 +347,11 @@ widget_impl::list_view::list_view(QWidget* parent) : QTreeWidget(parent)
     // Sorting stays switched off in the view so that adding rows never re-sorts the whole tree;
     // a click on a header sorts once, and each filled row sorts its new children.
     connect(header(), &QHeaderView::sortIndicatorChanged, this,
-            [this](int column, Qt::SortOrder order) { sortItems(column, order); });
+            [this](int column, Qt::SortOrder order) {
+                if (owner_)
+                    owner_->sorting_by(column);
+                sortItems(column, order);
+            });
     connect(this, &QTreeWidget::itemExpanded, this,
             [this](QTreeWidgetItem* row) { row_expanded(static_cast<lvi&>(*row)); });
     // The row keeps its open state for the times it is out of the list; the names it showed

@@ -90,6 +90,13 @@ public:
     void set_unattended_password(const QString& password) override;
     QList<qv::image_fact> current_image_facts() override;
     qv::image_verdict verify_image() override;
+    void set_shown_columns(qv::optional_columns columns) override;
+    qv::optional_columns shown_columns() override;
+    QList<qv::row_attributes> selected_attributes() override;
+    QList<qv::row_attributes> tree_attributes() override;
+    // The tree is about to be sorted by column: the rows read what it shows if they have not
+    // (unless an operation uses the plug-ins: the rows that have not then sort first).
+    void sorting_by(int column);
 
     // The item of the selected row (owned by the row), or null.
     qv::item* selected_item() const;
@@ -345,6 +352,9 @@ private:
     // else the preview under way has been ended, so that the plug-ins are used from one thread.
     bool admitted(const char* call);
     void build_view(QWidget* parent, bool multi_select);
+    // Tells every row, in the list and set aside, to read what the optional columns in wanted
+    // show; rows made later read it too.
+    void want_columns(qv::optional_columns wanted);
     void add_root_rows();
     void tear_down_view() noexcept;
     // Takes the widget's translator out of the application and frees it, so that the
@@ -385,6 +395,8 @@ private:
     std::optional<export_summary> host_export_end_; // kept for done() to announce
     unattended_password unattended_password_;
     drag_staging staging_;
+    qv::optional_columns shown_columns_ = 0;
+    qv::optional_columns rows_want_ = 0; // what want_columns last told the rows
 };
 
 // Marks a plug-in's question, asked on the UI thread in the middle of a read, while it is up. The

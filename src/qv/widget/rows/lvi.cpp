@@ -117,6 +117,7 @@ lvi::lvi(const lvi& parent, owned_item item, std::uint32_t position, const QStri
     folder_ = item_->is_folder();
     set_expandable(folder_);
     register_extents();
+    want_columns(parent.wanted_);
 }
 
 lvi::~lvi()
@@ -264,9 +265,27 @@ void lvi::clear_children()
     forget_read_failure();
 }
 
+void lvi::want_columns(qv::optional_columns columns)
+{
+    wanted_ = static_cast<std::uint8_t>(columns & qv::all_optional_columns);
+    if (!wanted_)
+        return;
+    if (!attributes_)
+        attributes_ = std::make_unique<entry_attributes>();
+    attributes_->read(*item_, wanted_);
+}
+
 void lvi::setOpen(bool open)
 {
-    if (open && children_unread_) {
+    if (open)
+        read_children();
+    open_ = open;
+    setExpanded(open);
+}
+
+void lvi::read_children()
+{
+    if (children_unread_) {
         // The read runs on the UI thread; a large folder takes a while.
         const busy_cursor busy;
         // Read once, also when a plug-in's question during the read lets the row be opened again.
@@ -274,8 +293,6 @@ void lvi::setOpen(bool open)
         scoped_sink sink(sink_);
         take_children(list_children(*item_));
     }
-    open_ = open;
-    setExpanded(open);
 }
 
 // A read that gave rows needs no reason; one that gave none keeps what was said about it. An
@@ -343,6 +360,8 @@ QVariant lvi::data(int column, int role) const
             return GetFormattedSize(size_, false, false);
         case modified_column:
             return modified_.isNull() ? QString() : display_text(modified_);
+        default:
+            return attributes_ ? attributes_->text(optional_bit(column)) : QString();
         }
     }
     if (role == path_name_role && column == name_column)
@@ -395,7 +414,8 @@ int lvi::sort_column() const
 bool lvi::operator<(const QTreeWidgetItem& other_row) const
 {
     const auto& other = static_cast<const lvi&>(other_row);
-    switch (sort_column()) {
+    const int column = sort_column();
+    switch (column) {
     case modified_column:
         // A row without a time (or with one the date classes cannot represent) comes first.
         if (!modified_.isValid() || !other.modified_.isValid())
@@ -407,6 +427,16 @@ bool lvi::operator<(const QTreeWidgetItem& other_row) const
         if (folder_ != other.folder_)
             return folder_;
         return name_.localeAwareCompare(other.name_) < 0;
+    case accessed_column:
+    case changed_column:
+    case created_column:
+    case mode_column:
+    case owner_column:
+    case id_column:
+        // A row that has not read the column sorts with those whose item does not know it.
+        if (!attributes_ || !other.attributes_)
+            return !attributes_ && other.attributes_;
+        return attributes_->less(*other.attributes_, optional_bit(column));
     default:
         return QTreeWidgetItem::operator<(other_row);
     }

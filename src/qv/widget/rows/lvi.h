@@ -1,7 +1,9 @@
 // One row of the explorer's tree: one qv::item with its name, size, time and icon.
 #pragma once
 
+#include "qv/widget/rows/entry_attributes.h"
 #include "qv/widget/rows/icon_cache.h"
+#include "qv/widget/rows/tree_column.h"
 #include "qv/widget/rows/owned_item.h"
 
 #include <qv/item.h>
@@ -20,9 +22,6 @@ class extent_index;
 struct child_list;
 class QTreeWidget;
 
-// The columns of the explorer's tree.
-enum tree_column : int { name_column = 0, size_column = 1, modified_column = 2 };
-
 // The role of the "Name" cell under which a row gives its name as the plug-in wrote it, as paths
 // name the row; the cell's text may be its translation. Qt::UserRole, which a host can ask for.
 constexpr int path_name_role = Qt::UserRole;
@@ -30,7 +29,9 @@ constexpr int path_name_role = Qt::UserRole;
 // A row reads its children from its item only when it is first opened (or when an operation hands
 // them over with take_children); closed folders cost nothing. Child rows are numbered in the order
 // the plug-in delivered them. The cell texts of "Size" and "Modified" are made when they are
-// shown, from the values the row keeps. UI thread only.
+// shown, from the values the row keeps. The optional columns' values are read from the item only
+// for the columns the row is told to want, and child rows want what their parent wants. UI
+// thread only.
 class lvi : public QTreeWidgetItem {
 public:
     // A top-level row, not yet in a list: the caller adds it. It shows neither size nor extents.
@@ -46,6 +47,14 @@ public:
     // rows and fails, or whose plug-in says why, marks the row (see read_failure). A listing
     // leaves the row expandable.
     void take_children(child_list children);
+    // Reads the children if they are unread, without opening the row.
+    void read_children();
+    // Reads from the item what the optional columns in columns show, unless read already; the
+    // rows made later below this one read them too. Calls the plug-in: not while an operation
+    // uses it.
+    void want_columns(qv::optional_columns columns);
+    // What the optional columns show; null until one was wanted.
+    const entry_attributes* attributes() const { return attributes_.get(); }
     // Deletes every child row, closes the row, marks its children unread and forgets why they
     // could not be read.
     void clear_children();
@@ -154,6 +163,7 @@ private:
     bool open_ = false;
     bool keeps_selection_ = false;
     bool folder_;
+    std::uint8_t wanted_ = 0; // the optional columns (bits) the row reads
     std::uint8_t prefix_length_ = 0; // the ordinal prefix: a count's digits and ". "
     std::uint32_t position_ = 0;
     std::uint32_t extent_count_ = 0;
@@ -162,6 +172,7 @@ private:
     unsigned long long size_ = 0; // qv::no_size: none (always so for top-level rows)
     QString name_; // ordinal prefix and name, the sort key and what paths name the row by
     std::unique_ptr<extras> extras_; // null while the row has none of them
+    std::unique_ptr<entry_attributes> attributes_; // null while no optional column was wanted
     // What the row entered in the extent index, so that it removes exactly that whatever the
     // plug-in's extents would answer later; of its exact size, as disk images give most rows one.
     std::unique_ptr<extent[]> extents_;

@@ -62,7 +62,9 @@ void column_fitter::fit(mode how)
 {
     if (widths_taken())
         return;
-    for (int column = name_column; column <= modified_column; ++column) {
+    for (int column = name_column; column < tree_column_count; ++column) {
+        if (view_.isColumnHidden(column))
+            continue;
         const int texts = measured(column);
         wanted_[column] = how == mode::grow ? std::max(wanted_[column], texts) : texts;
     }
@@ -76,12 +78,16 @@ int column_fitter::measured(int column) const
     return std::max(rows.sizeHintForColumn(column), view_.header()->sectionSizeHint(column));
 }
 
-// The last section stretches over what is left of the viewport: Modified's own width is what
-// its texts need, and the cap leaves exactly that much room right of Name and Size.
+// The last section stretches over what is left of the viewport: its own width is what its
+// texts need, and the cap leaves exactly that much room right of Name for Size and Modified. The
+// optional columns shown lie beyond them, where the list scrolls: a name squeezed to make room
+// for all of them would show nothing.
 void column_fitter::apply()
 {
-    view_.setColumnWidth(size_column, wanted_[size_column]);
-    view_.setColumnWidth(modified_column, wanted_[modified_column]);
+    for (int column = size_column; column < tree_column_count; ++column) {
+        if (!view_.isColumnHidden(column))
+            view_.setColumnWidth(column, wanted_[column]);
+    }
     int name = wanted_[name_column];
     // A hidden view has no width of its own yet; it is capped when it is shown (and resized).
     if (view_.isVisible()) {

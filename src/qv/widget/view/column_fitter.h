@@ -1,12 +1,14 @@
 // The widths of the explorer's columns, fitted to the rows that the tree shows.
 #pragma once
 
+#include "qv/widget/rows/tree_column.h"
+
 #include <array>
 #include <optional>
 
 class QTreeView;
 
-// Size and Modified get the width of their texts. Name grows to fit its longest name, but no
+// Size, Modified and the optional columns shown get the width of their texts. Name grows to fit its longest name, but no
 // further than leaves Size and Modified fully in the viewport (longer names are elided); it
 // narrows again only when asked to refit, since a column that jumps while the user reads is
 // worse than one that is a little too wide. Measuring is bounded: the view looks at a limited
@@ -44,7 +46,7 @@ private:
     bool widths_taken();
 
     QTreeView& view_;
-    std::array<int, 3> wanted_{}; // what each column's texts need, as last fitted
+    std::array<int, tree_column_count> wanted_{}; // what each column's texts need, as last fitted
     std::optional<widths> applied_; // what the fitter set last; none before the first fit
     bool user_widths_ = false;
 };
