@@ -78,6 +78,8 @@ void tst_local_files_rows::initTestCase()
     QVERIFY(fixture_.isValid());
     const QDir top(fixture_.path());
     write_file(top.filePath("file.txt"), "content");
+    for (const char* image : {"case.E01", "case.Ex01", "disk.001", "disk.dd", "disk.vhdx", "part.z01"})
+        write_file(top.filePath(image), "image");
     QVERIFY(top.mkpath("sub") && top.mkpath("empty") && top.mkpath("closed"));
     write_file(top.filePath("sub/inner.txt"), "inner");
     make_link("file.txt", top.filePath("to_file"));
@@ -123,6 +125,17 @@ void tst_local_files_rows::rows_show_what_entries_are_data()
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("file") << "file.txt" << "type:text/plain" << false << QStringList() << "";
+    // Images and volumes that the MIME database does not know by name carry their kind's
+    // picture, with the arrow of what can be entered.
+    const QString disk_image = "type:application/x-raw-disk-image";
+    QTest::newRow("EWF segment") << "case.E01" << disk_image << false << QStringList() << "";
+    QTest::newRow("EWF2 segment") << "case.Ex01" << disk_image << false << QStringList() << "";
+    QTest::newRow("split raw image") << "disk.001" << disk_image << false << QStringList() << "";
+    QTest::newRow("raw image") << "disk.dd" << disk_image << false << QStringList() << "";
+    QTest::newRow("VHDX") << "disk.vhdx" << "type:application/x-vhdx-disk" << false
+                          << QStringList() << "";
+    QTest::newRow("split zip volume") << "part.z01" << "type:application/zip" << false
+                                      << QStringList() << "";
     QTest::newRow("link to a file") << "to_file" << "file_link.xpm" << false << QStringList()
                                     << "";
     QTest::newRow("link to a folder") << "to_sub" << "folder_link.xpm" << true
@@ -155,6 +168,8 @@ void tst_local_files_rows::rows_show_what_entries_are()
     QVERIFY(row);
     QVERIFY(!icon_image(icon).isNull());
     QCOMPARE(shown_icon(*row), icon_image(icon));
+    if (icon.startsWith("type:application/x-"))
+        QVERIFY(is_container_type(icon.mid(5)));
     QCOMPARE(row->is_expandable(), expandable);
     const QVariant normal_colour = row->data(name_column, Qt::ForegroundRole);
     if (!expandable)

@@ -18,7 +18,7 @@
 bool widget_impl::findable(lvi& row) const
 {
     return row.is_expandable() || row.entered()
-        || is_container_type(mime_type_name(row.item_name()));
+        || is_container_file(row.item_name());
 }
 
 void widget_impl::find_in_row(lvi& row)

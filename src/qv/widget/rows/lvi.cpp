@@ -390,7 +390,7 @@ const QString& lvi::read_failure() const
 
 QString lvi::icon_type() const
 {
-    return shows_type(mark_) ? mime_type_name(item_name()) : QString();
+    return shows_type(mark_) ? icon_type_name(item_name()) : QString();
 }
 
 // The type's picture is looked up by name only when the row is painted: a folder of 100,000

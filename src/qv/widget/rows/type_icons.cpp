@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QMimeDatabase>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <array>
 #include <map>
@@ -29,9 +30,30 @@ constexpr std::array container_types{
     "application/x-xar",        "application/x-lha",
     "application/x-lzh-compressed", "application/x-cd-image",
     "application/x-raw-disk-image", "application/x-qemu-disk",
-    "application/x-vhd-disk",   "application/x-vmdk-disk",
+    "application/x-vhd-disk",   "application/x-vhdx-disk",
+    "application/x-vmdk-disk",
     "application/x-virtualbox-vdi",
 };
+
+// Names of images and volumes that the MIME database does not know, by the last suffix: EWF
+// segments (E01, Ex01, L01, s01 and on), split raw images (000, 001 and on), raw and encrypted
+// volumes; split zip (z01) and rar (r00) volumes.
+const QRegularExpression& image_suffix()
+{
+    static const QRegularExpression suffix(
+        QStringLiteral("^(e\\d\\d|ex\\d\\d|l\\d\\d|lx\\d\\d|s\\d\\d|\\d{3}|dd|raw|luks)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return suffix;
+}
+
+const QRegularExpression& volume_suffix(const char* letter)
+{
+    static const QRegularExpression zip(QStringLiteral("^z\\d\\d$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression rar(QStringLiteral("^r\\d\\d$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return *letter == 'z' ? zip : rar;
+}
 
 const QMimeDatabase& mime_database()
 {
@@ -114,6 +136,25 @@ std::shared_ptr<QPixmap> make_type_icon(const QMimeType& type, bool encrypted)
 QString mime_type_name(const QString& file_name)
 {
     return mime_database().mimeTypeForFile(file_name, QMimeDatabase::MatchExtension).name();
+}
+
+QString icon_type_name(const QString& file_name)
+{
+    const QString suffix = file_name.mid(file_name.lastIndexOf(QLatin1Char('.')) + 1);
+    if (file_name.contains(QLatin1Char('.'))) {
+        if (image_suffix().match(suffix).hasMatch())
+            return QStringLiteral("application/x-raw-disk-image");
+        if (volume_suffix("z").match(suffix).hasMatch())
+            return QStringLiteral("application/zip");
+        if (volume_suffix("r").match(suffix).hasMatch())
+            return QStringLiteral("application/vnd.rar");
+    }
+    return mime_type_name(file_name);
+}
+
+bool is_container_file(const QString& file_name)
+{
+    return is_container_type(icon_type_name(file_name));
 }
 
 bool is_container_type(const QString& mime_type)
