@@ -92,14 +92,8 @@ listing_result list_single_stream(archive_session& session, archive* reader)
     return listing_result::listed;
 }
 
-// A compressed file whose data begins with zero blocks (a disk image, say) passes for an empty tar:
-// it is the file, not an empty folder.
-bool is_empty_tar_behind_a_filter(archive* reader)
-{
-    return (archive_format(reader) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_TAR &&
-           archive_filter_count(reader) > 1;
-}
-
+// A compressed file whose data begins with zero blocks (a disk image, say) passes for an empty
+// tar: it is the file, not an empty folder.
 listing_result list_as_single_stream(archive_session& session)
 {
     session.read_as_single_stream();
@@ -110,10 +104,28 @@ listing_result list_as_single_stream(archive_session& session)
     return list_single_stream(session, reader->get());
 }
 
-void warn_undecryptable(archive_session& session, qv::callbacks* cb, const char* format)
+// What a bidder took for an archive but holds nothing worth showing: uncompressed zero blocks
+// (a zeroed or a wiped image, most often), which tar's bidder takes for an empty tar, and a text
+// of lone words, which mtree's takes for a description of paths (one names each entry's type).
+bool holds_no_archive(archive* reader, int status)
+{
+    const int format = archive_format(reader) & ARCHIVE_FORMAT_BASE_MASK;
+    if (status == ARCHIVE_EOF)
+        return format == ARCHIVE_FORMAT_TAR;
+    return format == ARCHIVE_FORMAT_MTREE && status == ARCHIVE_WARN;
+}
+
+// What cannot be read of an archive whose format's encryption libarchive does not decrypt.
+enum class undecryptable { entries, names_too };
+
+void warn_undecryptable(archive_session& session, qv::callbacks* cb, const char* format,
+                        undecryptable what)
 {
     const std::string text = session.name() + " is an encrypted " + format +
-        " archive. This format cannot be decrypted here: its encrypted entries cannot be read.";
+        " archive. This format cannot be decrypted here: " +
+        (what == undecryptable::names_too
+             ? "its names are encrypted too, so it cannot be opened."
+             : "its encrypted entries cannot be read.");
     session.trace(text);
     if (cb)
         cb->ask_ok_cancel(text.c_str());
@@ -171,12 +183,16 @@ listing_result list_entries(archive_session& session, qv::callbacks* cb)
     archive* a = reader->get();
     archive_entry* entry = nullptr;
     int status = archive_read_next_header(a, &entry);
+    // Behind a filter it is the compressed file itself; without one, not ours.
+    if (holds_no_archive(a, status))
+        return archive_filter_count(a) > 1 ? list_as_single_stream(session) : listing_result::declined;
     if (status == ARCHIVE_EOF)
-        return is_empty_tar_behind_a_filter(a) ? list_as_single_stream(session) : listing_result::listed;
+        return listing_result::listed;
     if (status < ARCHIVE_WARN) {
+        // Declined rather than shown as an empty folder, which would read as an empty archive.
         if (archive_read_has_encrypted_entries(a) > 0) {
-            warn_undecryptable(session, cb, archive_format_name(a));
-            return listing_result::listed;
+            warn_undecryptable(session, cb, archive_format_name(a), undecryptable::names_too);
+            return listing_result::declined;
         }
         session.trace("cannot list " + session.name() + ": " + reader->error());
         return listing_result::declined;
@@ -186,6 +202,6 @@ listing_result list_entries(archive_session& session, qv::callbacks* cb)
     const bool undecryptable = list_headers(session, *reader, entry);
     trace_missing_link_targets(session, session.tree().complete());
     if (undecryptable)
-        warn_undecryptable(session, cb, archive_format_name(a));
+        warn_undecryptable(session, cb, archive_format_name(a), undecryptable::entries);
     return listing_result::listed;
 }

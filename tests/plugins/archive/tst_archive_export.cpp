@@ -184,6 +184,38 @@ void tst_archive_export::exports_what_the_tools_extract_data()
                                          << "gzip -dc %1 >disk.img" << false;
     QTest::newRow("zst") << "small.txt.zst" << "zstd -q -c tree/sub/small.txt >small.txt.zst"
                          << "zstd -q -dc %1 >small.txt" << false;
+
+    // What libarchive's own bidders recognise beyond the leading bytes of the common kinds. (Its
+    // WARC reader extracts a record of many MiB to a file only in part: the WARC holds small ones.)
+    const QString inner_zip = "zip -qry inner.zip tree && ";
+    QTest::newRow("zip after a shell script") << "after.zip"
+        << inner_zip + "{ printf '#!/bin/sh\\nexit 0\\n'; cat inner.zip; } >after.zip" << bsdtar_x << true;
+    QTest::newRow("self-extracting zip") << "zip.exe"
+        << inner_zip + "{ printf MZ; head -c 40000 /dev/zero; cat inner.zip; } >zip.exe" << bsdtar_x << true;
+    // 7-Zip's bidder looks for the archive from 156 KiB on, past the stub of its self-extractors.
+    QTest::newRow("self-extracting 7z") << "7z.exe"
+        << sz + " a -bd -bso0 -mx=1 inner.7z tree && { printf MZ; head -c 159742 /dev/zero; cat inner.7z; } >7z.exe"
+        << bsdtar_x << true;
+    QTest::newRow("tar without ustar") << "v7.tar" << "tar --format=v7 -cf v7.tar tree" << bsdtar_x << true;
+    QTest::newRow("tar in an lz4 legacy frame") << "a.tar.lz4" << "tar -cf - tree | lz4 -l -q >a.tar.lz4"
+                                                << bsdtar_x << true;
+    QTest::newRow("tar.zst after a skippable frame") << "skip.tar.zst"
+        << "{ printf 'P*M\\030\\004\\000\\000\\000abcd'; tar -cf - tree | zstd -q; } >skip.tar.zst" << bsdtar_x << true;
+    QTest::newRow("tar in lzma-alone with other literal bits") << "a.tar.lzma"
+        << "tar -cf - tree | xz --format=lzma --lzma1=preset=1,lc=0,lp=2,pb=0 >a.tar.lzma" << bsdtar_x << true;
+    QTest::newRow("rpm") << "t.rpm"
+        << "mkdir -p rpm/SPECS && printf '%s\\n' 'Name: t' 'Version: 1' 'Release: 1' 'Summary: t' 'License: MIT'"
+           " 'BuildArch: noarch' '%description' 't' '%install' \"mkdir -p %{buildroot}/opt && cp -a $PWD/tree/sub %{buildroot}/opt/\""
+           " '%files' /opt/sub >rpm/SPECS/t.spec && rpmbuild -bb --quiet --define \"_topdir $PWD/rpm\" rpm/SPECS/t.spec"
+           " >/dev/null 2>&1 && cp rpm/RPMS/noarch/t-1-1.noarch.rpm t.rpm"
+        << bsdtar_x << true;
+    const QString warc_record =
+        "record() { printf 'WARC/1.0\\r\\nWARC-Type: resource\\r\\nWARC-Target-URI: http://example.org/%s\\r\\n"
+        "WARC-Date: 2021-03-04T05:06:07Z\\r\\nContent-Length: %s\\r\\n\\r\\n' \"$1\" \"$(stat -c %s \"$1\")\"; "
+        "cat \"$1\"; printf '\\r\\n\\r\\n'; } && ";
+    QTest::newRow("warc") << "a.warc"
+        << warc_record + "{ record tree/sub/small.txt; record tree/empty.txt; } >a.warc"
+        << bsdtar_x << true;
 }
 
 // Every entry is exported with the bytes and the time that the format's own tool extracts;
@@ -304,20 +336,30 @@ void tst_archive_export::cancelled_password_is_asked_for_again()
 void tst_archive_export::encrypted_7z_says_it_cannot_be_read_data()
 {
     QTest::addColumn<QString>("headers");
-    QTest::newRow("names encrypted too") << "-mhe=on";
-    QTest::newRow("data only") << "-mhe=off";
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("names encrypted too") << "-mhe=on" << QStringList() << "cannot be opened";
+    QTest::newRow("data only") << "-mhe=off" << QStringList{"secret.txt"}
+                               << "encrypted entries cannot be read";
 }
 
-// The libarchive that Debian ships cannot decrypt 7-Zip: the user reads that in a warning.
+// The libarchive that Debian ships cannot decrypt 7-Zip: the user reads that in a warning, and
+// an archive whose names are encrypted too is not shown as an empty folder.
 void tst_archive_export::encrypted_7z_says_it_cannot_be_read()
 {
     QFETCH(QString, headers);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, why);
     QTemporaryDir folder;
     put_file(folder.filePath("secret.txt"), "the secret\n", 1600000000);
     QCOMPARE(run_in(folder.path(), seven_zip() + " a -bd -bso0 -pword " + headers + " locked.7z secret.txt"),
              QString());
-    enter(folder.filePath("locked.7z"));
-    QVERIFY2(warnings_.value(0).contains("cannot be decrypted"), qPrintable(warnings_.join('\n')));
+    QStringList shown;
+    for (lvi* row : enter(folder.filePath("locked.7z")))
+        shown << row->text(0);
+    QCOMPARE(shown, rows);
+    QVERIFY2(warnings_.value(0).contains("cannot be decrypted here") && warnings_.value(0).contains(why),
+             qPrintable(warnings_.join('\n')));
 }
 
 // Names that would leave the export folder show as rows; the export leaves them out, says so, and
