@@ -2,6 +2,7 @@
 
 #include "entry_metadata.h"
 #include "entry_name.h"
+#include "sevenzip_reader.h"
 #include "utf8_names_scope.h"
 
 #include <archive_entry.h>
@@ -137,6 +138,29 @@ bool decryptable(archive* reader)
     return (archive_format(reader) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP;
 }
 
+bool is_7zip(archive* reader)
+{
+    return (archive_format(reader) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_7ZIP;
+}
+
+// 7-Zip's encryption is read through the 7-Zip program; where that cannot be, the user reads why,
+// and the archive is declined rather than shown as an empty or an unreadable folder.
+listing_result list_through_program(archive_session& session, qv::callbacks* cb, bool names_encrypted)
+{
+    std::string why;
+    std::unique_ptr<sevenzip_reader> reader = sevenzip_reader::list(session, names_encrypted, why);
+    if (reader) {
+        session.read_through(std::move(reader));
+        return listing_result::listed;
+    }
+    const std::string text = session.name() + " is an encrypted 7-Zip archive, which is read "
+        "through the 7-Zip program, and it cannot be read: " + why + ".";
+    session.trace(text);
+    if (cb)
+        cb->ask_ok_cancel(text.c_str());
+    return listing_result::declined;
+}
+
 // Adds entry and every header after it to the tree, up to the end, damage or the tree's most
 // nodes. True when an entry is encrypted in a format that cannot be decrypted here.
 bool list_headers(archive_session& session, archive_reader& reader, archive_entry* entry)
@@ -191,6 +215,8 @@ listing_result list_entries(archive_session& session, qv::callbacks* cb)
     if (status < ARCHIVE_WARN) {
         // Declined rather than shown as an empty folder, which would read as an empty archive.
         if (archive_read_has_encrypted_entries(a) > 0) {
+            if (is_7zip(a))
+                return list_through_program(session, cb, true);
             warn_undecryptable(session, cb, archive_format_name(a), undecryptable::names_too);
             return listing_result::declined;
         }
@@ -200,6 +226,8 @@ listing_result list_entries(archive_session& session, qv::callbacks* cb)
     if (archive_format(a) == ARCHIVE_FORMAT_RAW)
         return list_single_stream(session, a);
     const bool undecryptable = list_headers(session, *reader, entry);
+    if (undecryptable && is_7zip(a))
+        return list_through_program(session, cb, false);
     trace_missing_link_targets(session, session.tree().complete());
     if (undecryptable)
         warn_undecryptable(session, cb, archive_format_name(a), undecryptable::entries);

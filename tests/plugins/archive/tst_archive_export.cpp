@@ -58,8 +58,9 @@ private slots:
     void nested_three_deep();
     void encrypted_zip_asks_again_after_a_wrong_password();
     void cancelled_password_is_asked_for_again();
-    void encrypted_7z_says_it_cannot_be_read_data();
-    void encrypted_7z_says_it_cannot_be_read();
+    void encrypted_7z_is_read_through_the_7zip_program_data();
+    void encrypted_7z_is_read_through_the_7zip_program();
+    void a_damaged_encrypted_7z_fails_its_read();
     void hostile_names_show_and_stay_inside();
     void a_file_beside_a_folder_of_its_name_is_exported_too();
     void damaged_archives_data();
@@ -333,33 +334,63 @@ void tst_archive_export::cancelled_password_is_asked_for_again()
     QVERIFY(QFile::exists(again + "/secret.txt"));
 }
 
-void tst_archive_export::encrypted_7z_says_it_cannot_be_read_data()
+void tst_archive_export::encrypted_7z_is_read_through_the_7zip_program_data()
 {
     QTest::addColumn<QString>("headers");
-    QTest::addColumn<QStringList>("rows");
-    QTest::addColumn<QString>("why");
-    QTest::newRow("names encrypted too") << "-mhe=on" << QStringList() << "cannot be opened";
-    QTest::newRow("data only") << "-mhe=off" << QStringList{"secret.txt"}
-                               << "encrypted entries cannot be read";
+    QTest::newRow("names encrypted too") << "-mhe=on";
+    QTest::newRow("data only") << "-mhe=off";
 }
 
-// The libarchive that Debian ships cannot decrypt 7-Zip: the user reads that in a warning, and
-// an archive whose names are encrypted too is not shown as an empty folder.
-void tst_archive_export::encrypted_7z_says_it_cannot_be_read()
+// libarchive cannot decrypt 7-Zip: the 7-Zip program reads it, with the password that the user
+// gives (asked again after a wrong one, where the names are encrypted already to list them), and
+// the export has the bytes and times that its own extraction writes.
+void tst_archive_export::encrypted_7z_is_read_through_the_7zip_program()
 {
     QFETCH(QString, headers);
-    QFETCH(QStringList, rows);
-    QFETCH(QString, why);
     QTemporaryDir folder;
-    put_file(folder.filePath("secret.txt"), "the secret\n", 1600000000);
-    QCOMPARE(run_in(folder.path(), seven_zip() + " a -bd -bso0 -pword " + headers + " locked.7z secret.txt"),
+    put_file(folder.filePath("in/secret.txt"), "the secret\n", 1600000000);
+    put_file(folder.filePath("in/sub/random.bin"), random_bytes(300000), 1600000100);
+    const QString sz = seven_zip();
+    QCOMPARE(run_in(folder.path(), "cd in && " + sz + " a -bd -bso0 -pRight-one " + headers + " ../locked.7z secret.txt sub"),
              QString());
-    QStringList shown;
-    for (lvi* row : enter(folder.filePath("locked.7z")))
-        shown << row->text(0);
-    QCOMPARE(shown, rows);
-    QVERIFY2(warnings_.value(0).contains("cannot be decrypted here") && warnings_.value(0).contains(why),
-             qPrintable(warnings_.join('\n')));
+    QCOMPARE(run_in(folder.path(), "mkdir x && cd x && echo Right-one | " + sz + " x -bd -bso0 ../locked.7z"), QString());
+
+    modal_answerer answerer;
+    answerer.type_in_input_dialog("wrong-one");
+    answerer.type_in_input_dialog("Right-one");
+    const QList<lvi*> rows = enter(folder.filePath("locked.7z"));
+    QCOMPARE(rows.size(), 2);
+    const QString exported = export_rows(rows);
+    QVERIFY(answerer.finished());
+    QCOMPARE(answerer.seen.size(), 2);
+    QVERIFY2(answerer.seen.last().contains("Wrong password"), qPrintable(answerer.seen.last()));
+    QCOMPARE(listing(exported, true), listing(folder.filePath("x"), true));
+    QCOMPARE(differing_files(exported, folder.filePath("x")), QStringList());
+    QVERIFY(!sink_->text().contains("Right-one"));
+    QVERIFY2(sink_->text().contains("the password is wrong"), qPrintable(sink_->text().right(2000)));
+
+    // Once more, from the same entered archive: no question.
+    const QString again = export_rows(rows);
+    QCOMPARE(answerer.seen.size(), 2);
+    QCOMPARE(differing_files(again, folder.filePath("x")), QStringList());
+}
+
+// Data whose CRC does not match fails its read: the program's output is never taken on trust.
+void tst_archive_export::a_damaged_encrypted_7z_fails_its_read()
+{
+    QTemporaryDir folder;
+    put_file(folder.filePath("secret.txt"), QByteArray("the secret\n").repeated(1000), 1600000000);
+    QCOMPARE(run_in(folder.path(), seven_zip() + " a -bd -bso0 -m0=Copy -pword locked.7z secret.txt"), QString());
+    // The stored data's bytes, encrypted: one flipped in the middle of the file's data.
+    QCOMPARE(run_in(folder.path(), "printf '\\377' | dd of=locked.7z bs=1 seek=5000 conv=notrunc status=none"),
+             QString());
+    modal_answerer answerer;
+    answerer.type_in_input_dialog("word");
+    const QList<lvi*> rows = enter(folder.filePath("locked.7z"));
+    QCOMPARE(rows.size(), 1);
+    const QString exported = export_rows(rows);
+    QVERIFY(!QFile::exists(exported + "/secret.txt"));
+    QVERIFY2(!warnings_.isEmpty(), qPrintable(sink_->text().right(2000)));
 }
 
 // Names that would leave the export folder show as rows; the export leaves them out, says so, and
