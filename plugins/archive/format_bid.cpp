@@ -18,7 +18,9 @@ bool libarchive_bids(const std::shared_ptr<qv::rwb>& block, unsigned long long s
     archive_reader archive(block, size, no_passwords, reader_formats::archives, bid_piece);
     if (archive.open())
         return true;
-    // libarchive's raw format takes any data at all: only behind a filter is it a compressed file.
+    // libarchive's raw format takes any data at all: only behind a filter is it a compressed
+    // file. Raw data always opens, so a failure is a filter's that took the data and found it
+    // damaged: the listing then says why.
     archive_reader stream(block, size, no_passwords, reader_formats::single_stream, bid_piece);
-    return stream.open() && archive_filter_count(stream.get()) > 1;
+    return !stream.open() || archive_filter_count(stream.get()) > 1;
 }
