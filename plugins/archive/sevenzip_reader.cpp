@@ -118,7 +118,8 @@ bool sevenzip_reader::run_listing(const char* password, std::string& why)
     }
     if (!full && listing.finish())
         add(listing.next());
-    const bool succeeded = run.succeeded();
+    // A listing cut short leaves the program writing: it is stopped as the run goes.
+    const bool succeeded = full || run.succeeded();
     wrong_password_ = says_wrong_password(run.errors());
     if (!full && (got < 0 || !succeeded)) {
         why = wrong_password_ ? "the password is wrong" : "the 7-Zip program failed: " + last_error(run.errors());
@@ -235,9 +236,10 @@ bool sevenzip_reader::fail(const entry_data& entry, const std::string& what)
     if (why.empty() && run_) {
         run_->succeeded();
         wrong_password_ = says_wrong_password(run_->errors());
-        why = wrong_password_ ? "the password is wrong" : "the 7-Zip program failed: " + last_error(run_->errors());
-        if (last_error(run_->errors()).empty() && !wrong_password_)
-            why = "the data ends before the entry's size";
+        const std::string said = last_error(run_->errors());
+        why = wrong_password_ ? "the password is wrong"
+            : said.empty()    ? "the data ends before the entry's size"
+                              : "the 7-Zip program failed: " + said;
     }
     run_.reset();
     session_.trace("cannot read " + entry.name + " in " + session_.name() + ": " + why);
