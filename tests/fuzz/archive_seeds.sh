@@ -24,6 +24,9 @@ zip -qry "$out/plain.zip" tree
 zip -qry -P secret "$out/crypt.zip" tree
 sevenzip=$(command -v 7zz || command -v 7z)
 "$sevenzip" a -bd -bso0 "$out/solid.7z" tree
+# Encrypted 7z, read through the 7-Zip program with the target's password.
+"$sevenzip" a -bd -bso0 -psecret "$out/crypt.7z" tree
+"$sevenzip" a -bd -bso0 -psecret -mhe=on "$out/crypt-names.7z" tree
 bsdtar -cf "$out/plain.tar" tree
 for filter in gzip bzip2 xz zstd lz4 lzip compress; do
   bsdtar --"$filter" -cf "$out/tar.$filter" tree 2>/dev/null || true
