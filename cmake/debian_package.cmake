@@ -28,6 +28,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS usr/${QV_INSTALL_APP_DIR})
 # Qt's German texts for the standard dialogs, used when they are there; the MIME database and an
 # icon theme, by which files show the icon of their type (without them, the application's own).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, shared-mime-info, adwaita-icon-theme")
+# 7-Zip's program, through which encrypted 7z archives are read.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "qt6-translations-l10n, shared-mime-info, adwaita-icon-theme, 7zip")
 
 include(CPack)

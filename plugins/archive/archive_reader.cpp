@@ -2,26 +2,16 @@
 
 namespace {
 
-// The formats and filters named one by one rather than "all": mtree would read files of the
-// local machine that a description names, and the filters that run an external program would
-// start processes for bytes that anyone could have written.
+// Every format libarchive reads bids. mtree keeps its default of not looking at the files of
+// the local machine that a description names (its "checkfs" option stays off), so its entries
+// have no data here.
 void support_formats(archive* reader)
 {
-    archive_read_support_format_7zip(reader);
-    archive_read_support_format_ar(reader);
-    archive_read_support_format_cab(reader);
-    archive_read_support_format_cpio(reader);
-    archive_read_support_format_iso9660(reader);
-    archive_read_support_format_lha(reader);
-    archive_read_support_format_rar(reader);
-    archive_read_support_format_rar5(reader);
-    archive_read_support_format_tar(reader);
-    archive_read_support_format_xar(reader);
-    archive_read_support_format_zip(reader);
-    // A single compressed file: taken only behind a filter (see open_archive).
-    archive_read_support_format_raw(reader);
+    archive_read_support_format_all(reader);
 }
 
+// The filters named one by one rather than "all": lrzip, lzop and grzip would start an external
+// program for bytes that anyone could have written.
 void support_filters(archive* reader)
 {
     archive_read_support_filter_bzip2(reader);
@@ -32,19 +22,22 @@ void support_filters(archive* reader)
     archive_read_support_filter_lzma(reader);
     archive_read_support_filter_xz(reader);
     archive_read_support_filter_zstd(reader);
+    archive_read_support_filter_rpm(reader);
 }
 
 } // namespace
 
 archive_reader::archive_reader(std::shared_ptr<qv::rwb> block, unsigned long long size,
-                               password_keeper& passwords, reader_formats formats)
-    : stream_(std::move(block), size), reader_(archive_read_new())
+                               password_keeper& passwords, reader_formats formats,
+                               unsigned int piece)
+    : stream_(std::move(block), size, piece), reader_(archive_read_new())
 {
     if (!reader_)
         return;
-    if (formats == reader_formats::any)
+    if (formats != reader_formats::single_stream)
         support_formats(reader_);
-    else
+    // A single compressed file: taken only behind a filter (see entry_listing).
+    if (formats != reader_formats::archives)
         archive_read_support_format_raw(reader_);
     support_filters(reader_);
     passwords.attach(reader_);

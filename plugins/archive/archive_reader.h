@@ -10,16 +10,18 @@
 #include <memory>
 #include <string>
 
-// What a reader takes the block for: any archive or compressed file that the plug-in reads, or
-// only a compressed file (whose data, beginning with zero blocks, would pass for an empty tar).
-enum class reader_formats { any, single_stream };
+// What a reader takes the block for: any archive or compressed file that the plug-in reads, only
+// an archive (the bid that decides whether the plug-in reads the block at all), or only a
+// compressed file (whose data, beginning with zero blocks, would pass for an empty tar).
+enum class reader_formats { any, archives, single_stream };
 
 class archive_reader {
 public:
     // Reads size bytes of block; passwords (which must outlive the reader) answers libarchive's
-    // password requests. Call open() before anything else.
+    // password requests; piece bounds each read of the block. Call open() before anything else.
     archive_reader(std::shared_ptr<qv::rwb> block, unsigned long long size,
-                   password_keeper& passwords, reader_formats formats);
+                   password_keeper& passwords, reader_formats formats,
+                   unsigned int piece = block_stream::default_piece);
     ~archive_reader();
     archive_reader(const archive_reader&) = delete;
     archive_reader& operator=(const archive_reader&) = delete;

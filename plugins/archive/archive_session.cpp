@@ -2,6 +2,7 @@
 
 #include "listing_trial.h"
 #include "loop_prone.h"
+#include "sevenzip_reader.h"
 #include "utf8_names_scope.h"
 
 #include <archive_entry.h>
@@ -19,6 +20,7 @@ archive_session::archive_session(qv::open_info* info, std::shared_ptr<qv::rwb> b
 // The readers go before the block they read and the open_info that gave it.
 archive_session::~archive_session()
 {
+    program_reader_.reset();
     cursor_.reset();
     block_.reset();
 }
@@ -39,9 +41,17 @@ std::string archive_session::try_listing_apart()
     return listing_trial(block_, size_, formats_, name_, bounds_for(size_));
 }
 
+void archive_session::read_through(std::unique_ptr<sevenzip_reader> reader)
+{
+    drop_cursor();
+    program_reader_ = std::move(reader);
+}
+
 bool archive_session::read(const entry_data& entry, unsigned long long offset, void* buffer,
                            unsigned int count)
 {
+    if (program_reader_)
+        return program_reader_->read(entry, offset, buffer, count);
     const utf8_names_scope utf8_names;  // the headers passed over convert their names too
     if (!move_to(entry, offset))
         return false;

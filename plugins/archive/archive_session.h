@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+class sevenzip_reader;
+
 // One file entry whose data the session reads.
 struct entry_data {
     long ordinal;             // its place in the archive, from 0
@@ -43,7 +45,13 @@ public:
     // there and passes the format's checks.
     bool read(const entry_data& entry, unsigned long long offset, void* buffer, unsigned int count);
 
+    // From now on the entries' data is read through reader (the 7-Zip program), which the
+    // session owns.
+    void read_through(std::unique_ptr<sevenzip_reader> reader);
+
     entry_tree& tree() { return tree_; }
+    const std::shared_ptr<qv::rwb>& block() const { return block_; }
+    unsigned long long size() const { return size_; }
     password_keeper& passwords() { return passwords_; }
     const std::string& name() const { return name_; }
     void trace(const std::string& text) const;
@@ -64,6 +72,7 @@ private:
     entry_tree tree_;
     reader_formats formats_ = reader_formats::any;
     std::unique_ptr<archive_reader> cursor_;
+    std::unique_ptr<sevenzip_reader> program_reader_;
     long at_ = -1;                      // the entry the cursor's data belongs to
     unsigned long long position_ = 0;   // the cursor's offset in that entry's data
 };

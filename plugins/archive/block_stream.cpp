@@ -4,16 +4,10 @@
 #include <cerrno>
 #include <string>
 
-namespace {
-
-// Large enough that a deflated member streams at the speed of the block's own reads.
-constexpr unsigned int chunk = 1u << 20;
-
-} // namespace
-
-block_stream::block_stream(std::shared_ptr<qv::rwb> block, unsigned long long size)
+block_stream::block_stream(std::shared_ptr<qv::rwb> block, unsigned long long size,
+                           unsigned int piece)
     : block_(std::move(block)), size_(size),
-      buffer_(static_cast<std::size_t>(std::min<unsigned long long>(chunk, size)))
+      buffer_(static_cast<std::size_t>(std::min<unsigned long long>(piece, size)))
 {
 }
 

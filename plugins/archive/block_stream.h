@@ -14,8 +14,12 @@ enum class read_phase { begins, ends };
 
 class block_stream {
 public:
-    // Reads size bytes of block, which the stream shares.
-    block_stream(std::shared_ptr<qv::rwb> block, unsigned long long size);
+    // Large enough that a deflated member streams at the speed of the block's own reads.
+    static constexpr unsigned int default_piece = 1u << 20;
+
+    // Reads size bytes of block, which the stream shares, at most piece bytes at a time.
+    block_stream(std::shared_ptr<qv::rwb> block, unsigned long long size,
+                 unsigned int piece = default_piece);
 
     // Sets the stream's callbacks on reader, which must not outlive the stream; the caller then
     // opens it with archive_read_open1.

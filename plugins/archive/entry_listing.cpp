@@ -2,6 +2,7 @@
 
 #include "entry_metadata.h"
 #include "entry_name.h"
+#include "sevenzip_reader.h"
 #include "utf8_names_scope.h"
 
 #include <archive_entry.h>
@@ -92,14 +93,8 @@ listing_result list_single_stream(archive_session& session, archive* reader)
     return listing_result::listed;
 }
 
-// A compressed file whose data begins with zero blocks (a disk image, say) passes for an empty tar:
-// it is the file, not an empty folder.
-bool is_empty_tar_behind_a_filter(archive* reader)
-{
-    return (archive_format(reader) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_TAR &&
-           archive_filter_count(reader) > 1;
-}
-
+// A compressed file whose data begins with zero blocks (a disk image, say) passes for an empty
+// tar: it is the file, not an empty folder.
 listing_result list_as_single_stream(archive_session& session)
 {
     session.read_as_single_stream();
@@ -110,10 +105,28 @@ listing_result list_as_single_stream(archive_session& session)
     return list_single_stream(session, reader->get());
 }
 
-void warn_undecryptable(archive_session& session, qv::callbacks* cb, const char* format)
+// What a bidder took for an archive but holds nothing worth showing: uncompressed zero blocks
+// (a zeroed or a wiped image, most often), which tar's bidder takes for an empty tar, and a text
+// of lone words, which mtree's takes for a description of paths (one names each entry's type).
+bool holds_no_archive(archive* reader, int status)
+{
+    const int format = archive_format(reader) & ARCHIVE_FORMAT_BASE_MASK;
+    if (status == ARCHIVE_EOF)
+        return format == ARCHIVE_FORMAT_TAR;
+    return format == ARCHIVE_FORMAT_MTREE && status == ARCHIVE_WARN;
+}
+
+// What cannot be read of an archive whose format's encryption libarchive does not decrypt.
+enum class undecryptable { entries, names_too };
+
+void warn_undecryptable(archive_session& session, qv::callbacks* cb, const char* format,
+                        undecryptable what)
 {
     const std::string text = session.name() + " is an encrypted " + format +
-        " archive. This format cannot be decrypted here: its encrypted entries cannot be read.";
+        " archive. This format cannot be decrypted here: " +
+        (what == undecryptable::names_too
+             ? "its names are encrypted too, so it cannot be opened."
+             : "its encrypted entries cannot be read.");
     session.trace(text);
     if (cb)
         cb->ask_ok_cancel(text.c_str());
@@ -123,6 +136,29 @@ void warn_undecryptable(archive_session& session, qv::callbacks* cb, const char*
 bool decryptable(archive* reader)
 {
     return (archive_format(reader) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP;
+}
+
+bool is_7zip(archive* reader)
+{
+    return (archive_format(reader) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_7ZIP;
+}
+
+// 7-Zip's encryption is read through the 7-Zip program; where that cannot be, the user reads why,
+// and the archive is declined rather than shown as an empty or an unreadable folder.
+listing_result list_through_program(archive_session& session, qv::callbacks* cb, bool names_encrypted)
+{
+    std::string why;
+    std::unique_ptr<sevenzip_reader> reader = sevenzip_reader::list(session, names_encrypted, why);
+    if (reader) {
+        session.read_through(std::move(reader));
+        return listing_result::listed;
+    }
+    const std::string text = session.name() + " is an encrypted 7-Zip archive, which is read "
+        "through the 7-Zip program, and it cannot be read: " + why + ".";
+    session.trace(text);
+    if (cb)
+        cb->ask_ok_cancel(text.c_str());
+    return listing_result::declined;
 }
 
 // Adds entry and every header after it to the tree, up to the end, damage or the tree's most
@@ -171,12 +207,18 @@ listing_result list_entries(archive_session& session, qv::callbacks* cb)
     archive* a = reader->get();
     archive_entry* entry = nullptr;
     int status = archive_read_next_header(a, &entry);
+    // Behind a filter it is the compressed file itself; without one, not ours.
+    if (holds_no_archive(a, status))
+        return archive_filter_count(a) > 1 ? list_as_single_stream(session) : listing_result::declined;
     if (status == ARCHIVE_EOF)
-        return is_empty_tar_behind_a_filter(a) ? list_as_single_stream(session) : listing_result::listed;
+        return listing_result::listed;
     if (status < ARCHIVE_WARN) {
+        // Declined rather than shown as an empty folder, which would read as an empty archive.
         if (archive_read_has_encrypted_entries(a) > 0) {
-            warn_undecryptable(session, cb, archive_format_name(a));
-            return listing_result::listed;
+            if (is_7zip(a))
+                return list_through_program(session, cb, true);
+            warn_undecryptable(session, cb, archive_format_name(a), undecryptable::names_too);
+            return listing_result::declined;
         }
         session.trace("cannot list " + session.name() + ": " + reader->error());
         return listing_result::declined;
@@ -184,8 +226,10 @@ listing_result list_entries(archive_session& session, qv::callbacks* cb)
     if (archive_format(a) == ARCHIVE_FORMAT_RAW)
         return list_single_stream(session, a);
     const bool undecryptable = list_headers(session, *reader, entry);
+    if (undecryptable && is_7zip(a))
+        return list_through_program(session, cb, false);
     trace_missing_link_targets(session, session.tree().complete());
     if (undecryptable)
-        warn_undecryptable(session, cb, archive_format_name(a));
+        warn_undecryptable(session, cb, archive_format_name(a), undecryptable::entries);
     return listing_result::listed;
 }

@@ -3,6 +3,7 @@
 #include "archive_session.h"
 #include "entry_item.h"
 #include "entry_listing.h"
+#include "format_bid.h"
 #include "joined_block.h"
 #include "signature.h"
 #include "volume_set.h"
@@ -26,11 +27,14 @@ std::shared_ptr<qv::rwb> first_block(qv::open_info& info)
     return std::shared_ptr<qv::rwb>(block, [](qv::rwb* b) { b->destroy(); });
 }
 
-bool begins_like_archive(qv::rwb& block, unsigned long long size)
+// A disk image goes on to the disk plug-in, zero blocks to whichever plug-in wants them;
+// anything else is libarchive's to bid on.
+bool libarchive_reads(const std::shared_ptr<qv::rwb>& block, unsigned long long size)
 {
     std::vector<unsigned char> head(std::min<unsigned long long>(size, signature_bytes));
-    return block.read(0, head.data(), static_cast<unsigned int>(head.size())) &&
-           looks_like_archive(head.data(), head.size());
+    return block->read(0, head.data(), static_cast<unsigned int>(head.size())) &&
+           !looks_like_disk_image(head.data(), head.size()) &&
+           !begins_with_tar_end(head.data(), head.size()) && libarchive_bids(block, size);
 }
 
 // Says in words which volume of the set is missing: libarchive reads the volumes it is given as
@@ -75,7 +79,8 @@ qv::enumerator<qv::item>* open_archive(qv::open_info* info, qv::callbacks* cb)
     bool volumes = false;
     block = archive_block(std::move(block), *info, cb, volumes);
     const unsigned long long size = block->size();
-    if (!volumes && !begins_like_archive(*block, size))
+    // A set of volumes is known by its own headers; anything else is libarchive's to bid on.
+    if (!volumes && !libarchive_reads(block, size))
         return nullptr;
     const char* name = block->name();
     // From here the session owns info. Declining destroys it during the call, which the engine

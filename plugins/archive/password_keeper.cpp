@@ -34,10 +34,22 @@ const char* password_keeper::answer(archive* reader, void* self)
     return keeper.ask(reader);
 }
 
+const char* password_keeper::given()
+{
+    return known_ ? password_.data() : ask(nullptr);
+}
+
+void password_keeper::wrong()
+{
+    wipe();
+    wrong_ = true;
+}
+
 const char* password_keeper::ask(archive* reader)
 {
-    const bool again = known_;
+    const bool again = known_ || wrong_;
     wipe();
+    wrong_ = false;
     if (!cb_)
         return nullptr;
     const std::string label = (again ? "Wrong password. Password for " : "Password for ") +

@@ -22,6 +22,11 @@ public:
 
     // Lets reader ask this keeper; a password already given is offered to it first.
     void attach(archive* reader);
+    // For a reader other than libarchive: the password already given, or else the user's answer;
+    // null when they cancel. Valid until the next call of the keeper.
+    const char* given();
+    // The password given was wrong: it is forgotten, and the next question says so.
+    void wrong();
 
 private:
     static const char* answer(archive* reader, void* self);
@@ -32,6 +37,7 @@ private:
     std::string archive_name_;
     std::array<char, 256> password_{};
     bool known_ = false;
+    bool wrong_ = false;
     // libarchive asks again in the same reader only when the last answer did not fit.
     archive* last_asker_ = nullptr;
     // The reader whose prompt was cancelled: libarchive would ask again at once for it.

@@ -29,6 +29,8 @@ public:
     // False with why set on failure, also when the room runs out while the spool fills.
     bool write(unsigned long long offset, const void* buffer, unsigned int count, std::string& why);
     bool read(unsigned long long offset, void* buffer, unsigned int count) const;
+    // The open file, for a child process that reads it.
+    int descriptor() const { return fd_; }
 
 private:
     bool has_room_for(unsigned long long bytes, std::string& why) const;

@@ -392,9 +392,9 @@ void tst_quarvel::print_tree_answers_no_dialog_data()
     QTest::newRow("zip inside an encrypted zip")
         << "echo hello >a.txt && zip -q inner.zip a.txt && zip -q -P secret outer.zip inner.zip"
         << "/outer.zip/inner.zip" << "Encrypted archive: Password for outer.zip:" << "cancelled";
-    QTest::newRow("7-Zip archive that cannot be decrypted")
-        << "echo hello >a.txt && 7zz a -bd -bso0 -psecret crypt.7z a.txt"
-        << "/crypt.7z" << "crypt.7z is an encrypted 7-Zip archive." << "OK";
+    QTest::newRow("zip inside an encrypted 7z")
+        << "echo hello >a.txt && zip -q inner.zip a.txt && 7zz a -bd -bso0 -psecret outer.7z inner.zip"
+        << "/outer.7z/inner.zip" << "Encrypted archive: Password for outer.7z:" << "cancelled";
 }
 
 // Nobody is there to answer a dialog: each question gets its default answer at once, standard

@@ -58,8 +58,9 @@ private slots:
     void nested_three_deep();
     void encrypted_zip_asks_again_after_a_wrong_password();
     void cancelled_password_is_asked_for_again();
-    void encrypted_7z_says_it_cannot_be_read_data();
-    void encrypted_7z_says_it_cannot_be_read();
+    void encrypted_7z_is_read_through_the_7zip_program_data();
+    void encrypted_7z_is_read_through_the_7zip_program();
+    void a_damaged_encrypted_7z_fails_its_read();
     void hostile_names_show_and_stay_inside();
     void a_file_beside_a_folder_of_its_name_is_exported_too();
     void damaged_archives_data();
@@ -184,6 +185,38 @@ void tst_archive_export::exports_what_the_tools_extract_data()
                                          << "gzip -dc %1 >disk.img" << false;
     QTest::newRow("zst") << "small.txt.zst" << "zstd -q -c tree/sub/small.txt >small.txt.zst"
                          << "zstd -q -dc %1 >small.txt" << false;
+
+    // What libarchive's own bidders recognise beyond the leading bytes of the common kinds. (Its
+    // WARC reader extracts a record of many MiB to a file only in part: the WARC holds small ones.)
+    const QString inner_zip = "zip -qry inner.zip tree && ";
+    QTest::newRow("zip after a shell script") << "after.zip"
+        << inner_zip + "{ printf '#!/bin/sh\\nexit 0\\n'; cat inner.zip; } >after.zip" << bsdtar_x << true;
+    QTest::newRow("self-extracting zip") << "zip.exe"
+        << inner_zip + "{ printf MZ; head -c 40000 /dev/zero; cat inner.zip; } >zip.exe" << bsdtar_x << true;
+    // 7-Zip's bidder looks for the archive from 156 KiB on, past the stub of its self-extractors.
+    QTest::newRow("self-extracting 7z") << "7z.exe"
+        << sz + " a -bd -bso0 -mx=1 inner.7z tree && { printf MZ; head -c 159742 /dev/zero; cat inner.7z; } >7z.exe"
+        << bsdtar_x << true;
+    QTest::newRow("tar without ustar") << "v7.tar" << "tar --format=v7 -cf v7.tar tree" << bsdtar_x << true;
+    QTest::newRow("tar in an lz4 legacy frame") << "a.tar.lz4" << "tar -cf - tree | lz4 -l -q >a.tar.lz4"
+                                                << bsdtar_x << true;
+    QTest::newRow("tar.zst after a skippable frame") << "skip.tar.zst"
+        << "{ printf 'P*M\\030\\004\\000\\000\\000abcd'; tar -cf - tree | zstd -q; } >skip.tar.zst" << bsdtar_x << true;
+    QTest::newRow("tar in lzma-alone with other literal bits") << "a.tar.lzma"
+        << "tar -cf - tree | xz --format=lzma --lzma1=preset=1,lc=0,lp=2,pb=0 >a.tar.lzma" << bsdtar_x << true;
+    QTest::newRow("rpm") << "t.rpm"
+        << "mkdir -p rpm/SPECS && printf '%s\\n' 'Name: t' 'Version: 1' 'Release: 1' 'Summary: t' 'License: MIT'"
+           " 'BuildArch: noarch' '%description' 't' '%install' \"mkdir -p %{buildroot}/opt && cp -a $PWD/tree/sub %{buildroot}/opt/\""
+           " '%files' /opt/sub >rpm/SPECS/t.spec && rpmbuild -bb --quiet --define \"_topdir $PWD/rpm\" rpm/SPECS/t.spec"
+           " >/dev/null 2>&1 && cp rpm/RPMS/noarch/t-1-1.noarch.rpm t.rpm"
+        << bsdtar_x << true;
+    const QString warc_record =
+        "record() { printf 'WARC/1.0\\r\\nWARC-Type: resource\\r\\nWARC-Target-URI: http://example.org/%s\\r\\n"
+        "WARC-Date: 2021-03-04T05:06:07Z\\r\\nContent-Length: %s\\r\\n\\r\\n' \"$1\" \"$(stat -c %s \"$1\")\"; "
+        "cat \"$1\"; printf '\\r\\n\\r\\n'; } && ";
+    QTest::newRow("warc") << "a.warc"
+        << warc_record + "{ record tree/sub/small.txt; record tree/empty.txt; } >a.warc"
+        << bsdtar_x << true;
 }
 
 // Every entry is exported with the bytes and the time that the format's own tool extracts;
@@ -301,23 +334,63 @@ void tst_archive_export::cancelled_password_is_asked_for_again()
     QVERIFY(QFile::exists(again + "/secret.txt"));
 }
 
-void tst_archive_export::encrypted_7z_says_it_cannot_be_read_data()
+void tst_archive_export::encrypted_7z_is_read_through_the_7zip_program_data()
 {
     QTest::addColumn<QString>("headers");
     QTest::newRow("names encrypted too") << "-mhe=on";
     QTest::newRow("data only") << "-mhe=off";
 }
 
-// The libarchive that Debian ships cannot decrypt 7-Zip: the user reads that in a warning.
-void tst_archive_export::encrypted_7z_says_it_cannot_be_read()
+// libarchive cannot decrypt 7-Zip: the 7-Zip program reads it, with the password that the user
+// gives (asked again after a wrong one, where the names are encrypted already to list them), and
+// the export has the bytes and times that its own extraction writes.
+void tst_archive_export::encrypted_7z_is_read_through_the_7zip_program()
 {
     QFETCH(QString, headers);
     QTemporaryDir folder;
-    put_file(folder.filePath("secret.txt"), "the secret\n", 1600000000);
-    QCOMPARE(run_in(folder.path(), seven_zip() + " a -bd -bso0 -pword " + headers + " locked.7z secret.txt"),
+    put_file(folder.filePath("in/secret.txt"), "the secret\n", 1600000000);
+    put_file(folder.filePath("in/sub/random.bin"), random_bytes(300000), 1600000100);
+    const QString sz = seven_zip();
+    QCOMPARE(run_in(folder.path(), "cd in && " + sz + " a -bd -bso0 -pRight-one " + headers + " ../locked.7z secret.txt sub"),
              QString());
-    enter(folder.filePath("locked.7z"));
-    QVERIFY2(warnings_.value(0).contains("cannot be decrypted"), qPrintable(warnings_.join('\n')));
+    QCOMPARE(run_in(folder.path(), "mkdir x && cd x && echo Right-one | " + sz + " x -bd -bso0 ../locked.7z"), QString());
+
+    modal_answerer answerer;
+    answerer.type_in_input_dialog("wrong-one");
+    answerer.type_in_input_dialog("Right-one");
+    const QList<lvi*> rows = enter(folder.filePath("locked.7z"));
+    QCOMPARE(rows.size(), 2);
+    const QString exported = export_rows(rows);
+    QVERIFY(answerer.finished());
+    QCOMPARE(answerer.seen.size(), 2);
+    QVERIFY2(answerer.seen.last().contains("Wrong password"), qPrintable(answerer.seen.last()));
+    QCOMPARE(listing(exported, true), listing(folder.filePath("x"), true));
+    QCOMPARE(differing_files(exported, folder.filePath("x")), QStringList());
+    QVERIFY(!sink_->text().contains("Right-one"));
+    QVERIFY2(sink_->text().contains("the password is wrong"), qPrintable(sink_->text().right(2000)));
+
+    // Once more, from the same entered archive: no question.
+    const QString again = export_rows(rows);
+    QCOMPARE(answerer.seen.size(), 2);
+    QCOMPARE(differing_files(again, folder.filePath("x")), QStringList());
+}
+
+// Data whose CRC does not match fails its read: the program's output is never taken on trust.
+void tst_archive_export::a_damaged_encrypted_7z_fails_its_read()
+{
+    QTemporaryDir folder;
+    put_file(folder.filePath("secret.txt"), QByteArray("the secret\n").repeated(1000), 1600000000);
+    QCOMPARE(run_in(folder.path(), seven_zip() + " a -bd -bso0 -m0=Copy -pword locked.7z secret.txt"), QString());
+    // The stored data's bytes, encrypted: one flipped in the middle of the file's data.
+    QCOMPARE(run_in(folder.path(), "printf '\\377' | dd of=locked.7z bs=1 seek=5000 conv=notrunc status=none"),
+             QString());
+    modal_answerer answerer;
+    answerer.type_in_input_dialog("word");
+    const QList<lvi*> rows = enter(folder.filePath("locked.7z"));
+    QCOMPARE(rows.size(), 1);
+    const QString exported = export_rows(rows);
+    QVERIFY(!QFile::exists(exported + "/secret.txt"));
+    QVERIFY2(!warnings_.isEmpty(), qPrintable(sink_->text().right(2000)));
 }
 
 // Names that would leave the export folder show as rows; the export leaves them out, says so, and

@@ -7,6 +7,7 @@
 #include "archive_walk.h"
 #include "volume_name.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,6 +17,15 @@
 #include <filesystem>
 
 namespace {
+
+QByteArray random_bytes(int count)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    QRandomGenerator generator(7);
+    for (char& byte : bytes)
+        byte = static_cast<char>(generator.bounded(256));
+    return bytes;
+}
 
 std::string contents_of(const QString& path)
 {
@@ -135,6 +145,9 @@ private slots:
     void init();
     void declines_what_is_no_archive_after_its_first_bytes_data();
     void declines_what_is_no_archive_after_its_first_bytes();
+    void leaves_a_disk_image_to_its_plugin_data();
+    void leaves_a_disk_image_to_its_plugin();
+    void a_description_without_its_header_lists_its_paths();
     void tree_data();
     void tree();
     void names_keep_their_letters_under_the_c_locale_data();
@@ -180,21 +193,79 @@ QString tst_archive_reading::made(const QString& command, const QString& name)
 void tst_archive_reading::declines_what_is_no_archive_after_its_first_bytes_data()
 {
     QTest::addColumn<QByteArray>("data");
-    QTest::newRow("text") << QByteArray("just some text\n").repeated(100000);
-    QTest::newRow("one byte") << QByteArray("P");
-    QTest::newRow("zip signature, then nothing") << QByteArray("PK\x03\x04", 4);
-    QTest::newRow("gzip signature, then garbage") << QByteArray("\x1f\x8b").append(QByteArray(5000, 'x'));
-    QTest::newRow("zeros") << QByteArray(1 << 20, '\0');
+    QTest::addColumn<qint64>("most_read");
+    const qint64 bids = 1 << 20;
+    QTest::newRow("text") << QByteArray("just some text\n").repeated(100000) << bids;
+    QTest::newRow("one byte") << QByteArray("P") << bids;
+    QTest::newRow("zip signature, then nothing") << QByteArray("PK\x03\x04", 4) << bids;
+    QTest::newRow("gzip signature, then garbage") << QByteArray("\x1f\x8b").append(QByteArray(5000, 'x')) << bids;
+    QTest::newRow("zeros") << QByteArray(1 << 20, '\0') << bids;
+    QTest::newRow("random bytes") << random_bytes(16 << 20) << bids;
+    QTest::newRow("a program's stub without an archive")
+        << QByteArray("MZ").append(random_bytes(4 << 20)) << bids;
+    // mtree's bidder takes them for paths: only its listing, which reads the text, finds that no
+    // line names a type.
+    QTest::newRow("lone words, as a description without its types")
+        << QByteArray("word\n").repeated(300000) << qint64(2 * 1500000);
 }
 
-// Nothing but the first bytes is read from what is not an archive; a damaged head is declined
-// with a trace.
+// Only what libarchive's bidders look at is read from what is not an archive (the first bytes,
+// the end where a zip's directory would be, and behind a program's stub as far as a
+// self-extractor's archive may begin), never the whole; a damaged head is declined with a trace.
 void tst_archive_reading::declines_what_is_no_archive_after_its_first_bytes()
 {
     QFETCH(QByteArray, data);
+    QFETCH(qint64, most_read);
     const walk_result walk = walk_archive(data.toStdString());
     QVERIFY(!walk.opened);
-    QVERIFY(walk.bytes_read <= 64 * 1024);
+    QVERIFY2(walk.bytes_read <= static_cast<unsigned long long>(most_read),
+             qPrintable(QString::number(walk.bytes_read)));
+}
+
+void tst_archive_reading::leaves_a_disk_image_to_its_plugin_data()
+{
+    QTest::addColumn<QString>("make");
+    // Each image ends in a zip, which libarchive's zip bidder finds from the end.
+    const QString zip = "mkdir t && printf data >t/f && zip -qr x.zip t && ";
+    QTest::newRow("FAT") << zip + "mkfs.vfat -C fat.img 200 >/dev/null && cat fat.img x.zip >image";
+    QTest::newRow("ext4, which begins with zero blocks")
+        << zip + "mke2fs -q -t ext4 -d t e.img 256k && cat e.img x.zip >image";
+    QTest::newRow("partition table")
+        << zip + "truncate -s 2M p.img && echo 'start=2048, type=83' | sfdisk -q p.img && cat p.img x.zip >image";
+}
+
+// Data that the disk plug-in reads goes on to it, although a bidder of libarchive would take it.
+void tst_archive_reading::leaves_a_disk_image_to_its_plugin()
+{
+    QFETCH(QString, make);
+    const QString path = made(make, "image");
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    const walk_result walk = walk_archive(contents_of(path), "x", "image");
+    QVERIFY(!walk.opened);
+}
+
+// An mtree description is listed from its lines also without its "#mtree" header; its files'
+// data lies on the machine that wrote it, which is never read here.
+void tst_archive_reading::a_description_without_its_header_lists_its_paths()
+{
+    const QString path = made("mkdir -p t/sub && printf data >t/sub/f && : >t/empty && "
+                              "bsdtar --format=mtree -cf - t | sed 1d >x.mtree && bsdtar -tf x.mtree >names",
+                              "x.mtree");
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    QVERIFY(contents_of(path).rfind("#mtree", 0) == std::string::npos);
+    const walk_result walk = walk_archive(contents_of(path), "x", "x.mtree");
+    QVERIFY2(walk.opened, walk.traces.c_str());
+    QStringList expected;
+    for (QString name : QString::fromStdString(contents_of(work_->filePath("names"))).split('\n', Qt::SkipEmptyParts))
+        expected << name.remove(0, 2) + (name.endsWith("sub") || name.endsWith("t") ? "/" : "");
+    expected.sort();
+    QStringList listed;
+    for (const auto& [name, item] : walk.items)
+        listed << QString::fromStdString(name);
+    QCOMPARE(listed, expected);
+    QCOMPARE(walk.items.at("t/empty").first, 0);
+    QCOMPARE(walk.items.at("t/sub/f").first, 4);
+    QVERIFY2(walk.traces.find("cannot read f in x.mtree") != std::string::npos, walk.traces.c_str());
 }
 
 void tst_archive_reading::tree_data()

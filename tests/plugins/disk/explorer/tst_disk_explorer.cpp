@@ -58,6 +58,8 @@ private slots:
     void nested_paths_lead_on_into_containers_data();
     void nested_paths_lead_on_into_containers();
     void nested_iso_opens_with_the_archive_plugin();
+    void with_archives_an_image_stays_the_disk_plugins_data();
+    void with_archives_an_image_stays_the_disk_plugins();
 
 private:
     QString nested_zip();
@@ -73,11 +75,13 @@ void tst_disk_explorer::initTestCase()
 
 void tst_disk_explorer::init()
 {
-    // The tests named nested_ have the archive plug-in beside the disk image plug-in; the others
-    // check the disk image plug-in's own reading of every image, ISO 9660 included.
+    // The tests named nested_ and with_archives_ have the archive plug-in beside the disk image
+    // plug-in; the others check the disk image plug-in's own reading of every image, ISO 9660
+    // included.
     const QString archive = real_plugins_folder() + "/archive.so";
     QFile::remove(archive);
-    if (QByteArray(QTest::currentTestFunction()).startsWith("nested_"))
+    const QByteArray test = QTest::currentTestFunction();
+    if (test.startsWith("nested_") || test.startsWith("with_archives_"))
         QVERIFY(QFile::copy(ARCHIVE_PLUGIN, archive));
     open_explorer();
 }
@@ -538,3 +542,39 @@ void tst_disk_explorer::nested_iso_opens_with_the_archive_plugin()
 
 QTEST_MAIN(tst_disk_explorer)
 #include "tst_disk_explorer.moc"
+
+void tst_disk_explorer::with_archives_an_image_stays_the_disk_plugins_data()
+{
+    QTest::addColumn<kind>("image_kind");
+    QTest::addColumn<QString>("first_row");  // a partition's number, or a file of the tree
+    QTest::newRow("FAT12") << kind::fat12 << "a.txt";
+    QTest::newRow("ext4") << kind::ext4 << "a.txt";
+    QTest::newRow("NTFS") << kind::ntfs << "a.txt";
+    QTest::newRow("UFS1") << kind::ufs << "a.txt";
+    QTest::newRow("MBR") << kind::mbr << "1";
+    QTest::newRow("GPT") << kind::gpt << "1";
+}
+
+// The archive plug-in, which the engine asks first, leaves a disk image to the disk image
+// plug-in, even with a zip after it that libarchive's zip bidder would find from the end.
+void tst_disk_explorer::with_archives_an_image_stays_the_disk_plugins()
+{
+    QFETCH(kind, image_kind);
+    QFETCH(QString, first_row);
+    const QString original = image(image_kind);
+    QVERIFY(!original.isEmpty());
+    const QString path = work_.filePath(QString("zip-after-%1.img").arg(disk_kit::name_of(image_kind)));
+    QFile::remove(path);
+    QVERIFY(QFile::copy(original, path));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(disk_kit::run("sh", {"-c", "cd \"$1\" && printf zip >only-in-the-zip.txt && "
+                                       "rm -f after.zip && zip -q after.zip only-in-the-zip.txt && cat after.zip >>\"$2\"", "sh", work_.path(), path}));
+    lvi* entered = enter(path);
+    QVERIFY(entered);
+    QStringList names;
+    for (lvi* row : children_of(entered))
+        names << row->text(0);
+    QVERIFY2(!names.contains("only-in-the-zip.txt"), qPrintable(names.join(", ")));
+    QVERIFY2(first_row == "a.txt" ? names.contains(first_row) : partition_row(entered, first_row) != nullptr,
+             qPrintable(names.join(", ")));
+}
