@@ -83,7 +83,7 @@ bool subtree_search::visit(qv::item& item, const QString& prefix)
 bool subtree_search::is_container_file(const QString& name) const
 {
     return request_.enter_containers && containers_ < max_containers
-        && is_container_file(name);
+        && ::is_container_file(name);
 }
 
 // As row_path joins a row's levels: a plain pattern as it is, "/" and the name for an
