@@ -10,6 +10,11 @@
 
 namespace {
 
+// Volume groups inside the logical volumes of other groups, to this depth. A crafted image can
+// nest them as deep as its size allows, each inside the last, and a locate would go down all of
+// them at once.
+constexpr std::size_t max_depth = 8;
+
 // The volume group of one physical volume, as a folder.
 class group_source final : public folder_source {
 public:
@@ -36,10 +41,15 @@ private:
 
 } // namespace
 
-lvm_disk::lvm_disk(const std::shared_ptr<tsk_image>& image) : bytes_(image->bytes()) {}
+lvm_disk::lvm_disk(const std::shared_ptr<tsk_image>& image)
+    : bytes_(image->bytes()), nested_too_deep_(image->depth() >= max_depth)
+{
+}
 
 bool lvm_disk::add(unsigned long long start, unsigned long long length)
 {
+    if (nested_too_deep_)
+        return false;
     std::optional<lvm_label> label = read_lvm_label(*bytes_, start, length);
     if (!label)
         return false;

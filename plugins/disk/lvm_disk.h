@@ -47,6 +47,7 @@ private:
     std::optional<std::size_t> physical_at(unsigned long long offset) const;
 
     std::shared_ptr<const byte_source> bytes_;
+    bool nested_too_deep_;
     std::vector<lvm_physical> physical_;
     // Made once, on the first question after the image was listed.
     mutable std::once_flag made_;

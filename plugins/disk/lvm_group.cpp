@@ -73,14 +73,36 @@ public:
         group_.name = safe_name(vg_.name);
         group_.id = *vg_.text("id");
         read_physical(*vg_.section("physical_volumes"));
-        if (const lvm_section* logical = vg_.section("logical_volumes"))
-            for (const lvm_section& lv : logical->sections)
-                if (has_flag(lv, "status", "VISIBLE"))
-                    group_.volumes.push_back(read_logical(lv));
+        const lvm_section* logical = vg_.section("logical_volumes");
+        if (!logical)
+            return std::move(group_);
+        const std::vector<std::string> stores = snapshot_stores(*logical);
+        for (const lvm_section& lv : logical->sections) {
+            if (!has_flag(lv, "status", "VISIBLE"))
+                continue;
+            group_.volumes.push_back(read_logical(lv));
+            // Its segments hold the changes of a snapshot, which are not the snapshot's bytes.
+            if (std::find(stores.begin(), stores.end(), lv.name) != stores.end()) {
+                group_.volumes.back().pieces.clear();
+                group_.volumes.back().refusal = "a snapshot, which cannot be read here";
+            }
+        }
         return std::move(group_);
     }
 
 private:
+    // The volumes that hold the changes of a snapshot (named as its store by a snapshot segment).
+    static std::vector<std::string> snapshot_stores(const lvm_section& logical)
+    {
+        std::vector<std::string> stores;
+        for (const lvm_section& lv : logical.sections)
+            for (const lvm_section& segment : lv.sections)
+                if (const std::string* store = segment.text("cow_store");
+                    store && segment.text("type") && *segment.text("type") == "snapshot")
+                    stores.push_back(*store);
+        return stores;
+    }
+
     void read_physical(const lvm_section& list)
     {
         for (const lvm_section& pv : list.sections) {

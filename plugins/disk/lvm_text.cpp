@@ -8,7 +8,7 @@ namespace {
 // Deeper than any volume group's description (which nests four levels), and a bound on the
 // number of values and sections, so that a hostile text cannot exhaust the stack or the memory.
 constexpr int max_depth = 16;
-constexpr std::size_t max_nodes = 1u << 20;
+constexpr std::size_t max_nodes = 1u << 18;
 
 bool name_char(char c)
 {

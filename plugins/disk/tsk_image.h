@@ -49,6 +49,8 @@ public:
     unsigned int extent_space() const { return extent_space_; }
     // Where ranges of this image lie in the outermost image.
     byte_ranges outer_ranges(byte_ranges ranges) const;
+    // How many images this one lies inside.
+    std::size_t depth() const { return placements_.size(); }
     // The outermost image; null when it has been closed.
     std::shared_ptr<tsk_image> outermost(const std::shared_ptr<tsk_image>& self) const;
     // The bytes the image reads.
