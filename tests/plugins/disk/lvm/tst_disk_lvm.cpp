@@ -5,6 +5,7 @@
 // debugfs and mcopy extract from the file system written into it, its files' extents are the
 // places in the image that lvs tells, and select_at finds them there.
 #include "../common/disk_explorer_fixture.h"
+#include "../../../operations/common/modal_answerer.h"
 
 #include <QFile>
 
@@ -146,6 +147,8 @@ void tst_disk_lvm::cleanup()
 
 lvi* tst_disk_lvm::open_path(const QString& image, const QString& path)
 {
+    // A warning (an image that is not read) fails the test at once instead of waiting.
+    modal_answerer no_dialogs;
     lvi* row = enter(images_folder_ + '/' + image);
     for (const QString& name : path.split('/', Qt::SkipEmptyParts)) {
         row = row ? row_named(row, name) : nullptr;
@@ -265,6 +268,7 @@ void tst_disk_lvm::files_lie_where_lvs_places_them()
     close_explorer();
     open_explorer();
     const QString path = images_folder_ + '/' + image;
+    modal_answerer no_dialogs;
     lvi* entered = enter(path);
     QVERIFY(entered);
     space = 0;
