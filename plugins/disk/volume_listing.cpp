@@ -54,9 +54,9 @@ qv::item* unallocated_item(const std::shared_ptr<tsk_image>& image, const TSK_VS
 }
 
 // The partition, as a folder when probe is set and TSK reads its file system, an APFS
-// container or an LVM2 physical volume (added to lvm) there. An encrypted volume is a file, named with its kind, that asks for its
-// password when it is entered (an open runs on the worker thread, where unlocking may take its
-// time).
+// container or an LVM2 physical volume (added to lvm) there. An encrypted volume is a file,
+// named with its kind, that asks for its password when it is entered (an open runs on the worker
+// thread, where unlocking may take its time).
 qv::item* allocated_item(const std::shared_ptr<tsk_image>& image, const TSK_VS_PART_INFO& part,
                          unsigned long long start, unsigned long long length,
                          const std::string& index, bool probe, lvm_disk& lvm)
@@ -72,8 +72,10 @@ qv::item* allocated_item(const std::shared_ptr<tsk_image>& image, const TSK_VS_P
         if (const lock_kind lock = lock_at(*image, start).kind; lock != lock_kind::none)
             description += std::string(", ") + name_of(lock);
     }
-    if (probe && !fs && !pool && lvm.add(start, length))
+    if (probe && !fs && !pool && lvm.add(start, length)) {
         pool = lvm.folder_of(image);
+        description += ", LVM2 physical volume";
+    }
     const std::string name = index + " " + description + " (" + size_text(length) + ")";
     if (pool)
         return new partition_item(image, start, length, name, index, std::move(pool));
