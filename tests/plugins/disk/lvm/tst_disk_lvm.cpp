@@ -8,6 +8,7 @@
 #include "../../../operations/common/modal_answerer.h"
 
 #include <QFile>
+#include <QSignalSpy>
 
 #include <algorithm>
 #include <QtTest>
@@ -87,11 +88,15 @@ private slots:
     void volumes_export_what_the_tools_extract();
     void files_lie_where_lvs_places_them_data();
     void files_lie_where_lvs_places_them();
+    void places_outside_files_say_what_they_are_data();
+    void places_outside_files_say_what_they_are();
 
 private:
     // Enters the image and opens the rows along path below it ("1/qv_pair": the row that
     // begins with "1 ", then "qv_pair"); the last row, opened.
     lvi* open_path(const QString& image, const QString& path);
+    // The number of the image's space in the explorer, once the image is entered; 0 if none.
+    unsigned int space_of(const QString& image);
 
     QString skipped_;
     QString images_folder_;
@@ -159,6 +164,14 @@ lvi* tst_disk_lvm::open_path(const QString& image, const QString& path)
             return nullptr;
     }
     return row;
+}
+
+unsigned int tst_disk_lvm::space_of(const QString& image)
+{
+    for (const qv::storage_space& each : explorer_->storage_spaces())
+        if (each.owner == image)
+            return each.number;
+    return 0;
 }
 
 void tst_disk_lvm::groups_list_their_volumes_data()
@@ -271,10 +284,7 @@ void tst_disk_lvm::files_lie_where_lvs_places_them()
     modal_answerer no_dialogs;
     lvi* entered = enter(path);
     QVERIFY(entered);
-    space = 0;
-    for (const qv::storage_space& each : explorer_->storage_spaces())
-        if (each.owner == path)
-            space = each.number;
+    space = space_of(path);
     QVERIFY(space != 0);
     for (const QString& file : files) {
         const unsigned long long offset = placed[file].last().first;
@@ -295,6 +305,52 @@ void tst_disk_lvm::files_lie_where_lvs_places_them()
                              }),
                  qPrintable(top->text(0)));
     }
+}
+
+void tst_disk_lvm::places_outside_files_say_what_they_are_data()
+{
+    QTest::addColumn<QString>("position");  // "byte <n>" of pair.img, or "free": of root.fs
+    QTest::addColumn<QString>("selected");  // the row's path below the image's, "<none>"
+    QTest::addColumn<QString>("message");
+    const QString first = "1 partition, LVM2 physical volume (24 MiB)";
+    // The first partition's last extent, which no volume takes.
+    QTest::newRow("free extents of the group")
+        << QString("byte %1").arg((25 << 20) - 1) << first + "/qv_pair"
+        << "in unallocated space of “qv_pair”";
+    QTest::newRow("label of a physical volume")
+        << QString("byte %1").arg((1 << 20) + 512) << first
+        << "in the structures of the file system in “" + first + "”";
+    QTest::newRow("free space of the file system in a volume")
+        << "free" << "2 partition, LVM2 physical volume (24 MiB)/qv_pair/root (8 MiB)"
+        << "in unallocated space of “root (8 MiB)”";
+}
+
+void tst_disk_lvm::places_outside_files_say_what_they_are()
+{
+    QFETCH(QString, position);
+    QFETCH(QString, selected);
+    QFETCH(QString, message);
+    const QString path = images_folder_ + "/pair.img";
+    modal_answerer no_dialogs;
+    lvi* entered = enter(path);
+    QVERIFY(entered);
+    const unsigned int space = space_of(path);
+    QVERIFY(space != 0);
+    const unsigned long long offset =
+        position == "free"
+            ? outer_of(maps_["pair.img"]["qv_pair/root"],
+                       disk_kit::last_free_unit(images_folder_ + "/root.fs", 0))
+            : position.section(' ', 1).toULongLong();
+    QVERIFY(offset != 0);
+
+    QSignalSpy said(explorer_, SIGNAL(status_message(QString)));
+    explorer_->view()->clearSelection();
+    QCOMPARE(explorer_->select_at(space, offset), selected != "<none>");
+    const QList<QTreeWidgetItem*> rows = explorer_->view()->selectedItems();
+    QCOMPARE(rows.size() == 1 ? path_of(rows.first(), entered) : QString("<none>"), selected);
+    QTRY_COMPARE(said.size(), 1);
+    const QString text = said.first().first().toString();
+    QVERIFY2(text.contains(message), qPrintable(text));
 }
 
 QTEST_MAIN(tst_disk_lvm)
