@@ -2,7 +2,7 @@
 # Makes the LVM2 test images in folder $1 from the source tree $2, without device-mapper: the
 # physical volumes are made on loop devices (over the image, or over each partition of a GPT
 # disk), the logical volumes are created but never activated, and their file systems are written
-# with dd at the places that lvs reports. For each image it writes <image>.map: one line
+# with dd at the places that lvs reports: each volume's own, named after it. For each image it writes <image>.map: one line
 # "<group>/<volume> <logical offset> <image offset> <length>" per piece of a logical volume.
 # Exits 77 when the tools or loop devices are not to be had here.
 set -euo pipefail
@@ -43,6 +43,11 @@ mke2fs -q -t ext4 -b 1024 -O ^has_journal -d "$tree" root.fs 8M >/dev/null
 truncate -s 4M data.fs
 mkfs.vfat data.fs >/dev/null
 MTOOLS_SKIP_CHECK=1 mcopy -s -m -i data.fs "$tree"/* ::
+# A disk of 4 MiB with an MBR and a FAT partition from 1 MiB on.
+truncate -s 4M disk.fs
+printf 'start=2048, type=c\n' | sfdisk -q disk.fs
+mkfs.vfat --offset 2048 disk.fs 3072 >/dev/null
+MTOOLS_SKIP_CHECK=1 mcopy -s -m -i disk.fs@@1M "$tree"/* ::
 
 # Writes the map of the logical volumes of group $2 into image $1 and their file systems at
 # their pieces; each remaining argument is "<device>=<offset of it in the image>".
@@ -67,15 +72,14 @@ place() {
       tr -d ' ') ))
     local outer=$(( at[$device] + pe_start + pe * extent ))
     echo "$group/$lv $(( start * extent )) $outer $length" >>"$image.map"
-    local fs=root.fs
-    [ "$lv" = data ] && fs=data.fs
-    dd if="$fs" of="$image" bs=1M iflag=skip_bytes,count_bytes oflag=seek_bytes conv=notrunc \
+    dd if="$lv.fs" of="$image" bs=1M iflag=skip_bytes,count_bytes oflag=seek_bytes conv=notrunc \
       skip=$(( start * extent )) seek="$outer" count="$length" status=none
   done < <(lvs --devices "$(IFS=,; echo "${!at[*]}")" --noheadings --segments \
     -o lv_name,seg_start_pe,seg_pe_ranges,segtype "$group")
 }
 
-# One physical volume that fills the image: "root" in two segments with "data" between them.
+# One physical volume that fills the image: "root" in two segments with "data" between them, and
+# "disk", which holds a partition table.
 truncate -s 24M whole.img
 attach whole.img 0 $((24 << 20))
 pv=$loop
@@ -84,6 +88,7 @@ lvm_run vgcreate -q -s 256k qv_whole "$pv" --devices "$pv"
 lvm_run lvcreate -q -an -Zn -L 768k -n root qv_whole --devices "$pv"
 lvm_run lvcreate -q -an -Zn -L 4M -n data qv_whole --devices "$pv"
 lvm_run lvextend -q -L 8M qv_whole/root --devices "$pv"
+lvm_run lvcreate -q -an -Zn -L 4M -n disk qv_whole --devices "$pv"
 place whole.img qv_whole "$pv=0"
 
 # A GPT disk of two partitions that are the physical volumes of one group: "root" begins on

@@ -1,9 +1,10 @@
 // LVM2 volume groups in a real explorer: a physical volume that fills the image, and a group
 // spread over two partitions of a GPT disk, each with a logical volume of two segments (what
-// lvextend makes) and one of one. Every volume is listed by name and size, a striped one says
-// that it is not read; each readable volume is entered, its files are exported equal to what
-// debugfs and mcopy extract from the file system written into it, its files' extents are the
-// places in the image that lvs tells, and select_at finds them there.
+// lvextend makes) and one of one, and in the first a volume that holds a partition table. Every
+// volume is listed by name and size, a striped one says that it is not read; each readable volume
+// is entered, its files are exported equal to what debugfs and mcopy extract from the file system
+// written into it, its files' extents are the places in the image that lvs tells, and select_at
+// finds them there, and says what lies where no file does.
 #include "../common/disk_explorer_fixture.h"
 #include "../../../operations/common/modal_answerer.h"
 
@@ -88,8 +89,8 @@ private slots:
     void volumes_export_what_the_tools_extract();
     void files_lie_where_lvs_places_them_data();
     void files_lie_where_lvs_places_them();
-    void places_outside_files_say_what_they_are_data();
-    void places_outside_files_say_what_they_are();
+    void places_say_what_lies_there_data();
+    void places_say_what_lies_there();
 
 private:
     // Enters the image and opens the rows along path below it ("1/qv_pair": the row that
@@ -129,9 +130,12 @@ void tst_disk_lvm::initTestCase()
                     {fields[1].toULongLong(), fields[2].toULongLong(), fields[3].toULongLong()});
         }
     }
-    const QString root = work_.filePath("root.out"), data = work_.filePath("data.out");
+    const QString root = work_.filePath("root.out"), data = work_.filePath("data.out"),
+                  disk = work_.filePath("disk.out");
     QVERIFY(disk_kit::extract(kind::ext4, images_folder_ + "/root.fs", 0, root));
     QVERIFY(disk_kit::extract(kind::fat, images_folder_ + "/data.fs", 0, data));
+    QVERIFY(disk_kit::extract(kind::fat, images_folder_ + "/disk.fs", 1 << 20, disk));
+    extracted_["disk"] = disk_kit::files_of(disk);
     extracted_["root"] = disk_kit::files_of(root, {"lost+found"});
     extracted_["data"] = disk_kit::files_of(data);
     QVERIFY(extracted_["root"].contains("sub/deeper/c.txt"));
@@ -180,7 +184,7 @@ void tst_disk_lvm::groups_list_their_volumes_data()
     QTest::addColumn<QString>("group");  // the path of the group's row below the image
     QTest::addColumn<QStringList>("volumes");
     QTest::newRow("image") << "whole.img" << "qv_whole"
-                           << QStringList{"data (4 MiB)", "root (8 MiB)"};
+                           << QStringList{"data (4 MiB)", "disk (4 MiB)", "root (8 MiB)"};
     const QStringList pair{"data (4 MiB)", "root (8 MiB)",
                            "striped (2 MiB): striped, which cannot be read here"};
     QTest::newRow("GPT, first partition") << "pair.img" << "1/qv_pair" << pair;
@@ -205,6 +209,7 @@ void tst_disk_lvm::volumes_export_what_the_tools_extract_data()
     QTest::addColumn<QString>("file_system");
     QTest::newRow("image, two segments") << "whole.img" << "qv_whole/root" << "root";
     QTest::newRow("image, one segment") << "whole.img" << "qv_whole/data" << "data";
+    QTest::newRow("image, partition in a volume") << "whole.img" << "qv_whole/disk/1" << "disk";
     QTest::newRow("GPT, across partitions") << "pair.img" << "2/qv_pair/root" << "root";
     QTest::newRow("GPT, second partition") << "pair.img" << "1/qv_pair/data" << "data";
 }
@@ -307,47 +312,71 @@ void tst_disk_lvm::files_lie_where_lvs_places_them()
     }
 }
 
-void tst_disk_lvm::places_outside_files_say_what_they_are_data()
+void tst_disk_lvm::places_say_what_lies_there_data()
 {
-    QTest::addColumn<QString>("position");  // "byte <n>" of pair.img, or "free": of root.fs
-    QTest::addColumn<QString>("selected");  // the row's path below the image's, "<none>"
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("image");
+    // "byte <n>" of the image; "free": the last unit that blkls lists as unallocated in the
+    // file system of the volume, "file <path>": the first byte of a file of it.
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<QString>("volume");    // the group and volume the position is of
+    QTest::addColumn<QString>("selected");  // the row's path below the image's
+    QTest::addColumn<QString>("message");   // part of the status message, "" for none
     const QString first = "1 partition, LVM2 physical volume (24 MiB)";
     // The first partition's last extent, which no volume takes.
     QTest::newRow("free extents of the group")
-        << QString("byte %1").arg((25 << 20) - 1) << first + "/qv_pair"
+        << "pair.img" << QString("byte %1").arg((25 << 20) - 1) << "" << first + "/qv_pair"
         << "in unallocated space of “qv_pair”";
     QTest::newRow("label of a physical volume")
-        << QString("byte %1").arg((1 << 20) + 512) << first
+        << "pair.img" << QString("byte %1").arg((1 << 20) + 512) << "" << first
         << "in the structures of the file system in “" + first + "”";
     QTest::newRow("free space of the file system in a volume")
-        << "free" << "2 partition, LVM2 physical volume (24 MiB)/qv_pair/root (8 MiB)"
+        << "pair.img" << "free" << "qv_pair/root"
+        << "2 partition, LVM2 physical volume (24 MiB)/qv_pair/root (8 MiB)"
         << "in unallocated space of “root (8 MiB)”";
+    QTest::newRow("a file in a partition in a volume")
+        << "whole.img" << "file /sub/b.bin" << "qv_whole/disk"
+        << "qv_whole/disk (4 MiB)/1 Win95 FAT32 (0x0c) (3 MiB)/sub/b.bin" << "";
 }
 
-void tst_disk_lvm::places_outside_files_say_what_they_are()
+void tst_disk_lvm::places_say_what_lies_there()
 {
+    QFETCH(QString, image);
     QFETCH(QString, position);
+    QFETCH(QString, volume);
     QFETCH(QString, selected);
     QFETCH(QString, message);
-    const QString path = images_folder_ + "/pair.img";
+    const QString path = images_folder_ + '/' + image;
     modal_answerer no_dialogs;
     lvi* entered = enter(path);
     QVERIFY(entered);
     const unsigned int space = space_of(path);
     QVERIFY(space != 0);
-    const unsigned long long offset =
-        position == "free"
-            ? outer_of(maps_["pair.img"]["qv_pair/root"],
-                       disk_kit::last_free_unit(images_folder_ + "/root.fs", 0))
-            : position.section(' ', 1).toULongLong();
+    // The file system of the volume, and where it lies in the volume.
+    const bool in_disk = volume.endsWith("/disk");
+    const QString fs = images_folder_ + '/' + volume.section('/', 1) + ".fs";
+    const unsigned long long fs_offset = in_disk ? 1 << 20 : 0;
+    unsigned long long offset = 0;
+    if (position == "free")
+        offset = disk_kit::last_free_unit(fs, fs_offset);
+    else if (position.startsWith("file "))
+        offset = disk_kit::runs_of(fs, fs_offset,
+                                   disk_kit::inode_of(fs, fs_offset, position.section(' ', 1)))
+                     .value(0)
+                     .first;
+    else
+        offset = position.section(' ', 1).toULongLong();
+    if (!volume.isEmpty())
+        offset = outer_of(maps_[image][volume], offset);
     QVERIFY(offset != 0);
 
     QSignalSpy said(explorer_, SIGNAL(status_message(QString)));
     explorer_->view()->clearSelection();
-    QCOMPARE(explorer_->select_at(space, offset), selected != "<none>");
+    QVERIFY(explorer_->select_at(space, offset));
     const QList<QTreeWidgetItem*> rows = explorer_->view()->selectedItems();
-    QCOMPARE(rows.size() == 1 ? path_of(rows.first(), entered) : QString("<none>"), selected);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(path_of(rows.first(), entered), selected);
+    if (message.isEmpty())
+        return;
     QTRY_COMPARE(said.size(), 1);
     const QString text = said.first().first().toString();
     QVERIFY2(text.contains(message), qPrintable(text));
