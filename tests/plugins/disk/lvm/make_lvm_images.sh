@@ -35,7 +35,8 @@ attach() {
   loop=$(losetup -f --show -o "$2" --sizelimit "$3" "$1") || { echo "no loop device" >&2; exit 77; }
   loops+=("$loop")
 }
-lvm_run() { "$@" --driverloaded n >/dev/null; }
+# An lvm2 command, whose warnings (activation is off, no backup) are shown only when it fails.
+lvm_run() { "$@" --driverloaded n >/dev/null 2>lvm.log || { cat lvm.log >&2; return 1; }; }
 
 # The file systems: an ext4 of 8 MiB, and a FAT of 4 MiB. The first segment of the ext4's volume
 # is three extents of 256 KiB, which the data of big.bin crosses.
