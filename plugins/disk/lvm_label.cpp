@@ -61,7 +61,8 @@ std::optional<std::pair<unsigned, unsigned>> find_label(const volume_reader& vol
         if (!volume.read(index * sector, buffer, sector))
             return std::nullopt;
         if (std::memcmp(buffer, "LABELONE", 8) != 0 || le64(buffer + 8) != index ||
-            std::memcmp(buffer + 24, "LVM2 001", 8) != 0)
+            std::memcmp(buffer + 24, "LVM2 001", 8) != 0 ||
+            lvm_checksum(buffer + 20, sector - 20) != le32(buffer + 16))
             continue;
         const std::uint32_t header = le32(buffer + 20);
         if (header >= 32 && header <= sector - 40)
@@ -86,6 +87,9 @@ std::optional<std::string> area_text(const volume_reader& volume, const area& md
     if (first < size && !volume.read(mda.offset + sector, text.data() + first,
                                      static_cast<std::size_t>(size - first)))
         return std::nullopt;
+    // A text whose checksum is wrong was torn by an update, or damaged: another copy may hold.
+    if (lvm_checksum(text.data(), text.size()) != le32(locn + 16))
+        return std::nullopt;
     return text;
 }
 
@@ -96,7 +100,8 @@ std::optional<std::string> metadata_text(const volume_reader& volume, const area
         return std::nullopt;
     unsigned char header[sector];
     if (!volume.read(mda.offset, header, sector) ||
-        std::memcmp(header + 4, mda_magic, 16) != 0 || le32(header + 20) != 1)
+        std::memcmp(header + 4, mda_magic, 16) != 0 || le32(header + 20) != 1 ||
+        lvm_checksum(header + 4, sector - 4) != le32(header))
         return std::nullopt;
     // The current text is the first raw location; the others are left from unfinished updates.
     return area_text(volume, mda, header + 40);
@@ -118,6 +123,18 @@ std::vector<area> read_areas(const unsigned char* buffer, std::size_t& offset)
 }
 
 } // namespace
+
+std::uint32_t lvm_checksum(const void* data, std::size_t size)
+{
+    std::uint32_t crc = 0xf597a6cf;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return crc;
+}
 
 std::optional<lvm_label> read_lvm_label(const byte_source& bytes, unsigned long long start,
                                         unsigned long long length)

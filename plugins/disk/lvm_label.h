@@ -5,6 +5,7 @@
 
 #include "byte_source.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,11 +13,16 @@
 struct lvm_label {
     // The 32 characters of the identifier, without the dashes the text writes between them.
     std::string id;
-    // The texts of the volume group in the metadata areas (none when the volume keeps no copy).
+    // The texts of the volume group in the metadata areas whose checksums hold (none when the
+    // volume keeps no copy).
     std::vector<std::string> metadata;
 };
 
 // The label of the physical volume that starts at start of bytes and is length bytes long; none
-// when there is no label there, or its areas lie outside those bytes.
+// when there is no label there, or its checksum is wrong.
 std::optional<lvm_label> read_lvm_label(const byte_source& bytes, unsigned long long start,
                                         unsigned long long length);
+
+// LVM2's checksum of the label, of a metadata area's header and of each text: CRC-32 (reflected,
+// polynomial 0xedb88320) from its own start value, without the final inversion.
+std::uint32_t lvm_checksum(const void* data, std::size_t size);

@@ -79,12 +79,12 @@ place() {
     -o lv_name,seg_start_pe,seg_pe_ranges,segtype "$group")
 }
 
-# One physical volume that fills the image: "root" in two segments with "data" between them, and
-# "disk", which holds a partition table.
+# One physical volume that fills the image, with a copy of its metadata at each end: "root" in two
+# segments with "data" between them, and "disk", which holds a partition table.
 truncate -s 24M whole.img
 attach whole.img 0 $((24 << 20))
 pv=$loop
-lvm_run pvcreate -q "$pv" --devices "$pv"
+lvm_run pvcreate -q --pvmetadatacopies 2 "$pv" --devices "$pv"
 lvm_run vgcreate -q -s 256k qv_whole "$pv" --devices "$pv"
 lvm_run lvcreate -q -an -Zn -L 768k -n root qv_whole --devices "$pv"
 lvm_run lvcreate -q -an -Zn -L 4M -n data qv_whole --devices "$pv"

@@ -91,6 +91,8 @@ private slots:
     void files_lie_where_lvs_places_them();
     void places_say_what_lies_there_data();
     void places_say_what_lies_there();
+    void a_damaged_copy_of_the_metadata_is_passed_over_data();
+    void a_damaged_copy_of_the_metadata_is_passed_over();
 
 private:
     // Enters the image and opens the rows along path below it ("1/qv_pair": the row that
@@ -380,6 +382,50 @@ void tst_disk_lvm::places_say_what_lies_there()
     QTRY_COMPARE(said.size(), 1);
     const QString text = said.first().first().toString();
     QVERIFY2(text.contains(message), qPrintable(text));
+}
+
+void tst_disk_lvm::a_damaged_copy_of_the_metadata_is_passed_over_data()
+{
+    QTest::addColumn<QList<int>>("damaged");  // the copies changed: 0 at the start, 1 at the end
+    QTest::addColumn<QStringList>("rows");     // the top level of the image
+    QTest::newRow("first copy") << QList<int>{0} << QStringList{"qv_whole"};
+    QTest::newRow("both copies")
+        << QList<int>{0, 1}
+        << QStringList{"LVM2 physical volume without a volume group that can be read here"};
+}
+
+// The newest text of each copy says that root's second segment has 29 extents; one of them is
+// made to say 28, its checksum left as it was, and the volume keeps its 8 MiB.
+void tst_disk_lvm::a_damaged_copy_of_the_metadata_is_passed_over()
+{
+    QFETCH(QList<int>, damaged);
+    QFETCH(QStringList, rows);
+    const QString path = work_.filePath(QString("damaged-%1.img").arg(damaged.size()));
+    QFile::remove(path);
+    QVERIFY(QFile::copy(images_folder_ + "/whole.img", path));
+    QFile image(path);
+    QVERIFY(image.open(QIODevice::ReadWrite));
+    const QByteArray bytes = image.readAll();
+    const QByteArray said = "extent_count = 29";
+    for (const int copy : damaged) {
+        // Each area's newest text is the last one written into it.
+        const qsizetype at =
+            copy == 0 ? bytes.lastIndexOf(said, 1 << 20) : bytes.lastIndexOf(said);
+        QVERIFY(at > 0 && (copy == 0) == (at < (1 << 20)));
+        QVERIFY(image.seek(at + said.size() - 1) && image.write("8") == 1);
+    }
+    image.close();
+
+    modal_answerer no_dialogs;
+    lvi* entered = enter(path);
+    QVERIFY(entered);
+    QCOMPARE(names_of(entered), rows);
+    if (lvi* group = row_named(entered, "qv_whole")) {
+        group->setOpen(true);
+        QVERIFY(operation_ended(*explorer_));
+        QVERIFY(row_named(group, "root"));
+        QCOMPARE(row_named(group, "root")->text(0), QString("root (8 MiB)"));
+    }
 }
 
 QTEST_MAIN(tst_disk_lvm)
