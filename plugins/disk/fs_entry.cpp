@@ -121,7 +121,8 @@ qv::extents* fs_entry::extents()
         add_stream_extents(*fs_, *stream.attr, ranges);
     if (ranges.empty())
         return nullptr;
-    return new extent_list(fs_->image().space(), std::move(ranges));
+    const tsk_image& image = fs_->image();
+    return new extent_list(image.extent_space(), image.outer_ranges(std::move(ranges)));
 }
 
 qv::item_flags fs_entry::flags()

@@ -32,6 +32,12 @@ place image_places::find(const std::shared_ptr<tsk_image>& image, unsigned long 
         return {qv::place_metadata, volume->path};
     case volume_place::content::raw:
         return {qv::place_item, volume->path};
+    case volume_place::content::nested: {
+        place found = volume->inner->find(image, offset, progress);
+        if (found.kind != qv::place_unknown)
+            found.path.insert(0, volume->path);
+        return found;
+    }
     case volume_place::content::file_system:
         break;
     }
@@ -89,14 +95,16 @@ const char* locate_in(const std::shared_ptr<tsk_image>& image, unsigned int spac
                       std::string& text)
 {
     *kind = qv::place_unknown;
-    if (space != image->space() || !progress)
+    // The items of a logical volume name offsets of the image that holds it.
+    const std::shared_ptr<tsk_image> outermost = image->outermost(image);
+    if (!outermost || space != outermost->space() || !progress)
         return nullptr;
-    if (offset >= image->size()) {
+    if (offset >= outermost->size()) {
         *kind = qv::place_outside;
         text.clear();
         return text.c_str();
     }
-    place found = image->places().find(image, offset, *progress);
+    place found = outermost->places().find(outermost, offset, *progress);
     if (found.kind == qv::place_unknown)
         return nullptr;
     *kind = found.kind;

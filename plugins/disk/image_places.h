@@ -13,19 +13,31 @@
 
 class tsk_image;
 
+struct place {
+    qv::place_kind kind = qv::place_unknown;
+    std::string path;
+};
+
+// What a stretch of the image holds that is neither a file system nor plain bytes: the logical
+// volumes of an LVM2 physical volume.
+class nested_places {
+public:
+    virtual ~nested_places() = default;
+    // What lies at offset of image, with a path from the stretch down.
+    virtual place find(const std::shared_ptr<tsk_image>& image, unsigned long long offset,
+                       qv::progress& progress) const = 0;
+};
+
 // One stretch of the image as its top level lists it.
 struct volume_place {
-    enum class content { unallocated, metadata, raw, file_system };
+    enum class content { unallocated, metadata, raw, file_system, nested };
     unsigned long long start;
     unsigned long long length;
     // "/2" for partition 2; "" for a file system that fills the image, or a partition table
     std::string path;
     content holds;
-};
-
-struct place {
-    qv::place_kind kind = qv::place_unknown;
-    std::string path;
+    // What tells the places inside a nested stretch.
+    std::shared_ptr<const nested_places> inner = nullptr;
 };
 
 class image_places {

@@ -49,7 +49,7 @@ qv::enumerator<qv::rwb>* partition_item::rwbs()
 
 qv::extents* partition_item::extents()
 {
-    return new extent_list(image_->space(), {{start_, length_}});
+    return new extent_list(image_->extent_space(), image_->outer_ranges({{start_, length_}}));
 }
 
 const char* partition_item::locate(unsigned int space, unsigned long long offset,

@@ -1,12 +1,10 @@
 // Where a stream's bytes lie in the image.
 #pragma once
 
+#include "byte_ranges.h"
 #include "file_system.h"
 
-#include <utility>
 #include <vector>
-
-using byte_ranges = std::vector<std::pair<unsigned long long, unsigned long long>>;
 
 // One data run of a stream in the image: length bytes from start, holding the stream's bytes
 // from logical on.

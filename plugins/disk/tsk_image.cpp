@@ -55,9 +55,41 @@ std::shared_ptr<tsk_image> tsk_image::open(std::shared_ptr<const byte_source> by
     return image->info_ ? image : nullptr;
 }
 
+std::shared_ptr<tsk_image> tsk_image::open_inside(const std::shared_ptr<tsk_image>& outer,
+                                                  std::shared_ptr<const byte_source> bytes,
+                                                  std::shared_ptr<const image_placement> placement,
+                                                  std::string name)
+{
+    std::shared_ptr<tsk_image> image = open(std::move(bytes), std::move(name), outer->cb_);
+    if (!image)
+        return nullptr;
+    image->extent_space_ = outer->extent_space_;
+    image->outer_ = outer;
+    image->placements_.push_back(std::move(placement));
+    image->placements_.insert(image->placements_.end(), outer->placements_.begin(),
+                              outer->placements_.end());
+    return image;
+}
+
+byte_ranges tsk_image::outer_ranges(byte_ranges ranges) const
+{
+    for (const auto& placement : placements_)
+        ranges = placement->outer(ranges);
+    return ranges;
+}
+
+std::shared_ptr<tsk_image> tsk_image::outermost(const std::shared_ptr<tsk_image>& self) const
+{
+    if (placements_.empty())
+        return self;
+    std::shared_ptr<tsk_image> outer = outer_.lock();
+    return outer ? outer->outermost(outer) : nullptr;
+}
+
 tsk_image::tsk_image(std::shared_ptr<const byte_source> bytes, std::string name,
                      qv::callbacks* cb)
     : bytes_(std::move(bytes)), name_(std::move(name)), cb_(cb), space_(next_space()),
+      extent_space_(space_),
       places_(std::make_unique<image_places>())
 {
     // Value-initialised: the struct is large (TSK's read cache), so it lives on the heap.

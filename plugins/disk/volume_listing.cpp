@@ -2,6 +2,7 @@
 
 #include "apfs_pool.h"
 #include "file_system.h"
+#include "lvm_disk.h"
 #include "partition_item.h"
 #include "safe_name.h"
 #include "size_text.h"
@@ -52,13 +53,13 @@ qv::item* unallocated_item(const std::shared_ptr<tsk_image>& image, const TSK_VS
                               index + " (" + size_text(length) + ")", index);
 }
 
-// The partition, as a folder when probe is set and TSK reads its file system or an APFS
-// container there. An encrypted volume is a file, named with its kind, that asks for its
-// password when it is entered (an open runs on the worker thread, where unlocking may take its
-// time).
+// The partition, as a folder when probe is set and TSK reads its file system, an APFS
+// container or an LVM2 physical volume (added to lvm) there. An encrypted volume is a file,
+// named with its kind, that asks for its password when it is entered (an open runs on the worker
+// thread, where unlocking may take its time).
 qv::item* allocated_item(const std::shared_ptr<tsk_image>& image, const TSK_VS_PART_INFO& part,
                          unsigned long long start, unsigned long long length,
-                         const std::string& index, bool probe)
+                         const std::string& index, bool probe, lvm_disk& lvm)
 {
     std::shared_ptr<file_system> fs = probe ? file_system::open(image, start) : nullptr;
     if (!fs)
@@ -70,6 +71,10 @@ qv::item* allocated_item(const std::shared_ptr<tsk_image>& image, const TSK_VS_P
         pool = open_pool(image, start).volumes;
         if (const lock_kind lock = lock_at(*image, start).kind; lock != lock_kind::none)
             description += std::string(", ") + name_of(lock);
+    }
+    if (probe && !fs && !pool && lvm.add(start, length)) {
+        pool = lvm.folder_of(image);
+        description += ", LVM2 physical volume";
     }
     const std::string name = index + " " + description + " (" + size_text(length) + ")";
     if (pool)
@@ -114,6 +119,7 @@ volume_listing list_volumes(const std::shared_ptr<tsk_image>& image)
     }
     partition_numbers numbers;
     std::size_t probed = 0;
+    const auto lvm = std::make_shared<lvm_disk>(image);
     for (const TSK_VS_PART_INFO* part = vs->part_list; part; part = part->next) {
         if (part->len == 0)
             continue;
@@ -152,12 +158,17 @@ volume_listing list_volumes(const std::shared_ptr<tsk_image>& image)
                          std::to_string(probed_partitions) +
                          " partitions; those after them are listed as files, whose file systems "
                          "are read when they are entered");
-        qv::item* item =
-            allocated_item(image, *part, start, length, index, probed++ < probed_partitions);
+        const std::size_t volumes = lvm->size();
+        qv::item* item = allocated_item(image, *part, start, length, index,
+                                        probed++ < probed_partitions, *lvm);
         listing.items.push_back(item);
-        listing.places.push_back({start, length, '/' + index,
-                                  item->is_folder() ? volume_place::content::file_system
-                                                    : volume_place::content::raw});
+        if (lvm->size() > volumes)
+            listing.places.push_back(
+                {start, length, '/' + index, volume_place::content::nested, lvm});
+        else
+            listing.places.push_back({start, length, '/' + index,
+                                      item->is_folder() ? volume_place::content::file_system
+                                                        : volume_place::content::raw});
     }
     tsk_vs_close(vs);
     return listing;

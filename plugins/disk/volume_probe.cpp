@@ -2,9 +2,15 @@
 
 #include "apfs_pool.h"
 #include "locked_volume.h"
+#include "lvm_disk.h"
 
 probed_volume probe_volume(const std::shared_ptr<tsk_image>& image)
 {
+    if (auto lvm = std::make_shared<lvm_disk>(image); lvm->add(0, image->size())) {
+        image->places().set_volumes(
+            {{0, image->size(), std::string(), volume_place::content::nested, lvm}}, false);
+        return {lvm->folder_of(image), image->size()};
+    }
     pool_listing pool = open_pool(image, 0);
     if (pool.volumes)
         return {std::move(pool.volumes), pool.end};

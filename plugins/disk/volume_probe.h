@@ -1,5 +1,5 @@
-// What an image holds when TSK finds neither a partition table nor a file system in it: an APFS
-// container or an encrypted volume, either of them the items of a folder.
+// What an image holds when TSK finds neither a partition table nor a file system in it: an LVM2
+// physical volume, an APFS container or an encrypted volume, each of them the items of a folder.
 #pragma once
 
 #include "folder_source.h"

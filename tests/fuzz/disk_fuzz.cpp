@@ -1,6 +1,7 @@
 // libFuzzer target: the input opened as a disk image, then walked, read and entered.
 #include "apfs_checksum.h"
 #include "fuzz_walk.h"
+#include "lvm_checksums.h"
 
 #include <vector>
 
@@ -42,5 +43,6 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
         if (at + apfs_block <= size)
             store_little_endian(apfs_checksum(data + at, apfs_block), data + at);
     }
+    fix_lvm_checksums(data, size);
     return size;
 }

@@ -12,6 +12,8 @@ for found in "$here"/../plugins/disk/regressions/*.img.gz; do
   gunzip -c "$found" >"$out/$(basename "$found" .gz)"
 done
 cp "$here"/findings/disk/* "$out"/ 2>/dev/null || true
+"$here"/lvm_seeds.sh "$out/lvm" && mv "$out"/lvm/*.img "$out"/ 2>/dev/null || true
+rm -rf "$out/lvm"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
