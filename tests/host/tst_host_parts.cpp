@@ -148,6 +148,7 @@ public:
     bool open_current() override { return false; }
     bool export_to(const QString&, bool) override { return false; }
     void set_unattended_password(const QString&) override {}
+    void set_export_manifest(bool) override {}
     QString current_path() override
     {
         const auto* tree = parent() ? parent()->findChild<QTreeWidget*>() : nullptr;

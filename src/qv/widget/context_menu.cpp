@@ -141,8 +141,9 @@ void widget_impl::export_rows(const QList<lvi*>& selection)
         QString destination = chosen;
         if (destination.endsWith(QLatin1Char('/')))
             destination.chop(1);
-        launch([this, selection, destination](cancel_token& cancel) {
-            export_items(selection, destination, cancel);
+        launch([this, selection, destination, manifest = export_manifest_](cancel_token& cancel) {
+            export_items(selection, destination, cancel, export_word::summary, std::nullopt,
+                         manifest);
         });
         // Queued, once the export runs: a host slot that resets the tree is then refused
         // instead of freeing the rows the export reads.

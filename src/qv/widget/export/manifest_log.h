@@ -1,0 +1,32 @@
+// The rows of an export's manifest as the walk makes them. A file's row waits until the file has
+// taken its name (landing_queue.h), which may be another than asked, and then records it; the
+// queue lands files in the order they were added. Worker thread.
+#pragma once
+
+#include "qv/widget/export/file_hasher.h"
+#include "qv/widget/export/manifest_entry.h"
+
+#include <deque>
+#include <vector>
+
+class manifest_log {
+public:
+    manifest_log();
+
+    void add(manifest_entry entry) { rows_.push_back(std::move(entry)); }
+    // A file added to the landing queue.
+    void add_waiting(manifest_entry entry) { waiting_.push_back(std::move(entry)); }
+    // The first waiting file took name (its path below the chosen folder).
+    void landed(const QByteArray& exported);
+    // The first waiting file could not take its name.
+    void not_landed(const QString& why);
+
+    const std::vector<manifest_entry>& rows() const { return rows_; }
+    // Three digests beside the writer.
+    file_hasher& hasher() { return hasher_; }
+
+private:
+    std::vector<manifest_entry> rows_;
+    std::deque<manifest_entry> waiting_;
+    file_hasher hasher_;
+};
