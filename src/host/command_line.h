@@ -1,6 +1,6 @@
 // The options of `quarvel [FILE...] [--jump PATH [--enter]] [--select SPACE:OFFSET] [--verbose]
-// [--print-tree]` and of `quarvel --jump PATH [--enter] --export DIR [--overwrite]
-// [--password-file FILE]`.
+// [--print-tree]`, of `quarvel --jump PATH [--enter] --export DIR [--overwrite]
+// [--password-file FILE] [--manifest]` and of `quarvel --verify MANIFEST.csv`.
 #pragma once
 
 #include "position.h"
@@ -22,6 +22,9 @@ struct command_line {
     std::optional<QString> export_folder;
     bool overwrite = false;               // with export_folder: replace the files already there
     std::optional<QString> password_file; // with export_folder: the password's file, as typed
+    bool manifest = false; // with export_folder: write the export's manifest into it
+    // An export's manifest whose files are to be checked, as typed; nothing else is done.
+    std::optional<QString> verify;
 };
 
 // The options in arguments (the program name first). Prints the help or the version and exits

@@ -1,4 +1,4 @@
-#include "qv/widget/export/digest.h"
+#include "digest.h"
 
 #include <openssl/evp.h>
 
