@@ -15,10 +15,10 @@ QByteArray csv_field(const QByteArray& field)
 
 QByteArray checksum_line(const std::string& digest, const QByteArray& name)
 {
-    if (!name.contains('\\') && !name.contains('\n'))
+    if (!name.contains('\\') && !name.contains('\n') && !name.contains('\r'))
         return QByteArray::fromStdString(digest) + "  " + name + '\n';
     QByteArray escaped = name;
-    escaped.replace('\\', "\\\\").replace('\n', "\\n");
+    escaped.replace('\\', "\\\\").replace('\n', "\\n").replace('\r', "\\r");
     return '\\' + QByteArray::fromStdString(digest) + "  " + escaped + '\n';
 }
 

@@ -13,9 +13,9 @@
 // a line break or a leading or trailing space.
 QByteArray csv_field(const QByteArray& field);
 
-// "<digest>  <name>\n"; a name with a backslash or a line break starts the line with a
-// backslash and has them written as "\\" and "\n", as coreutils does, so that `sha256sum -c`
-// reads back the name's bytes.
+// "<digest>  <name>\n"; a name with a backslash, a line feed or a carriage return starts the
+// line with a backslash and has them written as "\\", "\n" and "\r", as coreutils does, so
+// that `sha256sum -c` reads back the name's bytes.
 QByteArray checksum_line(const std::string& digest, const QByteArray& name);
 
 // "2024-02-29T13:45:07.123456789Z", always nine digits of the second's fraction, in UTC; empty
