@@ -32,7 +32,8 @@ std::string qt_digest(QCryptographicHash::Algorithm which, const std::vector<cha
 {
     QCryptographicHash each(which);
     for (std::size_t at = 0; at < data.size(); at += piece)
-        each.addData(QByteArrayView(data.data() + at, qsizetype(std::min(piece, data.size() - at))));
+        each.addData(
+            QByteArrayView(data.data() + at, qsizetype(std::min(piece, data.size() - at))));
     return each.result().toHex().toStdString();
 }
 

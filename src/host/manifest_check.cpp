@@ -126,7 +126,8 @@ QString check_file(int folder, const csv_record& record, const columns& at)
     static const char* const names[] = {"MD5", "SHA-1", "SHA-256"};
     for (std::size_t i = 0; i < found->size(); ++i) {
         const QByteArray wanted = record.value(at.digests[i]).toLower();
-        if (at.digests[i] >= 0 && !wanted.isEmpty() && wanted != QByteArray::fromStdString((*found)[i]))
+        const QByteArray computed = QByteArray::fromStdString((*found)[i]);
+        if (at.digests[i] >= 0 && !wanted.isEmpty() && wanted != computed)
             return tr("changed (%1 is %2, the manifest has %3)")
                 .arg(QLatin1String(names[i]), QString::fromStdString((*found)[i]),
                      QString::fromLatin1(wanted));

@@ -170,7 +170,8 @@ void tst_cli_manifest::digests_match_the_tools_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("extracting");
     const QString tree = "mkdir -p src/tree/sub && printf hello >src/tree/a.txt "
-                         "&& : >src/tree/empty && head -c 9000000 /dev/urandom >src/tree/sub/big.bin "
+                         "&& : >src/tree/empty "
+                         "&& head -c 9000000 /dev/urandom >src/tree/sub/big.bin "
                          "&& seq 1 20000 >src/tree/sub/numbers.txt";
     const QString image = " && mke2fs -q -t ext4 -d src fs.img 16M";
     QTest::newRow("local folder") << tree << "src/tree" << "cp -a src ref";
@@ -178,7 +179,8 @@ void tst_cli_manifest::digests_match_the_tools_data()
                          << "mkdir ref && bsdtar -xf tree.zip -C ref";
     QTest::newRow("ext4 image") << tree + image << "fs.img/tree" << "tsk_recover -e fs.img ref";
     QTest::newRow("file in an image in a zip")
-        << tree + image + " && zip -q outer.zip fs.img && rm fs.img" << "outer.zip/fs.img/tree/sub/big.bin"
+        << tree + image + " && zip -q outer.zip fs.img && rm fs.img"
+        << "outer.zip/fs.img/tree/sub/big.bin"
         << "bsdtar -xf outer.zip fs.img && tsk_recover -e fs.img all && mkdir ref "
            "&& mv all/tree/sub/big.bin ref/";
 }
@@ -315,7 +317,8 @@ void tst_cli_manifest::verify_data()
         << "quarvel: t/sub/big.bin: changed";
     QTest::newRow("file gone") << "rm t/a.txt" << 1 << "quarvel: t/a.txt: missing";
     QTest::newRow("path out of the folder")
-        << "printf 'secret' >../secret && sed -i 's|^t/a.txt,|../secret,|' quarvel-manifest-*.csv" << 1
+        << "printf secret >../secret && sed -i 's|^t/a.txt,|../secret,|' quarvel-manifest-*.csv"
+        << 1
         << "quarvel: ../secret: refused";
 }
 

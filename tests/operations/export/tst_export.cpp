@@ -492,8 +492,8 @@ void tst_export::cancel_during_a_large_file()
     QCOMPARE(exception_traces(), QStringList());
     QVERIFY(!QApplication::activeModalWidget());
     const QStringList written = tree_of(out_);
-    QCOMPARE(written.filter(QRegularExpression("^quarvel-manifest-[0-9T]+Z\\.(csv|sha256)$")).size(),
-             manifest ? 2 : 0);
+    const QRegularExpression manifest_name("^quarvel-manifest-[0-9T]+Z\\.(csv|sha256)$");
+    QCOMPARE(written.filter(manifest_name).size(), manifest ? 2 : 0);
     QCOMPARE(written.size(), manifest ? 2 : 0);
     // The next operation starts from the form's own text and a busy bar.
     QCOMPARE(bar->maximum(), 0);

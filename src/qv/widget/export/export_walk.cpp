@@ -154,7 +154,8 @@ void export_blocks(qv::item& item, std::optional<unsigned int> mode, const QByte
                    const local_source& source, export_run& run)
 {
     const entry_meta meta = meta_of(item, mode);
-    const manifest_entry described = run.manifest ? describe_entry(item, mode, meta) : manifest_entry{};
+    const manifest_entry described =
+        run.manifest ? describe_entry(item, mode, meta) : manifest_entry{};
     while (qv::rwb* next = blocks.next()) {
         const owned<qv::rwb> block(next);
         const std::optional<QByteArray> block_name = entry_name(block->name(), *folder, run);

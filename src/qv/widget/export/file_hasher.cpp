@@ -37,7 +37,8 @@ void file_hasher::begin(std::uint64_t size)
 piece_ptr file_hasher::piece()
 {
     std::unique_lock<std::mutex> lock(pool_->mutex);
-    pool_->returned.wait(lock, [this] { return !pool_->free.empty() || pool_->made < pool_->most; });
+    pool_->returned.wait(lock,
+                         [this] { return !pool_->free.empty() || pool_->made < pool_->most; });
     std::unique_ptr<std::vector<char>> buffer;
     if (pool_->free.empty()) {
         ++pool_->made;
