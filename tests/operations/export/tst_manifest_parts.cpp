@@ -30,7 +30,8 @@ file_digests hashed(file_hasher& hasher, const QByteArray& bytes, std::size_t pi
         std::memcpy(buffer->data(), bytes.constData() + at, count);
         hasher.add(buffer, count);
     }
-    return hasher.finish();
+    const std::optional<file_digests> digests = hasher.finish()->wait();
+    return digests.value_or(file_digests{});
 }
 
 std::string hex(const QByteArray& bytes, QCryptographicHash::Algorithm algorithm)
@@ -46,6 +47,7 @@ class tst_manifest_parts : public QObject {
 private slots:
     void digests_data();
     void digests();
+    void digests_of_files_in_a_row();
     void digests_after_an_abandoned_file();
     void checksum_lines_data();
     void checksum_lines();
@@ -53,15 +55,15 @@ private slots:
     void csv_fields();
 };
 
-// Around the size from which the digests run beside the writer, and over many pieces, more
-// than the pool holds.
+// Hashed where written (below 1 MiB) and on the lanes: no piece, one, just below the lanes,
+// exactly one full piece, and many (more than the pool holds) with a short last.
 void tst_manifest_parts::digests_data()
 {
     QTest::addColumn<qsizetype>("size");
     QTest::newRow("empty") << qsizetype(0);
     QTest::newRow("one byte") << qsizetype(1);
-    QTest::newRow("just below beside") << qsizetype(0x400000 - 1);
-    QTest::newRow("beside") << qsizetype(0x400000);
+    QTest::newRow("just below the lanes") << qsizetype(0x100000 - 1);
+    QTest::newRow("one full piece") << qsizetype(0x100000);
     QTest::newRow("many pieces and a short last") << qsizetype(9 * 0x100000 + 3);
 }
 
@@ -75,6 +77,33 @@ void tst_manifest_parts::digests()
         QCOMPARE(found.md5, hex(bytes, QCryptographicHash::Md5));
         QCOMPARE(found.sha1, hex(bytes, QCryptographicHash::Sha1));
         QCOMPARE(found.sha256, hex(bytes, QCryptographicHash::Sha256));
+    }
+}
+
+// Files written one after another, small and large in turn, whose digests are waited for only
+// when they land: each gets its own.
+void tst_manifest_parts::digests_of_files_in_a_row()
+{
+    file_hasher hasher(0x10000);
+    QList<QByteArray> files;
+    std::vector<std::shared_ptr<pending_digests>> pending;
+    for (int i = 0; i < 40; ++i) {
+        files << pattern_bytes(i * 40009).repeated(1 + i % 3);
+        hasher.begin(std::uint64_t(files.last().size()));
+        for (qsizetype at = 0; at < files.last().size(); at += 0x10000) {
+            const std::size_t count =
+                std::min<std::size_t>(0x10000, std::size_t(files.last().size() - at));
+            const piece_ptr buffer = hasher.piece();
+            std::memcpy(buffer->data(), files.last().constData() + at, count);
+            hasher.add(buffer, count);
+        }
+        pending.push_back(hasher.finish());
+    }
+    for (int i = 0; i < files.size(); ++i) {
+        const std::optional<file_digests> found = pending[std::size_t(i)]->wait();
+        QVERIFY(found);
+        QCOMPARE(found->md5, hex(files[i], QCryptographicHash::Md5));
+        QCOMPARE(found->sha256, hex(files[i], QCryptographicHash::Sha256));
     }
 }
 

@@ -41,11 +41,9 @@ digest::~digest()
 
 void digest::reset()
 {
-    failed_ = false;
-    check(EVP_DigestInit_ex(context_, method_of(which_), nullptr));
+    failed_ = EVP_DigestInit_ex(context_, method_of(which_), nullptr) != 1;
 }
 
-// Runs on a lane of its own, where nothing may throw: a failure is told by hex().
 void digest::add(const char* data, std::size_t count)
 {
     if (EVP_DigestUpdate(context_, data, count) != 1)

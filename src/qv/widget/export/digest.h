@@ -16,9 +16,9 @@ public:
     digest(const digest&) = delete;
     digest& operator=(const digest&) = delete;
 
-    // Starts over, as for no bytes yet.
+    // Starts over, as for no bytes yet. Neither throws (they run on lanes where nothing may):
+    // a failure of the library is told by hex().
     void reset();
-    // Never throws: a failure of the library is told by hex().
     void add(const char* data, std::size_t count);
     // The digest of the bytes added since the reset, in lower-case hexadecimal; reset() before
     // the next use. Throws std::runtime_error when the library failed.

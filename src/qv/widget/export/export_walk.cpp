@@ -135,10 +135,9 @@ void export_block(qv::rwb& block, const folder_ptr& folder, const QByteArray& na
         run.progress.file_done(block.size());
         if (hasher) {
             described.size = block.size();
-            described.digests = hasher->finish();
             described.source = run.source_path;
             described.type = manifest_entry::file;
-            run.manifest->add_waiting(std::move(described));
+            run.manifest->add_waiting(std::move(described), hasher->finish());
         }
         run.queue.add(std::move(file), name, *replace, block.size());
     } catch (...) {

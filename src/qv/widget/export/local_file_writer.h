@@ -28,7 +28,7 @@ using written_observer = std::function<void(std::uint64_t written, std::uint64_t
 // file cannot be made or written (with the system's reason: a full disk),
 // std::runtime_error "bad rwb size" for a size of qv::no_size or above 2^63 - 1, and
 // "export_file_win32: reading from rwb failed". With hasher, its digests begin with the file
-// and take every piece as it is written; hasher->finish() gives them.
+// and take every piece as it is written; the caller's hasher->finish() gives them.
 std::unique_ptr<save_file> write_save_file(std::shared_ptr<target_folder> folder, qv::rwb& block,
                                            const entry_meta& meta, bool reserve,
                                            const written_observer& observer = {},

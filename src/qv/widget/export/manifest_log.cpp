@@ -2,24 +2,31 @@
 
 #include "qv/widget/export/local_file_writer.h"
 
+#include <QCoreApplication>
+
 manifest_log::manifest_log() : hasher_(export_chunk_size) {}
 
+// By the time a file lands (after a sync of its data), the lanes are long past its end.
 void manifest_log::landed(const QByteArray& exported)
 {
     if (waiting_.empty())
         return;
-    waiting_.front().exported = exported;
-    rows_.push_back(std::move(waiting_.front()));
+    waiting_file landed = std::move(waiting_.front());
     waiting_.pop_front();
+    landed.entry.exported = exported;
+    landed.entry.digests = landed.digests->wait();
+    if (!landed.entry.digests)
+        landed.entry.left_out =
+            QCoreApplication::translate("widget_impl", "its digests could not be computed");
+    rows_.push_back(std::move(landed.entry));
 }
 
 void manifest_log::not_landed(const QString& why)
 {
     if (waiting_.empty())
         return;
-    manifest_entry entry = std::move(waiting_.front());
+    manifest_entry entry = std::move(waiting_.front().entry);
     waiting_.pop_front();
-    entry.digests.reset();
     entry.left_out = why;
     rows_.push_back(std::move(entry));
 }

@@ -14,8 +14,11 @@ public:
     manifest_log();
 
     void add(manifest_entry entry) { rows_.push_back(std::move(entry)); }
-    // A file added to the landing queue.
-    void add_waiting(manifest_entry entry) { waiting_.push_back(std::move(entry)); }
+    // A file added to the landing queue, whose digests are on their way.
+    void add_waiting(manifest_entry entry, std::shared_ptr<pending_digests> digests)
+    {
+        waiting_.push_back({std::move(entry), std::move(digests)});
+    }
     // The first waiting file took name (its path below the chosen folder).
     void landed(const QByteArray& exported);
     // The first waiting file could not take its name.
@@ -27,6 +30,10 @@ public:
 
 private:
     std::vector<manifest_entry> rows_;
-    std::deque<manifest_entry> waiting_;
+    struct waiting_file {
+        manifest_entry entry;
+        std::shared_ptr<pending_digests> digests;
+    };
+    std::deque<waiting_file> waiting_;
     file_hasher hasher_;
 };
