@@ -48,11 +48,8 @@ std::optional<QByteArray> entry_name(const char* text, const target_folder& fold
     if (name.isEmpty() || name == "." || name == ".." || name.contains('/')
         || name.contains('\\')) {
         run.record.refused(folder.path() + QLatin1Char('/') + QString::fromUtf8(text));
-        if (run.manifest) {
-            manifest_entry entry;
-            entry.left_out = translate("its name would lead out of its folder");
-            run.note(std::move(entry), manifest_entry::other, folder.below_chosen_of(name));
-        }
+        run.note_left_out(folder.below_chosen_of(name),
+                          translate("its name would lead out of its folder"));
         trace(("export: left out the item name \"" + std::string(text ? text : "") + "\" in "
                + folder.path().toStdString() + "\n")
                   .c_str());
@@ -100,11 +97,8 @@ std::optional<bool> replaces(const target_folder& folder, const QByteArray& name
         return false;
     if (!run.conflicts(question)) {
         run.record.kept(question.path);
-        if (run.manifest) {
-            manifest_entry entry;
-            entry.left_out = translate("a file of that name was there and was kept");
-            run.note(std::move(entry), manifest_entry::file, folder.below_chosen_of(name));
-        }
+        run.note_left_out(folder.below_chosen_of(name),
+                          translate("a file of that name was there and was kept"));
         run.progress.file_skipped();
         return std::nullopt;
     }
@@ -251,6 +245,7 @@ void export_folder(qv::item& item, std::optional<unsigned int> mode, const folde
     for (; child; child.reset(children->next()))
         export_item(*child, folder, child_local_source(source, *child),
                     child_source_path(path, *child), run);
+    run.source_path = path;
     run.queue.add_folder(folder, meta, made);
 }
 
@@ -301,6 +296,11 @@ void export_run::failed(const QString& path, const std::exception& why)
 void export_run::left_out(const QString& path, const QByteArray& below_chosen, const QString& why)
 {
     record.left_out(path, why);
+    note_left_out(below_chosen, why);
+}
+
+void export_run::note_left_out(const QByteArray& below_chosen, const QString& why)
+{
     if (!manifest)
         return;
     manifest_entry entry;
@@ -353,11 +353,7 @@ void export_item(qv::item& item, const folder_ptr& folder, const local_source& s
             with_plugin_reports(export_failure_text(target, e), run.reports));
         const QString failure = export_failure_text(run.record.shown(target), e);
         run.record.failed(failure, run.reports);
-        if (run.manifest) {
-            manifest_entry entry;
-            entry.left_out = failure;
-            run.note(std::move(entry), manifest_entry::other, folder->below_chosen_of(*name));
-        }
+        run.note_left_out(folder->below_chosen_of(*name), failure);
     }
 }
 

@@ -52,8 +52,10 @@ struct export_run {
     void failed(const QString& path, const std::exception& why);
     // An entry left out, in the summary and in the manifest (as the item being exported).
     void left_out(const QString& path, const QByteArray& below_chosen, const QString& why);
-    // The manifest's row of the item being exported, when a manifest is written.
+    // The manifest's row of the item being exported (needs a manifest), and of one left out
+    // (when a manifest is written).
     void note(manifest_entry entry, manifest_entry::kind type, const QByteArray& below_chosen);
+    void note_left_out(const QByteArray& below_chosen, const QString& why);
 
     const conflict_handler& conflicts;
     failure_prompt& failures;
