@@ -109,6 +109,23 @@ QByteArray epoch_text(const QByteArray& utc)
 
 const char* const time_columns[] = {"accessed", "modified", "changed", "created"};
 
+// The bytes that the extents column ("space:offset+length ...") names in image, cut to size.
+std::optional<QByteArray> bytes_at_extents(const QString& image, const QByteArray& extents,
+                                           qsizetype size)
+{
+    QFile file(image);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes;
+    for (const QByteArray& extent : extents.split(' ')) {
+        const QByteArrayList parts = extent.mid(extent.indexOf(':') + 1).split('+');
+        if (parts.size() != 2 || !file.seek(parts[0].toLongLong()))
+            return std::nullopt;
+        bytes += file.read(parts[1].toLongLong());
+    }
+    return bytes.left(size);
+}
+
 } // namespace
 
 class tst_cli_manifest : public QObject {
@@ -169,20 +186,23 @@ void tst_cli_manifest::digests_match_the_tools_data()
     QTest::addColumn<QString>("making");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("extracting");
+    QTest::addColumn<QString>("image"); // whose bytes the extents name; empty for none
     const QString tree = "mkdir -p src/tree/sub && printf hello >src/tree/a.txt "
                          "&& : >src/tree/empty "
                          "&& head -c 9000000 /dev/urandom >src/tree/sub/big.bin "
                          "&& seq 1 20000 >src/tree/sub/numbers.txt";
     const QString image = " && mke2fs -q -t ext4 -d src fs.img 16M";
-    QTest::newRow("local folder") << tree << "src/tree" << "cp -a src ref";
+    QTest::newRow("local folder") << tree << "src/tree" << "cp -a src ref" << "";
     QTest::newRow("zip") << tree + " && (cd src && zip -qr ../tree.zip tree)" << "tree.zip/tree"
-                         << "mkdir ref && bsdtar -xf tree.zip -C ref";
-    QTest::newRow("ext4 image") << tree + image << "fs.img/tree" << "tsk_recover -e fs.img ref";
+                         << "mkdir ref && bsdtar -xf tree.zip -C ref" << "";
+    QTest::newRow("ext4 image") << tree + image << "fs.img/tree" << "tsk_recover -e fs.img ref"
+                                << "fs.img";
     QTest::newRow("file in an image in a zip")
         << tree + image + " && zip -q outer.zip fs.img && rm fs.img"
         << "outer.zip/fs.img/tree/sub/big.bin"
         << "bsdtar -xf outer.zip fs.img && tsk_recover -e fs.img all && mkdir ref "
-           "&& mv all/tree/sub/big.bin ref/";
+           "&& mv all/tree/sub/big.bin ref/"
+        << "fs.img";
 }
 
 void tst_cli_manifest::digests_match_the_tools()
@@ -190,6 +210,7 @@ void tst_cli_manifest::digests_match_the_tools()
     QFETCH(QString, making);
     QFETCH(QString, path);
     QFETCH(QString, extracting);
+    QFETCH(QString, image);
     QVERIFY(make(making));
     const run_result result = export_with_manifest(path);
     QVERIFY2(result.finished, qPrintable(result.err.join('\n')));
@@ -215,6 +236,9 @@ void tst_cli_manifest::digests_match_the_tools()
         QCOMPARE(row.value("sha1"), hex_digest(extracted, QCryptographicHash::Sha1));
         QCOMPARE(row.value("sha256"), hex_digest(extracted, QCryptographicHash::Sha256));
         QCOMPARE(row.value("size"), QByteArray::number(extracted.size()));
+        if (!image.isEmpty() && !extracted.isEmpty())
+            QCOMPARE(bytes_at_extents(work(image), row.value("extents"), extracted.size()),
+                     std::optional<QByteArray>(extracted));
         md5_list += row.value("md5") + "  " + exported + '\n';
     }
     QCOMPARE(files, path.endsWith("big.bin") ? 1 : 4);
