@@ -240,6 +240,10 @@ void tst_cli_manifest::digests_match_the_tools()
             QCOMPARE(bytes_at_extents(work(image), row.value("extents"), extracted.size()),
                      std::optional<QByteArray>(extracted));
         md5_list += row.value("md5") + "  " + exported + '\n';
+        // The source path leads back to the entry, through every container on the way.
+        const run_result jump = run({"--jump", QString::fromUtf8(row.value("source_path")),
+                                     "--print-tree"});
+        QVERIFY2(jump.out.startsWith("jump\tfound\n"), row.value("source_path").constData());
     }
     QCOMPARE(files, path.endsWith("big.bin") ? 1 : 4);
     QCOMPARE(run_in(out(), "sha256sum", {"--strict", "-c", found->sha256}), 0);
