@@ -4,7 +4,8 @@
 // against `bsdtar -xf`. Our side is this program started again as "export ARCHIVE FOLDER": it
 // makes the explorer through create_widget over the local files and archive plug-ins in the
 // plugins folder beside it, enters the archive's row, and exports the rows inside as the context
-// menu launches it. What each side wrote is compared.
+// menu launches it. What each side wrote is compared. The zip is also exported with the manifest
+// (all three digests of every file) against the same export without it.
 #include "../tests/support/real_plugins.h"
 #include "bench_support.h"
 #include "qv/widget/create_widget.h"
@@ -26,6 +27,7 @@ struct peer {
 struct archive {
     QString label, file, making;
     QList<peer> peers;
+    bool manifest = false; // also with the manifest against without
 };
 
 QList<archive> archives()
@@ -39,7 +41,8 @@ QList<archive> archives()
         {"export 1 GiB deflated zip member", "big.zip",
          "head -c 805306368 /dev/urandom | base64 -w 76 | head -c 1073741824 >big.txt && "
          "zip -q -1 big.zip big.txt && rm big.txt",
-         {bsdtar, unzip, sevenzip}},
+         {bsdtar, unzip, sevenzip},
+         true},
         {"export tar.xz of 10,000 files", "files.tar.xz",
          "mkdir t && cd t && for d in $(seq 100); do mkdir d$d; for f in $(seq 100); do "
          "head -c $((4096 + f * 41)) /dev/urandom | base64 >d$d/f$f.txt; done; done && cd .. && "
@@ -66,15 +69,16 @@ QList<lvi*> entered(widget_impl& explorer, lvi* row)
     return rows;
 }
 
-int export_side(const QString& archive_path, const QString& folder)
+int export_side(const QString& archive_path, const QString& folder, bool manifest)
 {
     QWidget window;
     auto* explorer = static_cast<widget_impl*>(create_widget(&window, false, nullptr));
     if (!explorer)
         qFatal("no explorer");
     const QList<lvi*> rows = entered(*explorer, row_at(*explorer, archive_path));
-    explorer->launch([explorer, rows, folder](cancel_token& cancel) {
-        explorer->export_items(rows, folder, cancel);
+    explorer->launch([explorer, rows, folder, manifest](cancel_token& cancel) {
+        explorer->export_items(rows, folder, cancel, widget_impl::export_word::summary,
+                               std::nullopt, manifest);
     });
     wait_until([&] { return !explorer->progress_dialog()->isVisible(); });
     return 0;
@@ -113,6 +117,20 @@ void measure(const QString& work, const archive& wanted)
         run_process({"diff", "-r", ours, theirs});
         print_ratio(wanted.label, other.name, other.aim, runs);
     }
+    if (wanted.manifest) {
+        const QString self = QCoreApplication::applicationFilePath();
+        const paired_runs runs = alternate(
+            [&] {
+                fresh(ours);
+                return run_process({self, "export-manifest", path, ours}).ms;
+            },
+            [&] {
+                fresh(theirs);
+                return run_process({self, "export", path, theirs}).ms;
+            });
+        run_process({"sh", "-c", "sha256sum --quiet -c quarvel-manifest-*.sha256"}, ours);
+        print_ratio(wanted.label + " with the manifest", "our export without it", "1.15", runs);
+    }
     QDir(ours).removeRecursively();
     QDir(theirs).removeRecursively();
     QFile::remove(path);
@@ -124,8 +142,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc == 4 && QByteArray(argv[1]) == "export")
-        return export_side(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 4 && QByteArray(argv[1]).startsWith("export"))
+        return export_side(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                           QByteArray(argv[1]) == "export-manifest");
 
     if (!lay_out_plugins({QV_LOCALFS_PLUGIN, QV_ARCHIVE_PLUGIN}))
         qFatal("cannot copy the plug-ins");

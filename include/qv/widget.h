@@ -33,6 +33,10 @@
 //   export_folder_chosen(QString folder)
 //                                the user chose folder as the destination of an export; a host
 //                                that keeps it gives it back with set_export_folder next time.
+//   export_manifest_chosen(bool write)
+//                                the user chose in the export's dialog whether the export writes
+//                                a manifest (see set_export_manifest); a host that keeps it
+//                                gives it back with set_export_manifest next time.
 //   tree_refreshed()             the user refreshed the whole tree from the tree itself (its
 //                                context menu on empty space), which reset() does too.
 //   preview_ready(QByteArray data, QString failure)
@@ -273,6 +277,12 @@ public:
     // thread, as opening it would, without opening it); a file is not entered. Empty while an
     // operation of the explorer runs.
     virtual QList<row_attributes> tree_attributes() = 0;
+    // Whether an export (the context menu's, export_selection's and export_to's) writes a
+    // manifest into its folder at its end: quarvel-manifest-<UTC time>.sha256, which
+    // `sha256sum -c` verifies there, and quarvel-manifest-<UTC time>.csv, a row for each file
+    // and folder with its source, times, ids, extents and digests. The export's dialog starts
+    // with this choice; the user's own choice there comes as export_manifest_chosen.
+    virtual void set_export_manifest(bool write) = 0;
 
 protected:
     widget() = default;

@@ -72,8 +72,8 @@
         <translation>Mit --export: die Passwortabfragen verschlüsselter Archive und Datenträger mit der ersten Zeile von DATEI beantworten; ohne diese Option werden sie abgebrochen und die Dateien als ausgelassen genannt.</translation>
     </message>
     <message>
-        <source>--overwrite and --password-file need --export.</source>
-        <translation>--overwrite und --password-file brauchen --export.</translation>
+        <source>--overwrite, --password-file and --manifest need --export.</source>
+        <translation>--overwrite, --password-file und --manifest brauchen --export.</translation>
     </message>
     <message>
         <source>--export needs --jump: it exports what PATH names.</source>
@@ -98,6 +98,22 @@
     <message>
         <source>--recursive names its own PATH: not with --jump, FILE or --select.</source>
         <translation>--recursive nennt seinen eigenen PFAD: nicht mit --jump, DATEI oder --select.</translation>
+    </message>
+    <message>
+        <source>--verify goes alone: it only checks the files of a manifest.</source>
+        <translation>--verify steht allein: es prüft nur die Dateien eines Manifests.</translation>
+    </message>
+    <message>
+        <source>With --export: also write the export&apos;s manifest into DIR, quarvel-manifest-&lt;UTC time&gt;.sha256 (for sha256sum -c there) and quarvel-manifest-&lt;UTC time&gt;.csv (each file and folder with its source, times, ids, extents and MD5, SHA-1 and SHA-256).</source>
+        <translation>Mit --export: auch das Manifest des Exports in ORDNER schreiben, quarvel-manifest-&lt;UTC-Zeit&gt;.sha256 (für sha256sum -c dort) und quarvel-manifest-&lt;UTC-Zeit&gt;.csv (jede Datei und jeder Ordner mit Quelle, Zeiten, IDs, Extents und MD5, SHA-1 und SHA-256).</translation>
+    </message>
+    <message>
+        <source>Read again every file that the export&apos;s manifest MANIFEST.csv names with digests, beside the manifest, and compare its MD5, SHA-1 and SHA-256. Each missing or changed file goes to standard error. Exit status 0 when all match, 1 when one does not, 2 when the manifest cannot be read.</source>
+        <translation>Jede Datei, die das Manifest MANIFEST.csv eines Exports mit Prüfsummen nennt, neben dem Manifest erneut lesen und ihre MD5, SHA-1 und SHA-256 vergleichen. Jede fehlende oder geänderte Datei geht auf die Standardfehlerausgabe. Exit-Status 0, wenn alle übereinstimmen, 1, wenn eine nicht übereinstimmt, 2, wenn das Manifest nicht gelesen werden kann.</translation>
+    </message>
+    <message>
+        <source>MANIFEST.csv</source>
+        <translation>MANIFEST.csv</translation>
     </message>
 </context>
 <context>
@@ -556,6 +572,10 @@
         <source>The export folder %1 is not an existing folder.</source>
         <translation>Der Exportordner %1 ist kein vorhandener Ordner.</translation>
     </message>
+    <message>
+        <source>This explorer library cannot write a manifest.</source>
+        <translation>Diese Explorer-Bibliothek kann kein Manifest schreiben.</translation>
+    </message>
 </context>
 <context>
     <name>password_file</name>
@@ -612,6 +632,41 @@
     <message>
         <source>&amp;ID</source>
         <translation>&amp;Kennung</translation>
+    </message>
+</context>
+<context>
+    <name>manifest_check</name>
+    <message>
+        <source>refused (it lies outside the manifest&apos;s folder)</source>
+        <translation>abgelehnt (liegt außerhalb des Ordners des Manifests)</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>fehlt</translation>
+    </message>
+    <message>
+        <source>cannot be read (%1)</source>
+        <translation>lässt sich nicht lesen (%1)</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>lässt sich nicht lesen</translation>
+    </message>
+    <message>
+        <source>changed (%1 is %2, the manifest has %3)</source>
+        <translation>geändert (%1 ist %2, das Manifest hat %3)</translation>
+    </message>
+    <message>
+        <source>%1 is no manifest that can be read.</source>
+        <translation>%1 ist kein lesbares Manifest.</translation>
+    </message>
+    <message>
+        <source>Files checked: %1; all match the manifest.</source>
+        <translation>Geprüfte Dateien: %1; alle stimmen mit dem Manifest überein.</translation>
+    </message>
+    <message>
+        <source>Files checked: %1; %2 do not match the manifest.</source>
+        <translation>Geprüfte Dateien: %1; %2 stimmen nicht mit dem Manifest überein.</translation>
     </message>
 </context>
 </TS>

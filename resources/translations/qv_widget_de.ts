@@ -515,6 +515,30 @@
         <source>ID</source>
         <translation>Kennung</translation>
     </message>
+    <message>
+        <source>Write a manifest with hashes</source>
+        <translation>Ein Manifest mit Prüfsummen schreiben</translation>
+    </message>
+    <message>
+        <source>The manifest is in %1.</source>
+        <translation>Das Manifest steht in %1.</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> und </translation>
+    </message>
+    <message>
+        <source>The manifest could not be written.</source>
+        <translation>Das Manifest ließ sich nicht schreiben.</translation>
+    </message>
+    <message>
+        <source>its name would lead out of its folder</source>
+        <translation>sein Name würde aus seinem Ordner hinausführen</translation>
+    </message>
+    <message>
+        <source>a file of that name was there and was kept</source>
+        <translation>eine Datei dieses Namens war schon da und wurde behalten</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

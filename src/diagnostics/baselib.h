@@ -88,8 +88,11 @@ struct folder_request {
 // Lets the user choose an existing folder in a modal dialog titled request->title, with parent
 // as its parent, opened in the folder that request->result names. Returns 1 and stores the
 // absolute path (without a final "/", except for "/" itself) in request->result when a folder
-// was chosen; 0 otherwise (result unchanged).
+// was chosen; 0 otherwise (result unchanged). Where parent carries a QWidget* in its dynamic
+// property folder_chooser_options, that widget (options of the caller's, such as check boxes)
+// is shown below the chooser's folder list and given back to its own parent afterwards.
 BASELIB_API int GetFolderName(QWidget* parent, folder_request* request);
+constexpr const char* folder_chooser_options = "folder_chooser_options";
 
 // The "Size" text of a byte count in the current locale: "0 bytes", "1 byte" and "1023 bytes"
 // below 1024; above, one decimal in the largest unit of 1024 that keeps the number below 1024:

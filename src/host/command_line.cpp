@@ -13,9 +13,15 @@ QString tr(const char* text)
 // What makes no sense beside --export, or without it; empty when the options go together.
 QString export_mistake(const command_line& options)
 {
+    if (options.verify)
+        return options.jump || options.export_folder || !options.files.isEmpty()
+                || options.select || options.print_tree || options.overwrite
+                || options.password_file || options.manifest
+            ? tr("--verify goes alone: it only checks the files of a manifest.")
+            : QString();
     if (!options.export_folder)
-        return options.overwrite || options.password_file
-            ? tr("--overwrite and --password-file need --export.")
+        return options.overwrite || options.password_file || options.manifest
+            ? tr("--overwrite, --password-file and --manifest need --export.")
             : QString();
     if (!options.jump)
         return tr("--export needs --jump: it exports what PATH names.");
@@ -116,8 +122,21 @@ std::optional<command_line> parse_command_line(const QStringList& arguments, QSt
            "hash matches, 1 when one does not, 2 when it cannot tell (no stored hash, the media "
            "unreadable)."),
         tr("PATH"));
+    const QCommandLineOption manifest(
+        "manifest",
+        tr("With --export: also write the export's manifest into DIR, "
+           "quarvel-manifest-<UTC time>.sha256 (for sha256sum -c there) and "
+           "quarvel-manifest-<UTC time>.csv (each file and folder with its source, times, ids, "
+           "extents and MD5, SHA-1 and SHA-256)."));
+    const QCommandLineOption verify(
+        "verify",
+        tr("Read again every file that the export's manifest MANIFEST.csv names with digests, "
+           "beside the manifest, and compare its MD5, SHA-1 and SHA-256. Each missing or "
+           "changed file goes to standard error. Exit status 0 when all match, 1 when one does "
+           "not, 2 when the manifest cannot be read."),
+        tr("MANIFEST.csv"));
     parser.addOptions({jump, enter, select, verbose, print_tree, recursive, export_to, overwrite,
-                       password_file, verify_image});
+                       password_file, manifest, verify, verify_image});
 
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
@@ -155,6 +174,9 @@ std::optional<command_line> parse_command_line(const QStringList& arguments, QSt
         result.password_file = parser.value(password_file);
     if (parser.isSet(verify_image))
         result.verify_image = parser.value(verify_image);
+    result.manifest = parser.isSet(manifest);
+    if (parser.isSet(verify))
+        result.verify = parser.value(verify);
     if (const QString mistake = recursive_mistake(result); !mistake.isEmpty()) {
         *error = mistake;
         return std::nullopt;

@@ -1,6 +1,7 @@
 // The options of `quarvel [FILE...] [--jump PATH [--enter]] [--select SPACE:OFFSET] [--verbose]
 // [--print-tree]`, of `quarvel --print-tree --recursive PATH`, of `quarvel --jump PATH [--enter]
-// --export DIR [--overwrite] [--password-file FILE]` and of `quarvel --verify-image PATH`.
+// --export DIR [--overwrite] [--password-file FILE] [--manifest]`, of `quarvel --verify
+// MANIFEST.csv` and of `quarvel --verify-image PATH`.
 #pragma once
 
 #include "position.h"
@@ -28,6 +29,9 @@ struct command_line {
     // Verify the hashes that the disk image at this path (as typed) stores of its media, without
     // a window, then quit.
     std::optional<QString> verify_image;
+    bool manifest = false; // with export_folder: write the export's manifest into it
+    // An export's manifest whose files are to be checked, as typed; nothing else is done.
+    std::optional<QString> verify;
 };
 
 // The options in arguments (the program name first). Prints the help or the version and exits

@@ -16,6 +16,8 @@ namespace {
 
 // The signal by which an explorer that can export for the host is known.
 constexpr const char* ended_signal = "export_ended(QString,QStringList,int)";
+// The signal by which an explorer that writes manifests is known.
+constexpr const char* manifest_signal = "export_manifest_chosen(bool)";
 
 } // namespace
 
@@ -53,6 +55,13 @@ bool command_line_export::prepare()
         give_up(tr("This explorer library cannot export from the command line."));
         return false;
     }
+    const bool manifests = explorer->metaObject()->indexOfSignal(manifest_signal) >= 0;
+    if (request_.manifest && !manifests) {
+        give_up(tr("This explorer library cannot write a manifest."));
+        return false;
+    }
+    if (manifests)
+        explorer->set_export_manifest(request_.manifest);
     if (!QFileInfo(request_.folder).isDir()) {
         give_up(tr("The export folder %1 is not an existing folder.").arg(request_.folder));
         return false;

@@ -20,6 +20,7 @@ struct export_request {
     QString folder; // absolute and clean
     bool overwrite = false;
     std::optional<QString> password_file; // as typed
+    bool manifest = false; // write the export's manifest into folder
 };
 
 // Exit statuses: everything was written; something was left out or failed; nothing could be

@@ -3,6 +3,7 @@
 #include "command_line_export.h"
 #include "command_line_verify.h"
 #include "main_window.h"
+#include "manifest_check.h"
 #include "path_cleaning.h"
 #include "print_line.h"
 #include "system_time_zone.h"
@@ -137,7 +138,7 @@ int run_export(const command_line& options, main_window& window)
     command_line_export exporting(
         window, export_request{clean_path(*options.jump, base), options.enter,
                                clean_path(*options.export_folder, base), options.overwrite,
-                               options.password_file});
+                               options.password_file, options.manifest});
     QTimer::singleShot(0, &exporting, &command_line_export::start);
     return QApplication::exec();
 }
@@ -150,6 +151,13 @@ int main(int argc, char* argv[])
     const std::optional<command_line> options = read_command_line(argc, argv);
     if (!options)
         return 2;
+    if (options->verify) {
+        // No window: the check reads files and prints.
+        QCoreApplication application(argc, argv);
+        set_names();
+        install_translations(application);
+        return verify_manifest(*options->verify);
+    }
     choose_platform(*options);
 
     QApplication application(argc, argv);

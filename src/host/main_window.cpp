@@ -122,6 +122,13 @@ void main_window::attach_explorer(qv::widget* explorer)
     if (explorer->metaObject()->indexOfSignal("export_folder_chosen(QString)") >= 0)
         connect(explorer, SIGNAL(export_folder_chosen(QString)), this,
                 SLOT(keep_export_folder(QString)));
+    // The manifest's check box of the export's dialog is remembered like its folder; an
+    // explorer without it has no set_export_manifest to call.
+    if (explorer->metaObject()->indexOfSignal("export_manifest_chosen(bool)") >= 0) {
+        explorer->set_export_manifest(QSettings().value("export_manifest").toBool());
+        connect(explorer, SIGNAL(export_manifest_chosen(bool)), this,
+                SLOT(keep_export_manifest(bool)));
+    }
     if (explorer->metaObject()->indexOfSignal("tree_refreshed()") >= 0)
         connect(explorer, SIGNAL(tree_refreshed()), this, SLOT(follow_refresh()));
 }
@@ -129,6 +136,11 @@ void main_window::attach_explorer(qv::widget* explorer)
 void main_window::keep_export_folder(const QString& folder)
 {
     QSettings().setValue("export_folder", folder);
+}
+
+void main_window::keep_export_manifest(bool write)
+{
+    QSettings().setValue("export_manifest", write);
 }
 
 // As after F5: the tree is the plug-ins' roots again, no place shown.

@@ -86,6 +86,7 @@ private slots:
     void show_explorer_message(const QString& text);
     // The user chose a folder for an export: the next run's chooser opens there.
     void keep_export_folder(const QString& folder);
+    void keep_export_manifest(bool write);
     // The user refreshed the whole tree from the explorer's context menu.
     void follow_refresh();
 

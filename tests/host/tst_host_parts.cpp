@@ -48,6 +48,8 @@ private slots:
     void positions();
     void command_lines_data();
     void command_lines();
+    void manifest_command_lines();
+    void manifest_choice_is_remembered();
     void bad_command_lines_data();
     void bad_command_lines();
     void position_dialog_takes_only_positions();
@@ -154,6 +156,7 @@ public:
     qv::optional_columns shown_columns() override { return 0; }
     QList<qv::row_attributes> selected_attributes() override { return {}; }
     QList<qv::row_attributes> tree_attributes() override { return {}; }
+    void set_export_manifest(bool) override {}
     QString current_path() override
     {
         const auto* tree = parent() ? parent()->findChild<QTreeWidget*>() : nullptr;
@@ -229,6 +232,21 @@ signals:
     void place_entered(const QString& path);
 };
 
+// A fake explorer that writes manifests: it hears the choice the host kept, and tells the
+// user's own by export_manifest_chosen, as the real one does.
+class manifest_explorer : public fake_explorer {
+    Q_OBJECT
+
+public:
+    using fake_explorer::fake_explorer;
+    void set_export_manifest(bool write) override { manifest = write; }
+
+    std::optional<bool> manifest;
+
+signals:
+    void export_manifest_chosen(bool write);
+};
+
 Q_DECLARE_METATYPE(widget_maker)
 
 void tst_host_parts::initTestCase()
@@ -296,6 +314,36 @@ void tst_host_parts::command_lines_data()
                                     << false << false << true << QStringList{"../x", "/a b/", "~"};
 }
 
+// The manifest's check box as the user left it is the next window's.
+void tst_host_parts::manifest_choice_is_remembered()
+{
+    for (const bool chosen : {true, false}) {
+        main_window window{false};
+        auto* explorer = new manifest_explorer(QStringList{});
+        explorer->setParent(window.centralWidget());
+        window.attach_explorer(explorer);
+        QCOMPARE(explorer->manifest, std::optional<bool>(!chosen));
+        emit explorer->export_manifest_chosen(chosen);
+    }
+    QSettings().remove("export_manifest");
+}
+
+// --manifest goes with --export, --verify alone.
+void tst_host_parts::manifest_command_lines()
+{
+    QString error;
+    const std::optional<command_line> exporting = parse_command_line(
+        {"quarvel", "--jump", "/a", "--export", "/b", "--manifest"}, &error);
+    QVERIFY2(exporting, qPrintable(error));
+    QVERIFY(exporting->manifest);
+    QVERIFY(!exporting->verify);
+    const std::optional<command_line> verifying =
+        parse_command_line({"quarvel", "--verify", "out/m.csv"}, &error);
+    QVERIFY2(verifying, qPrintable(error));
+    QCOMPARE(verifying->verify, std::optional<QString>("out/m.csv"));
+    QVERIFY(!verifying->manifest);
+}
+
 void tst_host_parts::command_lines()
 {
     QFETCH(QStringList, arguments);
@@ -326,6 +374,11 @@ void tst_host_parts::bad_command_lines_data()
     QTest::newRow("bad position") << QStringList{"--select", "1:x"};
     QTest::newRow("jump without path") << QStringList{"--jump"};
     QTest::newRow("unknown option") << QStringList{"--jmup", "/"};
+    QTest::newRow("manifest without export") << QStringList{"--jump", "/a", "--manifest"};
+    QTest::newRow("verify with an export")
+        << QStringList{"--verify", "m.csv", "--jump", "/a", "--export", "/b"};
+    QTest::newRow("verify with files") << QStringList{"--verify", "m.csv", "c"};
+    QTest::newRow("verify without manifest") << QStringList{"--verify"};
 }
 
 void tst_host_parts::bad_command_lines()

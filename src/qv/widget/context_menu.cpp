@@ -6,6 +6,7 @@
 #include "qv/widget/rows/lvi.h"
 #include "threading/msgbox_warn.h"
 
+#include <QCheckBox>
 #include <QMenu>
 #include <QSet>
 #include <QTreeWidgetItemIterator>
@@ -141,19 +142,31 @@ void widget_impl::export_rows(const QList<lvi*>& selection)
         folder_request request;
         request.title = tr("Select a destination folder for the export operation");
         request.result.SetPath(export_folder_);
-        if (GetFolderName(view_, &request) != 1)
+        // The chooser shows the manifest's check box below its folders, as it was left last.
+        QCheckBox manifest_box(tr("Write a manifest with hashes"));
+        manifest_box.setObjectName(QStringLiteral("export_manifest"));
+        manifest_box.setChecked(export_manifest_);
+        view_->setProperty(folder_chooser_options, QVariant::fromValue<QWidget*>(&manifest_box));
+        const int answer = GetFolderName(view_, &request);
+        view_->setProperty(folder_chooser_options, QVariant());
+        if (answer != 1)
             return;
         const QString chosen = request.result.GetPath(false);
         export_folder_ = chosen;
+        export_manifest_ = manifest_box.isChecked();
         QString destination = chosen;
         if (destination.endsWith(QLatin1Char('/')))
             destination.chop(1);
-        launch([this, selection, destination](cancel_token& cancel) {
-            export_items(selection, destination, cancel);
+        launch([this, selection, destination, manifest = export_manifest_](cancel_token& cancel) {
+            export_items(selection, destination, cancel, export_word::summary, std::nullopt,
+                         manifest);
         });
         // Queued, once the export runs: a host slot that resets the tree is then refused
         // instead of freeing the rows the export reads.
         tell_host(&widget_impl::export_folder_chosen, chosen);
+        QMetaObject::invokeMethod(
+            this, [this, manifest = export_manifest_] { emit export_manifest_chosen(manifest); },
+            Qt::QueuedConnection);
     } catch (const std::exception& e) {
         QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
         msgbox_warn{view_, tr("Export operation failed.")}();

@@ -34,8 +34,9 @@ bool widget_impl::export_to(const QString& folder, bool overwrite)
     unattended_password_.begin_round();
     host_export_running_ = true;
     try {
-        launch([this, rows = *selection, destination, overwrite](cancel_token& cancel) {
-            export_items(rows, destination, cancel, export_word::host, overwrite);
+        launch([this, rows = *selection, destination, overwrite,
+                manifest = export_manifest_](cancel_token& cancel) {
+            export_items(rows, destination, cancel, export_word::host, overwrite, manifest);
         });
     } catch (const std::exception& e) {
         QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
@@ -48,6 +49,11 @@ bool widget_impl::export_to(const QString& folder, bool overwrite)
 void widget_impl::set_unattended_password(const QString& password)
 {
     unattended_password_.set(password);
+}
+
+void widget_impl::set_export_manifest(bool write)
+{
+    export_manifest_ = write;
 }
 
 void widget_impl::keep_host_export_end(const export_summary& summary)

@@ -97,6 +97,7 @@ public:
     // The tree is about to be sorted by column: the rows read what it shows if they have not
     // (unless an operation uses the plug-ins: the rows that have not then sort first).
     void sorting_by(int column);
+    void set_export_manifest(bool write) override;
 
     // The item of the selected row (owned by the row), or null.
     qv::item* selected_item() const;
@@ -210,9 +211,10 @@ public:
     // Writes the rows' items into the local folder destination (no trailing "/"); true when it
     // went to its end. overwriting answers the overwrite question without asking; nothing
     // asks the user.
+    // With manifest, the export's manifest is written into destination at its end.
     bool export_items(const QList<lvi*>& rows, const QString& destination, cancel_token& cancel,
                       export_word word = export_word::summary,
-                      std::optional<bool> overwriting = std::nullopt);
+                      std::optional<bool> overwriting = std::nullopt, bool manifest = false);
     // What a plug-in says lies at a position (see qv::item::locate).
     struct located {
         qv::place_kind kind = qv::place_unknown;
@@ -244,6 +246,8 @@ signals:
     void answered_unattended(const QString& note);
     // The user chose folder as an export's destination.
     void export_folder_chosen(const QString& folder);
+    // The user chose whether an export writes a manifest.
+    void export_manifest_chosen(bool write);
     // The user refreshed the whole tree from its context menu.
     void tree_refreshed();
     // The bytes that start_preview asked for; failure says why none could be read.
@@ -391,6 +395,7 @@ private:
     // for its enter, a drag for its export), if any.
     QEventLoop* host_wait_ = nullptr;
     QString export_folder_; // where the export's folder chooser opens
+    bool export_manifest_ = false; // whether an export writes a manifest
     bool host_export_running_ = false; // from export_to until its end has been announced
     std::optional<export_summary> host_export_end_; // kept for done() to announce
     unattended_password unattended_password_;

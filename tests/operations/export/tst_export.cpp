@@ -454,21 +454,25 @@ void tst_export::question_unanswered_when_the_window_goes()
 void tst_export::cancel_during_a_large_file_data()
 {
     QTest::addColumn<bool>("escape"); // Escape on the dialog, else its Cancel button
-    QTest::newRow("cancel button") << false;
-    QTest::newRow("escape") << true;
+    QTest::addColumn<bool>("manifest"); // the digests run beside the writer
+    QTest::newRow("cancel button") << false << false;
+    QTest::newRow("escape") << true << false;
+    QTest::newRow("cancel button, with the manifest") << false << true;
 }
 
 // The progress dialog shows the item and the bar of its bytes; Cancel (or Escape) stops within
 // the piece being written, the file it belonged to does not appear, and the summary says that
-// the export was cancelled and what it kept.
+// the export was cancelled and what it kept (with the manifest, a manifest of nothing).
 void tst_export::cancel_during_a_large_file()
 {
     QFETCH(bool, escape);
+    QFETCH(bool, manifest);
     progr* dialog = explorer_->progress_dialog();
     const QList<lvi*> selection = rows({"big.bin", "after.txt"});
     widget_impl* explorer = explorer_;
-    explorer->launch([explorer, selection, out = out_](cancel_token& cancel) {
-        explorer->export_items(selection, out, cancel);
+    explorer->launch([explorer, selection, out = out_, manifest](cancel_token& cancel) {
+        explorer->export_items(selection, out, cancel, widget_impl::export_word::summary,
+                               std::nullopt, manifest);
     });
     auto* bar = dialog->findChild<QProgressBar*>();
     auto* label = dialog->findChild<QLabel*>();
@@ -487,7 +491,10 @@ void tst_export::cancel_during_a_large_file()
 
     QCOMPARE(exception_traces(), QStringList());
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(tree_of(out_), QStringList());
+    const QStringList written = tree_of(out_);
+    const QRegularExpression manifest_name("^quarvel-manifest-[0-9T]+Z\\.(csv|sha256)$");
+    QCOMPARE(written.filter(manifest_name).size(), manifest ? 2 : 0);
+    QCOMPARE(written.size(), manifest ? 2 : 0);
     // The next operation starts from the form's own text and a busy bar.
     QCOMPARE(bar->maximum(), 0);
     QCOMPARE(label->text(), QString("Please wait..."));

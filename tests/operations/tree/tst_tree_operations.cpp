@@ -5,6 +5,7 @@
 #include "../common/explorer_helpers.h"
 #include "../common/modal_answerer.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -109,6 +110,7 @@ private slots:
     void refresh_on_empty_space_resets_the_tree();
     void export_without_a_chosen_folder_starts_nothing();
     void host_that_resets_on_the_chosen_folder_frees_no_row_in_use();
+    void manifest_check_box_of_the_chooser();
 
 private:
     // The top-level row, or null.
@@ -477,6 +479,49 @@ void tst_tree_operations::host_that_resets_on_the_chosen_folder_frees_no_row_in_
     QVERIFY2(written.open(QIODevice::ReadOnly),
              qPrintable(QDir(destination.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(", ")));
     QCOMPARE(written.readAll(), QByteArray("text"));
+}
+
+// The chooser's check box starts as the host left it and as the user left it last; ticked, the
+// export writes its manifest into the folder, and the host hears of the choice.
+void tst_tree_operations::manifest_check_box_of_the_chooser()
+{
+    QVERIFY(select({"plain.txt"}));
+    QList<bool> told;
+    QObject::connect(explorer_, &widget_impl::export_manifest_chosen, explorer_,
+                     [&](bool write) { told << write; });
+    explorer_->set_export_manifest(false);
+    // The second chooser opens in the first folder, which must still be there.
+    QTemporaryDir destinations[2];
+    for (const bool tick : {true, false}) {
+        const QTemporaryDir& destination = destinations[tick ? 0 : 1];
+        QVERIFY(destination.isValid());
+        std::optional<bool> shown;
+        modal_answerer answerer;
+        answerer.then([&] {
+            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!chooser)
+                return false;
+            auto* box = chooser->findChild<QCheckBox*>("export_manifest");
+            if (!box) {
+                chooser->reject();
+                return true;
+            }
+            shown = box->isChecked();
+            box->setChecked(tick);
+            chooser->setDirectory(destination.path());
+            static_cast<QDialog*>(chooser)->accept();
+            return true;
+        });
+        QVERIFY(explorer_->export_selection());
+        QVERIFY(answerer.finished());
+        QVERIFY(operation_ended(*explorer_));
+        QCOMPARE(shown, std::optional<bool>(!tick));
+        const QStringList manifests =
+            QDir(destination.path()).entryList({"quarvel-manifest-*"}, QDir::Files);
+        QCOMPARE(manifests.size(), tick ? 2 : 0);
+        QVERIFY(QFile::exists(destination.filePath("data")));
+    }
+    QTRY_COMPARE(told, (QList<bool>{true, false}));
 }
 
 QTEST_MAIN(tst_tree_operations)

@@ -8,13 +8,43 @@
 #include "qv/widget/export/export_failure.h"
 #include "qv/widget/export/export_summary.h"
 #include "qv/widget/export/export_walk.h"
+#include "qv/widget/export/manifest_writer.h"
 #include "qv/widget/export/source_folder.h"
 #include "qv/widget/rows/lvi.h"
+#include "qv/widget/view/row_path.h"
 #include "threading/ui_call.h"
 
 #include <qv/name_escape.h>
 
+#include <QCoreApplication>
+#include <QDateTime>
+
 #include <optional>
+
+namespace {
+
+qv::instant now()
+{
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    return {ms / 1000, static_cast<unsigned int>(ms % 1000) * 1000000};
+}
+
+// The manifest of what run wrote, into the chosen folder; a manifest that cannot be written is
+// a warning of the summary.
+void write_manifest_of(const export_run& run, const target_folder& root, manifest_header header,
+                       export_summary& summary)
+{
+    try {
+        summary.manifest = write_manifest(root, header, run.manifest->rows());
+    } catch (const std::exception& e) {
+        QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
+        summary.warnings << QCoreApplication::translate("widget_impl",
+                                                        "The manifest could not be written.")
+                + QLatin1String("\n\n") + export_failure_text(root.path(), e);
+    }
+}
+
+} // namespace
 
 QString widget_impl::exported_into_itself(const QList<QByteArray>& local_paths,
                                           const QString& destination)
@@ -33,16 +63,28 @@ QString widget_impl::exported_into_itself(const QList<QByteArray>& local_paths,
 // the whole export (see count_export for what that costs).
 bool widget_impl::export_items(const QList<lvi*>& rows, const QString& destination,
                                cancel_token& cancel, export_word word,
-                               std::optional<bool> overwriting)
+                               std::optional<bool> overwriting, bool manifest)
 {
     using ending = export_summary::ending;
     post_caption(tr("Exporting..."));
-    const QList<QByteArray> local_paths = ui_call_for<QList<QByteArray>>(view_, [this, rows] {
-        QList<QByteArray> found;
+    struct row_source {
+        QByteArray local;
+        QString path;
+    };
+    const QList<row_source> sources = ui_call_for<QList<row_source>>(view_, [this, rows] {
+        QList<row_source> found;
         for (const lvi* row : rows)
-            found << local_path_of(*row, root_view_);
+            found << row_source{local_path_of(*row, root_view_), row_path(*row, root_view_)};
         return found;
     });
+    QList<QByteArray> local_paths;
+    manifest_header header{QCoreApplication::applicationName() + QLatin1Char(' ')
+                               + QCoreApplication::applicationVersion(),
+                           now(), {}, destination, {}};
+    for (const row_source& source : sources) {
+        local_paths << source.local;
+        header.sources << source.path;
+    }
     if (const QString refusal = exported_into_itself(local_paths, destination);
         !refusal.isEmpty()) {
         post_summary(export_summary{destination, {}, {refusal}, {}, ending::failed}, word);
@@ -56,37 +98,49 @@ bool widget_impl::export_items(const QList<lvi*>& rows, const QString& destinati
         items << &row->item();
     std::optional<export_progress> progress;
     std::optional<export_run> run;
+    folder_ptr root;
+    // What was written so far stays, whatever ends the export, and its manifest names it.
+    const auto ended = [&](ending end, const QString& failure = {}) {
+        run->queue.flush();
+        export_summary summary = run->record.summary(end, failure);
+        if (run->manifest)
+            write_manifest_of(*run, *root, header, summary);
+        post_summary(summary, word);
+    };
     try {
         progress.emplace(progress_, count_export(items, cancel));
         run.emplace(handler, failures, cancel, *progress, destination);
-        const folder_ptr root = target_folder::open_chosen(destination);
+        if (manifest)
+            run->manifest = std::make_unique<manifest_log>();
+        root = target_folder::open_chosen(destination);
         guard_destination(destination, *run);
         sweep_once(*root, *run);
         for (qsizetype i = 0; i < items.size(); ++i) {
             const QByteArray local = local_paths.value(i);
             export_item(*items[i], root, local.isEmpty() ? local_source() : local_source(local),
-                        *run);
+                        header.sources.value(i), *run);
         }
-        run->queue.flush();
-        post_summary(run->record.summary(ending::complete), word);
+        ended(ending::complete);
         return true;
     } catch (const cancelled&) {
-        // What was written so far stays; the user asked for the stop, and hears what stayed.
-        if (run)
-            run->queue.flush();
-        post_summary(run ? run->record.summary(ending::cancelled)
-                         : export_summary{destination, {}, {}, {}, ending::cancelled},
-                     word);
+        // The user asked for the stop, and hears what stayed.
+        if (run && root)
+            ended(ending::cancelled);
+        else
+            post_summary(run ? run->record.summary(ending::cancelled)
+                             : export_summary{destination, {}, {}, {}, ending::cancelled},
+                         word);
         return false;
     } catch (const std::exception& e) {
         QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
         const QString failure = tr("Export operation failed.") + QLatin1String("\n\n")
             + export_failure_text(destination, e);
-        if (run)
-            run->queue.flush();
-        post_summary(run ? run->record.summary(ending::failed, failure)
-                         : export_summary{destination, {}, {failure}, {}, ending::failed},
-                     word);
+        if (run && root)
+            ended(ending::failed, failure);
+        else
+            post_summary(run ? run->record.summary(ending::failed, failure)
+                             : export_summary{destination, {}, {failure}, {}, ending::failed},
+                         word);
         return false;
     }
 }

@@ -53,6 +53,8 @@ QString export_summary::text() const
                           .arg(what, size, folder);
         break;
     }
+    if (!manifest.isEmpty())
+        paragraphs << tr("The manifest is in %1.").arg(manifest.join(tr(" and ")));
     if (done.skipped > 0)
         paragraphs << skipped_text(done.skipped);
     paragraphs << warnings;

@@ -21,6 +21,8 @@ struct export_summary {
     // Each file or folder that the export did not write, as "path: why" (the path below folder).
     QStringList left_out = {};
     ending end = ending::complete;
+    // The names of the manifest's files in folder; empty when none was written.
+    QStringList manifest = {};
 
     // "Exported 12 files and 3 folders (4.2 MiB) to /home/a/out." (or, for an export that did
     // not go to its end, why and what it kept), then the skipped files and the warnings, each

@@ -12,6 +12,7 @@
 #include "qv/widget/export/entry_meta.h"
 #include "qv/widget/export/export_failure.h"
 #include "qv/widget/export/local_file_writer.h"
+#include "qv/widget/export/manifest_entry.h"
 #include "qv/widget/export/partial_file.h"
 
 #include <qv/name_escape.h>
@@ -47,6 +48,8 @@ std::optional<QByteArray> entry_name(const char* text, const target_folder& fold
     if (name.isEmpty() || name == "." || name == ".." || name.contains('/')
         || name.contains('\\')) {
         run.record.refused(folder.path() + QLatin1Char('/') + QString::fromUtf8(text));
+        run.note_left_out(folder.below_chosen_of(name),
+                          translate("its name would lead out of its folder"));
         trace(("export: left out the item name \"" + std::string(text ? text : "") + "\" in "
                + folder.path().toStdString() + "\n")
                   .c_str());
@@ -81,7 +84,8 @@ std::optional<bool> replaces(const target_folder& folder, const QByteArray& name
     if (!there.exists || run.queue.waiting_for(folder, name))
         return false;
     if (source && identity_of(*source) == there.identity) {
-        run.record.left_out(question.path, translate("is the source itself, left as it was"));
+        run.left_out(question.path, folder.below_chosen_of(name),
+                     translate("is the source itself, left as it was"));
         return std::nullopt;
     }
     if (there.is_link)
@@ -93,15 +97,19 @@ std::optional<bool> replaces(const target_folder& folder, const QByteArray& name
         return false;
     if (!run.conflicts(question)) {
         run.record.kept(question.path);
+        run.note_left_out(folder.below_chosen_of(name),
+                          translate("a file of that name was there and was kept"));
         run.progress.file_skipped();
         return std::nullopt;
     }
     return true;
 }
 
-// One block into folder/name, with meta's permissions and times.
+// One block into folder/name, with meta's permissions and times; described is the manifest's
+// row for it, when one is written.
 void export_block(qv::rwb& block, const folder_ptr& folder, const QByteArray& name,
-                  const entry_meta& meta, const local_source& source, export_run& run)
+                  const entry_meta& meta, const local_source& source, manifest_entry described,
+                  export_run& run)
 {
     run.target = folder->path_of(name);
     check_name_length(*folder, name);
@@ -113,11 +121,18 @@ void export_block(qv::rwb& block, const folder_ptr& folder, const QByteArray& na
     sweep_once(*folder, run);
     const trace_capture reports;
     try {
+        file_hasher* hasher = run.manifest ? &run.manifest->hasher() : nullptr;
         std::unique_ptr<save_file> file = write_save_file(
             folder, block, meta, *replace,
             [&run](std::uint64_t done, std::uint64_t size) { run.progress.written(done, size); },
-            &run.cancel);
+            &run.cancel, hasher);
         run.progress.file_done(block.size());
+        if (hasher) {
+            described.size = block.size();
+            described.source = run.source_path;
+            described.type = manifest_entry::file;
+            run.manifest->add_waiting(std::move(described), hasher->finish());
+        }
         run.queue.add(std::move(file), name, *replace, block.size());
     } catch (...) {
         run.reports = reports.text();
@@ -132,14 +147,16 @@ void export_blocks(qv::item& item, std::optional<unsigned int> mode, const QByte
                    const local_source& source, export_run& run)
 {
     const entry_meta meta = meta_of(item, mode);
+    const manifest_entry described =
+        run.manifest ? describe_entry(item, mode, meta) : manifest_entry{};
     while (qv::rwb* next = blocks.next()) {
         const owned<qv::rwb> block(next);
         const std::optional<QByteArray> block_name = entry_name(block->name(), *folder, run);
         if (!block_name)
             continue;
         const bool own = *block_name == name;
-        export_block(*block, folder, *block_name, own ? meta : entry_meta{}, own ? source : local_source(),
-                     run);
+        export_block(*block, folder, *block_name, own ? meta : entry_meta{},
+                     own ? source : local_source(), own ? described : manifest_entry{}, run);
     }
 }
 
@@ -161,6 +178,12 @@ void export_link(qv::item& item, std::optional<unsigned int> mode, const char* t
         throw error_win32(ERROR_FILE_EXISTS, run.target);
     run.queue.changed(folder);
     run.record.file_landed(0);
+    if (run.manifest) {
+        manifest_entry entry = describe_entry(item, mode, meta);
+        entry.size = bytes.size();
+        entry.link_target = bytes;
+        run.note(std::move(entry), manifest_entry::link, folder->below_chosen_of(name));
+    }
 }
 
 // The folder's entries and the first of them. A listing that gives nothing and in which the
@@ -175,7 +198,7 @@ owned<qv::item> first_child(qv::enumerator<qv::item>& children, const QString& f
     return first;
 }
 
-local_source child_source(const local_source& folder, qv::item& child)
+local_source child_local_source(const local_source& folder, qv::item& child)
 {
     if (!folder)
         return std::nullopt;
@@ -188,9 +211,9 @@ void export_folder(qv::item& item, std::optional<unsigned int> mode, const folde
 {
     run.target = parent->path_of(name);
     if (const auto id = source ? identity_of(*source) : std::nullopt; id && run.is_guarded(*id)) {
-        run.record.left_out(run.target,
-                            translate("not followed, because it is the destination folder, one "
-                                      "that holds it, or a folder this export wrote"));
+        run.left_out(run.target, parent->below_chosen_of(name),
+                     translate("not followed, because it is the destination folder, one that "
+                               "holds it, or a folder this export wrote"));
         return;
     }
     const entry_meta meta = meta_of(item, mode);
@@ -215,8 +238,14 @@ void export_folder(qv::item& item, std::optional<unsigned int> mode, const folde
         sweep_once(*folder, run);
     run.progress.folder_done();
     run.record.folder_written();
+    if (run.manifest)
+        run.note(describe_entry(item, mode, meta), manifest_entry::folder,
+                 parent->below_chosen_of(name));
+    const QString path = run.source_path;
     for (; child; child.reset(children->next()))
-        export_item(*child, folder, child_source(source, *child), run);
+        export_item(*child, folder, child_local_source(source, *child),
+                    child_source_path(path, *child), run);
+    run.source_path = path;
     run.queue.add_folder(folder, meta, made);
 }
 
@@ -238,8 +267,8 @@ void export_entry(qv::item& item, const folder_ptr& folder, const QByteArray& na
         }
     }
     if (is_special_file(file_type(mode))) {
-        run.record.left_out(folder->path_of(name),
-                            translate("a device, FIFO or socket, which has no data to export"));
+        run.left_out(folder->path_of(name), folder->below_chosen_of(name),
+                     translate("a device, FIFO or socket, which has no data to export"));
         return;
     }
     if (const owned<qv::enumerator<qv::rwb>> blocks(item.rwbs()); blocks) {
@@ -250,14 +279,42 @@ void export_entry(qv::item& item, const folder_ptr& folder, const QByteArray& na
         export_folder(item, mode, folder, name, source, run);
         return;
     }
-    run.record.left_out(folder->path_of(name), translate("it has no data that could be exported"));
+    run.left_out(folder->path_of(name), folder->below_chosen_of(name),
+                 translate("it has no data that could be exported"));
 }
 
 } // namespace
 
 void export_run::failed(const QString& path, const std::exception& why)
 {
-    record.failed(export_failure_text(record.shown(path), why));
+    const QString text = export_failure_text(record.shown(path), why);
+    record.failed(text);
+    if (manifest)
+        manifest->not_landed(text);
+}
+
+void export_run::left_out(const QString& path, const QByteArray& below_chosen, const QString& why)
+{
+    record.left_out(path, why);
+    note_left_out(below_chosen, why);
+}
+
+void export_run::note_left_out(const QByteArray& below_chosen, const QString& why)
+{
+    if (!manifest)
+        return;
+    manifest_entry entry;
+    entry.left_out = why;
+    note(std::move(entry), manifest_entry::other, below_chosen);
+}
+
+void export_run::note(manifest_entry entry, manifest_entry::kind type,
+                      const QByteArray& below_chosen)
+{
+    entry.type = type;
+    entry.exported = below_chosen;
+    entry.source = source_path;
+    manifest->add(std::move(entry));
 }
 
 // Before anything goes into a folder, the partial files that an interrupted export left there
@@ -272,10 +329,11 @@ void sweep_once(const target_folder& folder, export_run& run)
 // A file or folder that fails is named and, at the user's answer, skipped: the export goes on
 // with the rest. Cancel takes effect at the start of each item and between the pieces of a file.
 void export_item(qv::item& item, const folder_ptr& folder, const local_source& source,
-                 export_run& run)
+                 const QString& path, export_run& run)
 {
     if (run.cancel.is_cancelled())
         throw cancelled();
+    run.source_path = path;
     const std::optional<QByteArray> name = entry_name(item.name(), *folder, run);
     if (!name)
         return;
@@ -293,7 +351,9 @@ void export_item(qv::item& item, const folder_ptr& folder, const local_source& s
         const QString target = run.target.isEmpty() ? folder->path_of(*name) : run.target;
         run.failures.skip_or_cancel(
             with_plugin_reports(export_failure_text(target, e), run.reports));
-        run.record.failed(export_failure_text(run.record.shown(target), e), run.reports);
+        const QString failure = export_failure_text(run.record.shown(target), e);
+        run.record.failed(failure, run.reports);
+        run.note_left_out(folder->below_chosen_of(*name), failure);
     }
 }
 

@@ -118,14 +118,16 @@ void landing_queue::land(waiting_file& waiting)
         const bool replace =
             waiting.replace && !landed(look_at(folder, waiting.name).identity);
         QString asked;
-        if (!waiting.file->land(waiting.name, replace)) {
+        QByteArray name = waiting.name;
+        if (!waiting.file->land(name, replace)) {
             asked = path;
-            path = folder.path_of(land_beside(waiting));
+            name = land_beside(waiting);
+            path = folder.path_of(name);
         }
         const file_identity identity = waiting.file->identity();
         landed_files_.insert({identity.device, identity.inode});
         changed_.push_back(waiting.file->shared_folder());
-        landed_(path, waiting.size, asked);
+        landed_(path, waiting.size, asked, folder.below_chosen_of(name));
     } catch (const std::exception& e) {
         failed_(path, e);
     }

@@ -25,9 +25,10 @@ class landing_queue {
 public:
     // Told of each file as it takes its name: the path it has, and the path it was asked for
     // when that was taken (by a file of this export, or by one that appeared meanwhile) and it
-    // got a name of its own beside it (empty otherwise).
+    // got a name of its own beside it (empty otherwise), and the bytes of its path below the
+    // chosen folder.
     using landed_fn = std::function<void(const QString& path, std::uint64_t size,
-                                         const QString& asked)>;
+                                         const QString& asked, const QByteArray& below_chosen)>;
     // Told of each file that could not take its name, with the reason.
     using failed_fn = std::function<void(const QString& path, const std::exception& why)>;
 

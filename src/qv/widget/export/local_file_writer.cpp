@@ -46,18 +46,26 @@ void write_all(int handle, const char* data, std::size_t count)
     }
 }
 
+// Without a hasher one buffer serves every piece; with one, each piece is read into a buffer
+// of its own that the digests share while the next piece is read.
 void copy_pieces(qv::rwb& block, int handle, std::uint64_t size, const written_observer& observer,
-                 const cancel_token* cancel)
+                 const cancel_token* cancel, file_hasher* hasher)
 {
-    std::vector<char> buffer(std::min(size, export_chunk_size));
+    std::vector<char> buffer(hasher ? 0 : std::min(size, export_chunk_size));
+    if (hasher)
+        hasher->begin(size);
     block.prepare(1);
     for (std::uint64_t offset = 0; offset < size;) {
         if (cancel && cancel->is_cancelled())
             throw cancelled();
         const auto count = static_cast<unsigned int>(std::min(size - offset, export_chunk_size));
-        if (!block.read(offset, buffer.data(), count))
+        piece_ptr piece = hasher ? hasher->piece() : nullptr;
+        char* data = piece ? piece->data() : buffer.data();
+        if (!block.read(offset, data, count))
             throw std::runtime_error("export_file_win32: reading from rwb failed");
-        write_all(handle, buffer.data(), count);
+        if (hasher)
+            hasher->add(piece, count);
+        write_all(handle, data, count);
         offset += count;
         if (observer)
             observer(offset, size);
@@ -86,7 +94,7 @@ file_times times_of(const entry_meta& meta)
 std::unique_ptr<save_file> write_save_file(std::shared_ptr<target_folder> folder, qv::rwb& block,
                                            const entry_meta& meta, bool reserve,
                                            const written_observer& observer,
-                                           const cancel_token* cancel)
+                                           const cancel_token* cancel, file_hasher* hasher)
 {
     const std::uint64_t size = block.size();
     if (size == qv::no_size || size > largest_size)
@@ -94,7 +102,7 @@ std::unique_ptr<save_file> write_save_file(std::shared_ptr<target_folder> folder
     auto file = std::make_unique<save_file>(std::move(folder));
     if (reserve || size >= reserved_from)
         reserve_length(file->handle(), size);
-    copy_pieces(block, file->handle(), size, observer, cancel);
+    copy_pieces(block, file->handle(), size, observer, cancel, hasher);
     if (fchmod(file->handle(), file_permissions(meta)) != 0)
         fail(errno, file->folder().path());
     const file_times times = times_of(meta);

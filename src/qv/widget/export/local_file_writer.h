@@ -4,6 +4,7 @@
 #pragma once
 
 #include "qv/widget/export/entry_meta.h"
+#include "qv/widget/export/file_hasher.h"
 #include "qv/widget/export/save_file.h"
 #include "threading/cancel_token.h"
 
@@ -26,11 +27,13 @@ using written_observer = std::function<void(std::uint64_t written, std::uint64_t
 // first write, so that a disk too small fails at once and says so. Throws error_win32 when the
 // file cannot be made or written (with the system's reason: a full disk),
 // std::runtime_error "bad rwb size" for a size of qv::no_size or above 2^63 - 1, and
-// "export_file_win32: reading from rwb failed".
+// "export_file_win32: reading from rwb failed". With hasher, its digests begin with the file
+// and take every piece as it is written; the caller's hasher->finish() gives them.
 std::unique_ptr<save_file> write_save_file(std::shared_ptr<target_folder> folder, qv::rwb& block,
                                            const entry_meta& meta, bool reserve,
                                            const written_observer& observer = {},
-                                           const cancel_token* cancel = nullptr);
+                                           const cancel_token* cancel = nullptr,
+                                           file_hasher* hasher = nullptr);
 
 // From this size on a file's length is reserved before it is written.
 constexpr std::uint64_t reserved_from = 0x100000; // 1 MiB

@@ -29,7 +29,8 @@ file_identity identity_from(const struct stat& st)
 
 } // namespace
 
-target_folder::target_folder(int handle, QString path) : handle_(handle), path_(std::move(path))
+target_folder::target_folder(int handle, QString path, QByteArray below_chosen)
+    : handle_(handle), path_(std::move(path)), below_chosen_(std::move(below_chosen))
 {
     struct stat st {};
     if (fstat(handle_, &st) == 0)
@@ -48,7 +49,7 @@ std::shared_ptr<target_folder> target_folder::open_chosen(const QString& path)
     const int handle = ::open(QFile::encodeName(path).constData(), folder_flags);
     if (handle < 0)
         fail(errno, path);
-    return std::shared_ptr<target_folder>(new target_folder(handle, path));
+    return std::shared_ptr<target_folder>(new target_folder(handle, path, QByteArray()));
 }
 
 std::shared_ptr<target_folder> target_folder::subfolder(const QByteArray& name, bool* made) const
@@ -61,12 +62,18 @@ std::shared_ptr<target_folder> target_folder::subfolder(const QByteArray& name, 
         fail(look_at(*this, name).is_link ? ELOOP : EEXIST, path_of(name));
     if (handle < 0)
         fail(errno, path_of(name));
-    return std::shared_ptr<target_folder>(new target_folder(handle, path_of(name)));
+    return std::shared_ptr<target_folder>(
+        new target_folder(handle, path_of(name), below_chosen_of(name)));
 }
 
 QString target_folder::path_of(const QByteArray& name) const
 {
     return path_ + QLatin1Char('/') + QString::fromStdString(qv::escaped_name(name.toStdString()));
+}
+
+QByteArray target_folder::below_chosen_of(const QByteArray& name) const
+{
+    return below_chosen_.isEmpty() ? name : below_chosen_ + '/' + name;
 }
 
 entry_there look_at(const target_folder& folder, const QByteArray& name)

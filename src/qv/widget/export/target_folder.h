@@ -44,15 +44,18 @@ public:
     const QString& path() const { return path_; }
     // The path of an entry name in this folder, for messages.
     QString path_of(const QByteArray& name) const;
+    // The bytes of the path of an entry name in this folder below the chosen folder.
+    QByteArray below_chosen_of(const QByteArray& name) const;
     file_identity identity() const { return identity_; }
     // The longest name, in bytes, that the folder's file system takes.
     std::size_t longest_name() const { return longest_name_; }
 
 private:
-    target_folder(int handle, QString path);
+    target_folder(int handle, QString path, QByteArray below_chosen);
 
     int handle_;
     QString path_;
+    QByteArray below_chosen_; // empty for the chosen folder
     file_identity identity_;
     std::size_t longest_name_;
 };
