@@ -3,13 +3,11 @@
 // verdict go to standard output, and the verdict is the exit status.
 #pragma once
 
+#include "verify_status.h"
+
 #include <QString>
 
 class main_window;
-
-// Exit statuses: every stored hash matches the media; one does not; it cannot tell (no image
-// there, no stored hash, the media unreadable).
-enum verify_status { verify_match = 0, verify_mismatch = 1, verify_unknown = 2 };
 
 // Runs the verify through the explorer of window (create_explorer has made it; it is never
 // shown) on the image at path (absolute and clean) and prints each fact as "name TAB value"

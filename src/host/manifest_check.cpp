@@ -147,7 +147,7 @@ verify_status verify_manifest(const QString& manifest_path)
     if (folder < 0) {
         print_line(stderr, QStringLiteral("quarvel: ")
                                + tr("%1 is no manifest that can be read.").arg(manifest_path));
-        return verify_unreadable;
+        return verify_unknown;
     }
     int checked = 0, failed = 0;
     for (qsizetype i = 1; i < records->size(); ++i) {

@@ -4,10 +4,8 @@
 // error, the count to standard output.
 #pragma once
 
-#include <QString>
+#include "verify_status.h"
 
-// Exit statuses: every file matches; some file is missing, changed or refused; the manifest
-// cannot be read.
-enum verify_status { verify_match = 0, verify_mismatch = 1, verify_unreadable = 2 };
+#include <QString>
 
 verify_status verify_manifest(const QString& manifest_path);
