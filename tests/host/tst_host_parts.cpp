@@ -148,6 +148,8 @@ public:
     bool open_current() override { return false; }
     bool export_to(const QString&, bool) override { return false; }
     void set_unattended_password(const QString&) override {}
+    bool start_name_search(const QString&) override { return false; }
+    void cancel_name_search() override {}
     QString current_path() override
     {
         const auto* tree = parent() ? parent()->findChild<QTreeWidget*>() : nullptr;

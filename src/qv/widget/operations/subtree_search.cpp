@@ -61,7 +61,7 @@ bool subtree_search::visit(qv::item& item, const QString& prefix)
         result_.matches.push_back(
             {name, paths_known_ && item.path_pattern() ? path : QString()});
     }
-    progress_(result_.visited, result_.matches.size());
+    progress_(result_.visited, result_.matches);
     if (depth_ == max_depth)
         return true;
     const QScopedValueRollback<int> deeper(depth_, depth_ + 1);
