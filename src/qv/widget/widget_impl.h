@@ -216,8 +216,11 @@ public:
     void read_preview(lvi* row, unsigned int max_bytes, quint64 ticket, cancel_token& cancel);
     // Walks row's subtree for start_name_search and hands the matches and the end to the UI
     // thread, where they are announced unless another search has been asked for meanwhile.
-    void search_names(lvi* row, const QString& text, const std::optional<QString>& prefix,
-                      quint64 ticket, cancel_token& cancel);
+    // children are the items of row's rows, if read (see child_items); else row's item is
+    // listed or opened anew.
+    void search_names(lvi* row, const std::vector<qv::item*>& children, const QString& text,
+                      const std::optional<QString>& prefix, quint64 ticket, cancel_token& cancel);
+    std::vector<qv::item*> child_items(lvi& row) const;
 
 signals:
     // The user entered a row and its contents are shown; path names the row as jump_to_path reads

@@ -165,26 +165,30 @@ void tst_name_search::finds_what_the_tools_list_data()
     QTest::addColumn<QString>("lister");
     QTest::addColumn<QStringList>("arguments"); // run in the work folder
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("enter"); // else the container's row is only selected, still unread
 
     const QStringList zip_listing{"-tf", "tree.zip"};
     const QStringList tree_listing{".", "-mindepth", "1"};
     for (const char* text : {"needle", "needle*", "n??d*.t?t", "absent"}) {
-        QTest::addRow("zip, %s", text) << "tree.zip" << "bsdtar" << zip_listing << text;
-        QTest::addRow("ext4, %s", text) << "tree.img" << "find" << tree_listing << text;
+        QTest::addRow("zip, %s", text) << "tree.zip" << "bsdtar" << zip_listing << text << true;
+        QTest::addRow("ext4, %s", text) << "tree.img" << "find" << tree_listing << text << true;
     }
+    QTest::newRow("zip not entered") << "tree.zip" << "bsdtar" << zip_listing << "needle" << false;
+    QTest::newRow("ext4 not entered") << "tree.img" << "find" << tree_listing << "needle" << false;
 }
 
-// The container is entered, its folders closed: the search finds what no row shows yet.
+// The container's folders are closed: the search finds what no row shows yet.
 void tst_name_search::finds_what_the_tools_list()
 {
     QFETCH(QString, container);
     QFETCH(QString, lister);
     QFETCH(QStringList, arguments);
     QFETCH(QString, text);
+    QFETCH(bool, enter);
     const QString folder = lister == QLatin1String("find") ? work_.filePath("tree") : work_.path();
     const QStringList expected = matching(listing(lister, arguments, folder), text);
 
-    QVERIFY(explorer_->jump_to_path(work_.filePath(container).toUtf8().constData(), true));
+    QVERIFY(explorer_->jump_to_path(work_.filePath(container).toUtf8().constData(), enter));
     QSignalSpy batches(explorer_.data(), &widget_impl::name_search_matched);
     QSignalSpy ended(explorer_.data(), &widget_impl::name_search_ended);
     QVERIFY(explorer_->start_name_search(text));

@@ -61,10 +61,10 @@ bool widget_impl::start_name_search(const QString& text)
         const quint64 ticket = ++search_ticket_;
         if (!search_worker_)
             search_worker_ = std::make_unique<bkg_thrd_use>();
-        search_worker_->launch([this, row, text, prefix, ticket,
+        search_worker_->launch([this, row, children = child_items(*row), text, prefix, ticket,
                                 sink = &callbacks_](cancel_token& cancel) {
             scoped_sink installed(sink);
-            search_names(row, text, prefix, ticket, cancel);
+            search_names(row, children, text, prefix, ticket, cancel);
         });
         searching_ = true;
     } catch (const std::exception& e) {
@@ -92,8 +92,25 @@ lvi* widget_impl::search_start() const
     return nullptr;
 }
 
-// The row stays valid meanwhile: rows go only where the plug-ins are used on the UI thread,
-// which ends the search first.
+// The items of row's children, where its rows have been read: the top level of the list for
+// the entered row shown there. Searching through them spares the walk a new reading of the
+// container, the larger part of the time before the first match. Empty where the children are
+// unread.
+std::vector<qv::item*> widget_impl::child_items(lvi& row) const
+{
+    std::vector<qv::item*> items;
+    const bool shown = &row == root_view_.shown_row();
+    if (!shown && row.children_unread())
+        return items;
+    const int count = shown ? view_->topLevelItemCount() : row.childCount();
+    items.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        items.push_back(&static_cast<lvi*>(shown ? view_->topLevelItem(i) : row.child(i))->item());
+    return items;
+}
+
+// The row and the items stay valid meanwhile: rows go only where the plug-ins are used on the
+// UI thread, which ends the search first.
 void widget_impl::end_search(bool announce)
 {
     if (!searching_)
@@ -112,7 +129,8 @@ void widget_impl::end_search(bool announce)
             Qt::QueuedConnection);
 }
 
-void widget_impl::search_names(lvi* row, const QString& text, const std::optional<QString>& prefix,
+void widget_impl::search_names(lvi* row, const std::vector<qv::item*>& children,
+                               const QString& text, const std::optional<QString>& prefix,
                                quint64 ticket, cancel_token& cancel)
 {
     search_request request;
@@ -130,7 +148,8 @@ void widget_impl::search_names(lvi* row, const QString& text, const std::optiona
                               [&stream](std::uint64_t, const std::vector<search_match>& found) {
                                   stream.offer(found, false);
                               });
-        const search_result result = search.run(row->item(), prefix);
+        const search_result result = children.empty() ? search.run(row->item(), prefix)
+                                                      : search.run_over(children, prefix);
         stream.offer(result.matches, true);
         status = result.truncated ? 1 : 0;
     } catch (const cancelled&) {

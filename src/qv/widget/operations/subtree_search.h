@@ -54,6 +54,10 @@ public:
     // Below item, whose own path (as jump_to_path reads paths) is prefix; without one the matches
     // get no paths. A folder item lists its children, another is opened as a container.
     search_result run(qv::item& item, const std::optional<QString>& prefix);
+    // Below the items of a listing read before (the rows of an entered file, say), which is then
+    // not read again: each of them is visited as the items of the listing that run walks.
+    search_result run_over(const std::vector<qv::item*>& items,
+                           const std::optional<QString>& prefix);
 
 private:
     // Returns false once the limit is reached.
