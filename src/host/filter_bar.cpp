@@ -187,7 +187,8 @@ void filter_bar::show_progress()
     show_search_state(tr("Searching... %n found", nullptr, matches_->count()));
 }
 
-// Escape closes the filter; Return searches again (after other work stopped the search, say).
+// Escape closes the filter; Return searches again (after other work stopped the search, say);
+// Down goes to the matches.
 bool filter_bar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != box_ || event->type() != QEvent::KeyPress)
@@ -201,6 +202,10 @@ bool filter_bar::eventFilter(QObject* watched, QEvent* event)
         && !name_filter(box_->text()).empty()) {
         stop_search();
         start_search();
+        return true;
+    }
+    if (key == Qt::Key_Down && matches_->isVisible() && matches_->count() > 0) {
+        matches_->setFocus(Qt::TabFocusReason);
         return true;
     }
     return QWidget::eventFilter(watched, event);

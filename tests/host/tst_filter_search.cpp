@@ -172,11 +172,15 @@ void tst_filter_search::typing_on_searches_anew()
     QVERIFY(search_ended());
     const QString zip = files_.filePath("tree.zip");
     QCOMPARE(texts_of(matches()), QStringList{zip + "/docs/report-draft.txt"});
-    QTest::keyClick(&box(), Qt::Key_Backspace);
-    QTest::keyClick(&box(), Qt::Key_Backspace);
-    QTest::keyClick(&box(), Qt::Key_Backspace);
-    QTest::keyClick(&box(), Qt::Key_Backspace);
+    // The keyboard alone: Down from the box to the match, Return there.
+    QTest::keyClick(&box(), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&matches()));
+    QTest::keyClick(&matches(), Qt::Key_Return);
+    QTRY_COMPARE(window_->windowTitle(), zip + "/docs/report-draft.txt – Quarvel");
+
+    // Typed over: now below the folder of the row gone to.
     ended_->clear();
+    QVERIFY(type(QStringLiteral("rep")));
     QVERIFY(search_ended());
     QCOMPARE(texts_of(matches()),
              (QStringList{zip + "/docs/old/2019/report.txt", zip + "/docs/report-draft.txt"}));
