@@ -61,6 +61,15 @@
 //                                context menu's "Verify image") has ended, with the text and
 //                                status of its image_verdict. An explorer that has this signal
 //                                has current_image_facts and verify_image.
+//   name_search_matched(QStringList paths)
+//                                more matches of the search that start_name_search started, in
+//                                the order of the walk, each as jump_to_path reads paths (a
+//                                match that no path leads to is left out); the first as soon as
+//                                it is found, then at most every 100 ms.
+//   name_search_ended(int status)
+//                                that search has ended: 0 everything below was searched; 1 it
+//                                stopped at 10,000 matches; 2 another call or command of the
+//                                explorer stopped it; 3 the place could not be read.
 //
 // A host that runs without a person to answer (a script) sets the object's dynamic property
 // "unattended" to true: the explorer then shows no dialog of its own. A password prompt and a
@@ -70,10 +79,11 @@
 //
 //     explorer->setProperty("unattended", true);
 //
-// place_entered, status_message, answered_unattended, export_progressed, export_ended and
-// image_verified arrive queued, from the event loop, never from inside the explorer's own work;
-// export_folder_chosen and tree_refreshed come from the user's own command, outside any read. A
-// slot of any of them may call reset() or jump_to_path() on the explorer.
+// place_entered, place_found, status_message, answered_unattended, export_progressed, export_ended,
+// image_verified and the name search's signals arrive queued, from the event loop, never from
+// inside the explorer's own work; export_folder_chosen and tree_refreshed come from the user's
+// own command, outside any read. A slot of any of them may call reset() or jump_to_path() on the
+// explorer.
 //
 // Test for a signal with metaObject()->indexOfSignal() before connecting it, so that an older
 // library without it draws no warning.
@@ -283,6 +293,18 @@ public:
     // and folder with its source, times, ids, extents and digests. The export's dialog starts
     // with this choice; the user's own choice there comes as export_manifest_chosen.
     virtual void set_export_manifest(bool write) = 0;
+    // Searches the names below the place shown for text (as the host's filter reads it: part
+    // of a name, case-insensitive, * and ? as wildcards) in the background, without a progress
+    // dialog: below the entered row whose contents are shown, else below the current row, or the
+    // nearest row above it, that is a folder, an entered file or an archive. Files of archive
+    // types on the way are not entered. The matches come as name_search_matched, the end as
+    // name_search_ended; the search before it is cancelled. False, without a signal, for an
+    // empty text, where there is nothing to search below, or while an operation of the explorer
+    // runs. Every other call ends the search under way (announced as stopped) before it uses
+    // the plug-ins.
+    virtual bool start_name_search(const QString& text) = 0;
+    // Cancels the name search under way, if any: its signals do not come.
+    virtual void cancel_name_search() = 0;
 
 protected:
     widget() = default;

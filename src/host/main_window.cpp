@@ -106,6 +106,10 @@ void main_window::attach_explorer(qv::widget* explorer)
         connect(rows, &QTreeWidget::itemExpanded, filter_, &filter_bar::refilter);
         filter_->set_tree(rows);
     }
+    filter_->set_explorer(explorer);
+    // A match is gone to as Go to path goes: the title and the history follow.
+    connect(filter_, &filter_bar::match_chosen, this,
+            [this](const QString& path) { jump(path, false); });
     details_->attach(explorer, rows);
     explorer->set_export_folder(QSettings().value("export_folder").toString());
     // qv::widget has no meta-object of its own: the signal is known by its text, and an

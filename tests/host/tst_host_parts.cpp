@@ -157,6 +157,8 @@ public:
     QList<qv::row_attributes> selected_attributes() override { return {}; }
     QList<qv::row_attributes> tree_attributes() override { return {}; }
     void set_export_manifest(bool) override {}
+    bool start_name_search(const QString&) override { return false; }
+    void cancel_name_search() override {}
     QString current_path() override
     {
         const auto* tree = parent() ? parent()->findChild<QTreeWidget*>() : nullptr;

@@ -98,6 +98,8 @@ public:
     // (unless an operation uses the plug-ins: the rows that have not then sort first).
     void sorting_by(int column);
     void set_export_manifest(bool write) override;
+    bool start_name_search(const QString& text) override;
+    void cancel_name_search() override;
 
     // The item of the selected row (owned by the row), or null.
     qv::item* selected_item() const;
@@ -155,8 +157,9 @@ public:
     // The list view is being destroyed under such a read: keeps rows (taken out of the view)
     // until the read has returned, closes the open prompts, and deletes itself afterwards.
     void outlive_view(QList<QTreeWidgetItem*> rows);
-    // Ends the preview under way and waits for it: the plug-ins are used from one thread at a
-    // time, so whatever calls them on the UI thread while no operation runs does this first.
+    // Ends the preview and the name search under way and waits for them: the plug-ins are used
+    // from one thread at a time, so whatever calls them on the UI thread while no operation runs
+    // does this first. A name search ended so is announced to the host as stopped.
     void end_preview();
     // Puts the paths of the selected rows on the clipboard, one a line; a row that no path leads
     // to gives its name.
@@ -190,6 +193,14 @@ public:
     // The search behind the progress dialog; nothing when the user cancelled it or it failed.
     // Throws cancelled when the widget was destroyed meanwhile.
     std::optional<search_result> find_below(lvi& row, const search_request& request);
+    // Where the matches' paths below row start (see subtree_search::run): empty for a top-level
+    // row, nothing where no path leads to row.
+    std::optional<QString> search_prefix(const lvi& row) const;
+    // The row that start_name_search searches below; null where there is none.
+    lvi* search_start() const;
+    // Cancels the name search under way and waits for it; with announce, the host hears that it
+    // stopped (name_search_ended with status 2).
+    void end_search(bool announce);
 
     // The background operations, run on the worker through launch(); each catches its own
     // failures and reports them in a warning box. rows stay valid while the operation runs: the
@@ -231,6 +242,13 @@ public:
     // Reads the start of the row's first readable block for start_preview and hands it to the UI
     // thread, where it is announced unless a later preview has been asked for meanwhile.
     void read_preview(lvi* row, unsigned int max_bytes, quint64 ticket, cancel_token& cancel);
+    // Walks row's subtree for start_name_search and hands the matches and the end to the UI
+    // thread, where they are announced unless another search has been asked for meanwhile.
+    // children are the items of row's rows, if read (see child_items); else row's item is
+    // listed or opened anew.
+    void search_names(lvi* row, const std::vector<qv::item*>& children, const QString& text,
+                      const std::optional<QString>& prefix, quint64 ticket, cancel_token& cancel);
+    std::vector<qv::item*> child_items(lvi& row) const;
 
 signals:
     // The user entered a row and its contents are shown; path names the row as jump_to_path reads
@@ -257,6 +275,10 @@ signals:
     void export_ended(const QString& summary, const QStringList& left_out, int status);
     // A verify of an image's stored hashes has ended (see qv/widget.h).
     void image_verified(const QString& text, int status);
+    // The name search that start_name_search started: matches in batches, then its end (see
+    // qv/widget.h).
+    void name_search_matched(const QStringList& paths);
+    void name_search_ended(int status);
 
 private slots:
     void on_contextmenu(QTreeWidgetItem* row, const QPoint& position);
@@ -380,6 +402,10 @@ private:
     // Made with the first preview.
     std::unique_ptr<bkg_thrd_use> preview_worker_;
     quint64 preview_ticket_ = 0; // of the latest preview asked for; a delivery of another is dropped
+    // Name searches run as previews do; made with the first.
+    std::unique_ptr<bkg_thrd_use> search_worker_;
+    quint64 search_ticket_ = 0; // of the latest search; a delivery of another is dropped
+    bool searching_ = false;    // from a search's start until its end arrives or it is ended
     QString opening_file_;       // what the export that Open started writes; empty for none
     // Installed for this widget; the application, its parent, may have freed it first.
     QPointer<QTranslator> translator_;

@@ -52,15 +52,20 @@ void widget_impl::find_in_row(lvi& row)
 
 // A row that no path leads to gives matches without paths; a top-level row's children start
 // the paths, as in a jump.
+std::optional<QString> widget_impl::search_prefix(const lvi& row) const
+{
+    if (!root_view_.parent_of(row))
+        return QString();
+    if (const QString path = row_path(row, root_view_); !path.isEmpty())
+        return path;
+    return std::nullopt;
+}
+
 std::optional<search_result> widget_impl::find_below(lvi& row, const search_request& request)
 {
     end_preview();
     scoped_sink sink(sink_);
-    std::optional<QString> prefix;
-    if (!root_view_.parent_of(row))
-        prefix = QString();
-    else if (const QString path = row_path(row, root_view_); !path.isEmpty())
-        prefix = path;
+    const std::optional<QString> prefix = search_prefix(row);
     auto answer = std::make_shared<std::optional<search_result>>();
     launch([this, at = &row, request, prefix, answer](cancel_token& cancel) {
         find_items(at, request, prefix, answer, cancel);
@@ -78,7 +83,8 @@ void widget_impl::find_items(lvi* row, const search_request& request,
     try {
         post_caption(tr("Finding..."));
         auto next_post = std::chrono::steady_clock::now();
-        const auto progress = [this, &next_post](std::uint64_t visited, std::size_t found) {
+        const auto progress = [this, &next_post](std::uint64_t visited,
+                                                 const std::vector<search_match>& found) {
             const auto now = std::chrono::steady_clock::now();
             if (now < next_post)
                 return;
@@ -86,7 +92,7 @@ void widget_impl::find_items(lvi* row, const search_request& request,
             const QLocale locale;
             const QString text = tr("%1 items searched, %2 found")
                                      .arg(locale.toString(static_cast<qulonglong>(visited)),
-                                          locale.toString(static_cast<qulonglong>(found)));
+                                          locale.toString(static_cast<qulonglong>(found.size())));
             ui_post_for(progress_,
                         [dialog = progress_, text] { dialog->show_progress(text, QString(), 0, 0); });
         };

@@ -85,6 +85,7 @@ void widget_impl::cancel_preview()
 // which ends the preview first.
 void widget_impl::end_preview()
 {
+    end_search(true);
     ++preview_ticket_;
     if (preview_worker_ && preview_worker_->busy())
         preview_worker_->end_operations();

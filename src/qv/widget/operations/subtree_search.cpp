@@ -25,6 +25,20 @@ search_result subtree_search::run(qv::item& item, const std::optional<QString>& 
     return std::move(result_);
 }
 
+search_result subtree_search::run_over(const std::vector<qv::item*>& items,
+                                       const std::optional<QString>& prefix)
+{
+    result_ = search_result();
+    paths_known_ = prefix.has_value();
+    for (qv::item* item : items) {
+        if (cancel_.is_cancelled())
+            throw cancelled();
+        if (!visit(*item, prefix.value_or(QString())))
+            break;
+    }
+    return std::move(result_);
+}
+
 bool subtree_search::walk(qv::enumerator<qv::item>* children, const QString& prefix)
 {
     if (!children)
@@ -61,7 +75,7 @@ bool subtree_search::visit(qv::item& item, const QString& prefix)
         result_.matches.push_back(
             {name, paths_known_ && item.path_pattern() ? path : QString()});
     }
-    progress_(result_.visited, result_.matches.size());
+    progress_(result_.visited, result_.matches);
     if (depth_ == max_depth)
         return true;
     const QScopedValueRollback<int> deeper(depth_, depth_ + 1);

@@ -36,7 +36,8 @@ struct search_request {
 
 // Walks depth-first below an item: a folder through its children, a file by opening it through
 // the engine, as entering does. The token is tested before each item; a set token throws
-// cancelled. progress hears the number of items looked at so far and of matches, after each item.
+// cancelled. progress hears the number of items looked at so far and the matches so far, after
+// each item.
 // A listing or an opening that fails costs its own subtree only. Levels deeper than max_depth
 // are not searched, and containers not entered below max_containers others: an archive that
 // holds itself would be entered without end. Worker thread.
@@ -44,7 +45,8 @@ class subtree_search {
 public:
     static constexpr int max_depth = 256;
     static constexpr int max_containers = 16;
-    using progress_fn = std::function<void(std::uint64_t visited, std::size_t found)>;
+    using progress_fn =
+        std::function<void(std::uint64_t visited, const std::vector<search_match>& found)>;
 
     subtree_search(qv::engine& engine, const search_request& request, const cancel_token& cancel,
                    progress_fn progress);
@@ -52,6 +54,10 @@ public:
     // Below item, whose own path (as jump_to_path reads paths) is prefix; without one the matches
     // get no paths. A folder item lists its children, another is opened as a container.
     search_result run(qv::item& item, const std::optional<QString>& prefix);
+    // Below the items of a listing read before (the rows of an entered file, say), which is then
+    // not read again: each of them is visited as the items of the listing that run walks.
+    search_result run_over(const std::vector<qv::item*>& items,
+                           const std::optional<QString>& prefix);
 
 private:
     // Returns false once the limit is reached.
