@@ -79,11 +79,11 @@
 //
 //     explorer->setProperty("unattended", true);
 //
-// place_entered, place_found, status_message, answered_unattended, export_progressed, export_ended,
-// image_verified and the name search's signals arrive queued, from the event loop, never from
-// inside the explorer's own work; export_folder_chosen and tree_refreshed come from the user's
-// own command, outside any read. A slot of any of them may call reset() or jump_to_path() on the
-// explorer.
+// place_entered, place_found, status_message, answered_unattended, export_progressed,
+// export_ended, image_verified and the name search's signals arrive queued, from the event loop,
+// never from inside the explorer's own work; export_folder_chosen and tree_refreshed come from
+// the user's own command, outside any read. A slot of any of them may call reset() or
+// jump_to_path() on the explorer.
 //
 // Test for a signal with metaObject()->indexOfSignal() before connecting it, so that an older
 // library without it draws no warning.
