@@ -19,11 +19,5 @@ void plugin_image::destroy()
 
 qv::rwb* plugin_image::media()
 {
-    qv::rwb* block = image_->media();
-    if (!block)
-        return nullptr;
-    std::unique_ptr<qv::rwb, qv::delete_destroyable> owned(block);
-    auto* wrapped = new plugin_rwb(block, callbacks_);
-    owned.release();
-    return wrapped;
+    return wrapped_block(image_->media(), callbacks_);
 }

@@ -20,11 +20,15 @@ void plugin_rwbs::destroy()
 
 qv::rwb* plugin_rwbs::next()
 {
-    qv::rwb* block = blocks_->next();
+    return wrapped_block(blocks_->next(), callbacks_);
+}
+
+qv::rwb* wrapped_block(qv::rwb* block, const std::shared_ptr<plugin_callbacks>& callbacks)
+{
     if (!block)
         return nullptr;
     std::unique_ptr<qv::rwb, qv::delete_destroyable> owned(block);
-    auto* wrapped = new plugin_rwb(block, callbacks_);
+    auto* wrapped = new plugin_rwb(block, callbacks);
     owned.release();
     return wrapped;
 }

@@ -47,3 +47,6 @@ private:
     qv::rwb* block_;
     std::shared_ptr<plugin_callbacks> callbacks_;
 };
+
+// The plug-in's block (owned by the result from here on) wrapped for the caller; null for null.
+qv::rwb* wrapped_block(qv::rwb* block, const std::shared_ptr<plugin_callbacks>& callbacks);

@@ -1,30 +1,16 @@
 #include "qv/widget/rows/entry_attributes.h"
 
+#include "qv/widget/rows/slot_answer.h"
 #include "qv/widget/rows/timestamps.h"
 #include "qv/widget/view/mode_text.h"
 
 #include <QDateTime>
 
-namespace {
-
-// One slot of the item; a plug-in that throws there loses that value only.
-template <class F>
-bool ask(F call)
-{
-    try {
-        return call();
-    } catch (...) {
-        return false;
-    }
-}
-
-} // namespace
-
 void entry_attributes::read(qv::item& item, qv::optional_columns wanted)
 {
     const qv::optional_columns missing = wanted & ~read_ & qv::all_optional_columns;
     const auto fetch = [&](qv::optional_columns column, auto call) {
-        if ((missing & column) && ask(call))
+        if ((missing & column) && slot_answer(call))
             known_ |= column;
     };
     fetch(qv::column_accessed, [&] { return item.time(qv::time_accessed, &times_[0]); });

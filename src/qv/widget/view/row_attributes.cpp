@@ -2,22 +2,12 @@
 #include "qv/widget/widget_impl.h"
 
 #include "qv/widget/rows/lvi.h"
+#include "qv/widget/rows/slot_answer.h"
 #include "qv/widget/view/row_path.h"
 
 #include <QTreeWidgetItemIterator>
 
 namespace {
-
-// One slot of the item; a plug-in that throws there loses that value only.
-template <class F>
-bool ask(F call)
-{
-    try {
-        return call();
-    } catch (...) {
-        return false;
-    }
-}
 
 // The time the row shows, for an item whose plug-in gives no time of its own.
 qv::instant instant_of(const QDateTime& utc)
@@ -30,7 +20,7 @@ qv::instant instant_of(const QDateTime& utc)
 void read_times(qv::item& item, const lvi& row, qv::row_attributes& out)
 {
     for (qv::time_kind kind = qv::time_modified; kind <= qv::time_created; ++kind)
-        out.has_time[kind] = ask([&] { return item.time(kind, &out.times[kind]); });
+        out.has_time[kind] = slot_answer([&] { return item.time(kind, &out.times[kind]); });
     if (!out.has_time[qv::time_modified] && row.modified().isValid()) {
         out.times[qv::time_modified] = instant_of(row.modified());
         out.has_time[qv::time_modified] = true;
@@ -47,9 +37,9 @@ qv::row_attributes attributes_of(const lvi& row, const root_view& shown, const Q
     out.size = row.size();
     qv::item& item = row.item();
     read_times(item, row, out);
-    out.has_mode = ask([&] { return item.mode(&out.mode); });
-    out.has_owner = ask([&] { return item.owner(&out.user, &out.group); });
-    out.has_identifier = ask([&] { return item.identifier(&out.number, &out.sequence); });
+    out.has_mode = slot_answer([&] { return item.mode(&out.mode); });
+    out.has_owner = slot_answer([&] { return item.owner(&out.user, &out.group); });
+    out.has_identifier = slot_answer([&] { return item.identifier(&out.number, &out.sequence); });
     out.state = item.state();
     if (out.state & qv::state_link) {
         if (const char* target = item.link_target())
