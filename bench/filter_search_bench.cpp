@@ -5,14 +5,13 @@
 // makes the search read the zip first. Made through create_widget over the local files and
 // archive plug-ins in the plugins folder beside it, on a zip made by zip(1).
 #include "../tests/support/real_plugins.h"
+#include "qv/widget/create_widget.h"
 #include "bench_support.h"
 #include "qv/widget/widget_impl.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 
-extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
-                                     qv::client_callbacks* sink);
 
 namespace {
 

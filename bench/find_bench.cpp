@@ -5,6 +5,7 @@
 // lists each folder). Made through create_widget over the local files and archive plug-ins in
 // the plugins folder beside it, on zips made by zip(1) in a temporary directory.
 #include "../tests/support/real_plugins.h"
+#include "qv/widget/create_widget.h"
 #include "bench_support.h"
 #include "qv/widget/rows/lvi.h"
 #include "qv/widget/dialogs/progr.h"
@@ -15,8 +16,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
-                                     qv::client_callbacks* sink);
 
 namespace {
 

@@ -2,6 +2,7 @@
 // launches it: what lands on disk (contents and times), the overwrite question, cancel, and the
 // failures with their warning box and log line.
 #include "../../engine/common/engine_test.h"
+#include "qv/widget/create_widget.h"
 #include "../../engine/common/plugin_folder.h"
 #include "../../fixtures/generated_content.h"
 #include "../../recording_sink.h"
@@ -24,8 +25,6 @@
 #include <memory>
 #include <utility>
 
-extern "C" qv::widget* create_widget(QWidget* parent, bool multi_select,
-                                     qv::client_callbacks* sink);
 
 namespace {
 
