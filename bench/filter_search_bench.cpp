@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-
 namespace {
 
 const char* const making =

@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-
 namespace {
 
 struct sample {

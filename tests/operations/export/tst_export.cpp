@@ -25,7 +25,6 @@
 #include <memory>
 #include <utility>
 
-
 namespace {
 
 constexpr int timeout_ms = 60000;
@@ -152,7 +151,6 @@ QStringList tree_of(const QString& folder)
     found.sort();
     return found;
 }
-
 
 // A read-only second mount of a folder over itself, for one test; needs root.
 class scoped_read_only_bind {
