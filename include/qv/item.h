@@ -26,6 +26,16 @@
 //
 // Threads: the objects are not thread-safe. One engine and the objects obtained from it are used
 // from one thread at a time; callbacks run on whichever thread calls into the plug-in.
+//
+// The rules a plug-in keeps:
+// - No exception leaves a call into the plug-in: the exports and every slot catch what they
+//   throw and answer as the slot says for a failure (null, false, place_unknown).
+// - A plug-in calls its callbacks only on the thread of the call it is serving, never from a
+//   thread of its own, and never after that call has returned unless the slot says it may.
+// - No lock of the plug-in's is held across a callback: a callback may ask the user and wait,
+//   and the component may call into the plug-in again meanwhile (another window's explorer).
+// - A plug-in that starts threads or child processes of its own ends them before the call
+//   returns, or owns them until "unload".
 #ifndef QV_ITEM_H
 #define QV_ITEM_H
 
@@ -274,7 +284,8 @@ public:
     virtual const char* name() = 0;
     // Kept for the slot order; the component never calls it.
     virtual void reserved() {}
-    // Called once with mode 1 before the first read of an export; the result is ignored.
+    // Called with mode 1 before the first read of an export or a preview, as a hint that the
+    // block is about to be read from its start; a block that needs no preparation does nothing.
     virtual void prepare(int mode) = 0;
     // Copies count bytes starting at offset into buffer; false on failure.
     virtual bool read(unsigned long long offset, void* buffer, unsigned int count) = 0;
