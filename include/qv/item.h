@@ -30,8 +30,8 @@
 // The rules a plug-in keeps:
 // - No exception leaves a call into the plug-in: the exports and every slot catch what they
 //   throw and answer as the slot says for a failure (null, false, place_unknown).
-// - A plug-in calls its callbacks only on the thread of the call it is serving, never from a
-//   thread of its own, and never after that call has returned unless the slot says it may.
+// - A plug-in calls its callbacks only inside a call from the component, on that call's thread,
+//   never from a thread of its own.
 // - No lock of the plug-in's is held across a callback: a callback may ask the user and wait,
 //   and the component may call into the plug-in again meanwhile (another window's explorer).
 // - A plug-in that starts threads or child processes of its own ends them before the call
