@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QMimeDatabase>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -56,6 +58,7 @@ private slots:
     void rows_of_an_image_show_what_it_says();
     void details_are_toggled_and_remembered();
     void ctrl_c_copies_the_selected_paths();
+    void compute_hashes_of_a_file_in_a_zip();
 
 private:
     QTreeWidget& tree() const { return *window_->centralWidget()->findChild<QTreeWidget*>(); }
@@ -93,6 +96,10 @@ void tst_host_details::initTestCase()
     QVERIFY(run("mdel", {"-i", image_, "::gone.txt"}));
     QVERIFY(run("ewfacquire", {"-u", "-q", "-t", files.filePath("floppy"), "-c", "fast", "-C",
                                "CASE-3", "-e", "Cy Example", image_}));
+    // Long enough to read that a cancel comes before its end.
+    QVERIFY(run("bash", {"-c", "cd '" + files_.path() + "' && mkdir big && head -c 96000000 "
+                         "/dev/zero >big/zeros.bin && printf tail >>big/zeros.bin "
+                         "&& zip -q -r big.zip big && rm -r big"}));
 }
 
 void tst_host_details::make_window()
@@ -273,6 +280,40 @@ void tst_host_details::ctrl_c_copies_the_selected_paths()
     QTest::keySequence(&tree(), QKeySequence::Copy);
     QCOMPARE(QGuiApplication::clipboard()->text(),
              files_.filePath("data.zip") + '\n' + files_.filePath("notes.txt"));
+}
+
+// The hashes are those of what bsdtar extracts; a cancel leaves none shown, and a folder has
+// the button off.
+void tst_host_details::compute_hashes_of_a_file_in_a_zip()
+{
+    auto* button = pane().findChild<QPushButton*>("compute_hashes");
+    QVERIFY(button);
+    QVERIFY(window_->jump(files_.filePath("big.zip/big"), false));
+    QVERIFY(pane_shows(files_.filePath("big.zip/big")));
+    QVERIFY(!button->isEnabled());
+    QVERIFY(window_->jump(files_.filePath("big.zip/big/zeros.bin"), false));
+    QVERIFY(pane_shows(files_.filePath("big.zip/big/zeros.bin")));
+    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), timeout_ms);
+
+    // The progress dialog is up while the click's own loop waits for the read.
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    button->click();
+    QCOMPARE(pane().field("hashes"), QString());
+
+    QTemporaryDir extracted;
+    QVERIFY(run("bsdtar", {"-xf", files_.filePath("big.zip"), "-C", extracted.path()}));
+    QFile file(extracted.filePath("big/zeros.bin"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCryptographicHash sha256(QCryptographicHash::Sha256), md5(QCryptographicHash::Md5);
+    QVERIFY(sha256.addData(&file) && file.seek(0) && md5.addData(&file));
+    button->click();
+    const QStringList lines = pane().field("hashes").split('\n');
+    QVERIFY2(lines.contains("SHA-256: " + QString::fromLatin1(sha256.result().toHex())),
+             qPrintable(pane().field("hashes")));
+    QVERIFY(lines.contains("MD5: " + QString::fromLatin1(md5.result().toHex())));
 }
 
 QTEST_MAIN(tst_host_details)
