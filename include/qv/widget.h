@@ -324,8 +324,9 @@ public:
     // Cancels the name search under way, if any: its signals do not come.
     virtual void cancel_name_search() = 0;
     // Writes into file (an absolute local path; replaced when it exists) the listing of the rows
-    // below the current row (with below_current; a file row whose contents are unread is entered
-    // first) or of the rows shown, with everything below them: the CSV file of an export's
+    // below the current row (with below_current: a folder's, an archive's or an image's, entered
+    // first where its contents are unread; a plain file's is the file itself) or of the rows
+    // shown, with everything below them: the CSV file of an export's
     // manifest (set_export_manifest), the same header lines and a row for each file and folder
     // that an export of those rows would write, without writing them. The digest columns are
     // empty unless digests is set: then every file is read for them. Runs behind the progress

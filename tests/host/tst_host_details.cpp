@@ -5,6 +5,7 @@
 #include "../support/png_bytes.h"
 #include "../support/run_tool.h"
 #include "app_folder.h"
+#include "csv_records.h"
 #include "details_pane.h"
 #include "main_window.h"
 
@@ -59,6 +60,8 @@ private slots:
     void details_are_toggled_and_remembered();
     void ctrl_c_copies_the_selected_paths();
     void compute_hashes_of_a_file_in_a_zip();
+    void a_listing_below_the_selected_row_data();
+    void a_listing_below_the_selected_row();
 
 private:
     QTreeWidget& tree() const { return *window_->centralWidget()->findChild<QTreeWidget*>(); }
@@ -314,6 +317,37 @@ void tst_host_details::compute_hashes_of_a_file_in_a_zip()
     QVERIFY2(lines.contains("SHA-256: " + QString::fromLatin1(sha256.result().toHex())),
              qPrintable(pane().field("hashes")));
     QVERIFY(lines.contains("MD5: " + QString::fromLatin1(md5.result().toHex())));
+}
+
+// What lies below the row selected, named from there: an archive's contents, a folder's, or a
+// plain file itself.
+void tst_host_details::a_listing_below_the_selected_row_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("rows"); // each row's exported path and type
+    QTest::newRow("archive") << "big.zip" << QStringList{"big folder", "big/zeros.bin file"};
+    QTest::newRow("folder in it") << "big.zip/big" << QStringList{"zeros.bin file"};
+    QTest::newRow("plain file") << "notes.txt" << QStringList{"notes.txt file"};
+}
+
+void tst_host_details::a_listing_below_the_selected_row()
+{
+    QFETCH(QString, path);
+    QFETCH(QStringList, rows);
+    QVERIFY(window_->jump(files_.filePath(path), false));
+    QTemporaryDir out;
+    const QString file = out.filePath("listing.csv");
+    const qv::listing_outcome outcome = window_->explorer()->save_listing(file, true, false);
+    QVERIFY2(outcome.status == 0, qPrintable(outcome.text));
+    QFile listing(file);
+    QVERIFY(listing.open(QIODevice::ReadOnly));
+    const QByteArray text = listing.readAll();
+    QList<csv_record> records;
+    QVERIFY(read_csv_records(text, text.indexOf("exported_path,"), &records));
+    QStringList found;
+    for (qsizetype i = 1; i < records.size(); ++i)
+        found << QString::fromUtf8(records[i].value(0) + ' ' + records[i].value(2));
+    QCOMPARE(found, rows);
 }
 
 QTEST_MAIN(tst_host_details)

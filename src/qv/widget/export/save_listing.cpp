@@ -8,6 +8,7 @@
 #include "qv/widget/export/manifest_writer.h"
 #include "qv/widget/operations/locate_progress.h"
 #include "qv/widget/rows/lvi.h"
+#include "qv/widget/rows/type_icons.h"
 #include "qv/widget/view/row_path.h"
 
 #include <QCoreApplication>
@@ -62,9 +63,10 @@ std::optional<QList<lvi*>> widget_impl::listed_rows(bool below_current)
     lvi* row = current_row();
     if (!row)
         return std::nullopt;
-    if (row->is_folder())
+    // A folder's contents are listed from its item; a plain file is its own listing.
+    if (row->is_folder() || !(row->entered() || is_container_file(row->item_name())))
         return QList<lvi*>{row};
-    // A file whose contents are unread: they are what lies below it.
+    // An archive or image whose contents are unread: they are what lies below it.
     if (row->children_unread())
         open_on_jump(*row);
     return children_of(*row, *view_, root_view_);
@@ -87,7 +89,7 @@ qv::listing_outcome widget_impl::save_listing(const QString& file, bool below_cu
         QList<listing_source> sources;
         for (lvi* row : *rows) {
             sources << listing_source{&row->item(), row_path(*row, root_view_),
-                                      below_current && row->is_folder()};
+                                      below_current && row == current_row() && row->is_folder()};
             header.sources << sources.last().path;
         }
         auto answer = std::make_shared<qv::listing_outcome>(outcome);
