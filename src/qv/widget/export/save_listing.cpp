@@ -24,16 +24,11 @@ qv::instant now()
 }
 
 // The rows below an entered file's row.
-QList<lvi*> children_of(const lvi& row, const QTreeWidget& view, const root_view& shown)
+QList<lvi*> children_of(const lvi& row)
 {
     QList<lvi*> rows;
-    if (shown.shown_row() == &row) {
-        for (int i = 0; i < view.topLevelItemCount(); ++i)
-            rows << static_cast<lvi*>(view.topLevelItem(i));
-    } else {
-        for (int i = 0; i < row.childCount(); ++i)
-            rows << static_cast<lvi*>(row.child(i));
-    }
+    for (int i = 0; i < row.childCount(); ++i)
+        rows << static_cast<lvi*>(row.child(i));
     return rows;
 }
 
@@ -69,7 +64,7 @@ std::optional<QList<lvi*>> widget_impl::listed_rows(bool below_current)
     // An archive or image whose contents are unread: they are what lies below it.
     if (row->children_unread())
         open_on_jump(*row);
-    return children_of(*row, *view_, root_view_);
+    return children_of(*row);
 }
 
 qv::listing_outcome widget_impl::save_listing(const QString& file, bool below_current,
