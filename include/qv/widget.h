@@ -70,6 +70,10 @@
 //                                that search has ended: 0 everything below was searched; 1 it
 //                                stopped at 10,000 matches; 2 another call or command of the
 //                                explorer stopped it; 3 the place could not be read.
+//   listing_saved(QString text, int status)
+//                                a listing (save_listing) has ended, with the text and status
+//                                of its listing_outcome. An explorer that has this signal has
+//                                save_listing, current_has_data and current_file_hashes.
 //
 // A host that runs without a person to answer (a script) sets the object's dynamic property
 // "unattended" to true: the explorer then shows no dialog of its own. A password prompt and a
@@ -97,6 +101,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QWidget;
 
@@ -146,6 +152,18 @@ struct row_details {
 struct image_fact {
     QString name;
     QString value;
+};
+
+// How a listing went (see widget::save_listing).
+struct listing_outcome {
+    // 0 the listing was written; 1 it was cancelled; 2 it could not be made or written.
+    int status;
+    QString text; // in words
+};
+
+// The digests of one file in lower-case hexadecimal (see widget::current_file_hashes).
+struct file_hashes {
+    QString md5, sha1, sha256;
 };
 
 // How a verify of an image's stored hashes went (see widget::verify_image).
@@ -305,6 +323,23 @@ public:
     virtual bool start_name_search(const QString& text) = 0;
     // Cancels the name search under way, if any: its signals do not come.
     virtual void cancel_name_search() = 0;
+    // Writes into file (an absolute local path; replaced when it exists) the listing of the rows
+    // below the current row (with below_current: a folder's, an archive's or an image's, entered
+    // first where its contents are unread; a plain file's is the file itself) or of the rows
+    // shown, with everything below them: the CSV file of an export's
+    // manifest (set_export_manifest), the same header lines and a row for each file and folder
+    // that an export of those rows would write, without writing them. The digest columns are
+    // empty unless digests is set: then every file is read for them. Runs behind the progress
+    // dialog, cancellable, and returns when it has ended, as jump_to_path does; no box is shown.
+    // Status 2 without writing while an operation of the explorer runs.
+    virtual listing_outcome save_listing(const QString& file, bool below_current,
+                                         bool digests) = 0;
+    // Whether the current row is a file with data that current_file_hashes can read.
+    virtual bool current_has_data() = 0;
+    // MD5, SHA-1 and SHA-256 of the current row's file, read behind the progress dialog,
+    // cancellable; returns when that has ended. Nothing when the row has no data, the read was
+    // cancelled or failed (the failure in a warning box), or an operation of the explorer runs.
+    virtual std::optional<file_hashes> current_file_hashes() = 0;
 
 protected:
     widget() = default;

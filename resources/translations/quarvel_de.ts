@@ -4,6 +4,26 @@
 <context>
     <name>command_line</name>
     <message>
+        <source>With --jump: write into FILE the listing of every row below PATH (the rows that --print-tree --recursive PATH prints) as the CSV file of an export&apos;s manifest, with the same header lines and columns and the digest columns empty, without exporting anything, then quit. Shows no window. Exit status 0 when the listing was written, 2 when not.</source>
+        <translation>Mit --jump: die Liste aller Zeilen unter PFAD (der Zeilen, die --print-tree --recursive PFAD ausgibt) als CSV-Datei eines Export-Manifests in DATEI schreiben, mit denselben Kopfzeilen und Spalten und leeren Prüfsummenspalten, ohne etwas zu exportieren, dann beenden. Zeigt kein Fenster. Exit-Status 0, wenn die Liste geschrieben wurde, sonst 2.</translation>
+    </message>
+    <message>
+        <source>--hashes needs --list-csv.</source>
+        <translation>--hashes braucht --list-csv.</translation>
+    </message>
+    <message>
+        <source>--list-csv needs --jump: it lists what lies below PATH.</source>
+        <translation>--list-csv braucht --jump: es listet auf, was unter PFAD liegt.</translation>
+    </message>
+    <message>
+        <source>--list-csv goes with --jump and --hashes only.</source>
+        <translation>--list-csv geht nur mit --jump und --hashes.</translation>
+    </message>
+    <message>
+        <source>With --list-csv: read every file and fill in its MD5, SHA-1 and SHA-256.</source>
+        <translation>Mit --list-csv: jede Datei lesen und ihre MD5-, SHA-1- und SHA-256-Prüfsumme eintragen.</translation>
+    </message>
+    <message>
         <source>Browses storage objects through the Quarvel explorer.</source>
         <translation>Durchsucht Speicherobjekte mit dem Quarvel-Explorer.</translation>
     </message>
@@ -152,6 +172,30 @@
 </context>
 <context>
     <name>main_window</name>
+    <message>
+        <source>Save &amp;listing as...</source>
+        <translation>&amp;Liste speichern unter...</translation>
+    </message>
+    <message>
+        <source>Save listing as</source>
+        <translation>Liste speichern unter</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>Add MD5, SHA-1 and SHA-256 (reads every file)</source>
+        <translation>MD5, SHA-1 und SHA-256 hinzufügen (liest jede Datei)</translation>
+    </message>
+    <message>
+        <source>This explorer cannot save listings.</source>
+        <translation>Dieser Explorer kann keine Listen speichern.</translation>
+    </message>
+    <message>
+        <source>Save listing</source>
+        <translation>Liste speichern</translation>
+    </message>
     <message>
         <source>The explorer could not be created (create_widget failed).</source>
         <translation>Der Explorer konnte nicht erstellt werden (create_widget ist fehlgeschlagen).</translation>
@@ -343,6 +387,18 @@
 </context>
 <context>
     <name>details_pane</name>
+    <message>
+        <source>Hashes:</source>
+        <translation>Prüfsummen:</translation>
+    </message>
+    <message>
+        <source>Compute &amp;hashes</source>
+        <translation>&amp;Prüfsummen berechnen</translation>
+    </message>
+    <message>
+        <source>Reads the file and shows its MD5, SHA-1 and SHA-256</source>
+        <translation>Liest die Datei und zeigt ihre MD5-, SHA-1- und SHA-256-Prüfsumme</translation>
+    </message>
     <message>
         <source>Details</source>
         <translation>Details</translation>
@@ -667,6 +723,17 @@
     <message>
         <source>Files checked: %1; %2 do not match the manifest.</source>
         <translation>Geprüfte Dateien: %1; %2 stimmen nicht mit dem Manifest überein.</translation>
+    </message>
+</context>
+<context>
+    <name>command_line_listing</name>
+    <message>
+        <source>This explorer library cannot write listings.</source>
+        <translation>Diese Explorer-Bibliothek kann keine Listen schreiben.</translation>
+    </message>
+    <message>
+        <source>Path not found: %1</source>
+        <translation>Pfad nicht gefunden: %1</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,49 @@
 <context>
     <name>widget_impl</name>
     <message>
+        <source>Nothing is there to list.</source>
+        <translation>Hier gibt es nichts aufzulisten.</translation>
+    </message>
+    <message>
+        <source>Save listing</source>
+        <translation>Liste speichern</translation>
+    </message>
+    <message>
+        <source>Listing...</source>
+        <translation>Liste wird erstellt...</translation>
+    </message>
+    <message>
+        <source>The listing was cancelled; nothing was written.</source>
+        <translation>Die Liste wurde abgebrochen; nichts wurde geschrieben.</translation>
+    </message>
+    <message>
+        <source>The listing could not be written to %1: %2</source>
+        <translation>Die Liste konnte nicht nach %1 geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>The listing could not be made.</source>
+        <translation>Die Liste konnte nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>Computing the hashes of %1...</source>
+        <translation>Prüfsummen von %1 werden berechnet...</translation>
+    </message>
+    <message>
+        <source>Compute hashes</source>
+        <translation>Prüfsummen berechnen</translation>
+    </message>
+    <message>
+        <source>The hashes could not be computed: %1</source>
+        <translation>Die Prüfsummen konnten nicht berechnet werden: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>The listing of %n rows was written to %1.</source>
+        <translation>
+            <numerusform>Die Liste mit %n Zeile wurde nach %1 geschrieben.</numerusform>
+            <numerusform>Die Liste mit %n Zeilen wurde nach %1 geschrieben.</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>Name</source>
         <translation>Name</translation>
     </message>

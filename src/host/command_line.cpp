@@ -55,6 +55,19 @@ QString recursive_mistake(const command_line& options)
     return QString();
 }
 
+// What makes no sense beside --list-csv, or without it; empty when the options go together.
+QString listing_mistake(const command_line& options)
+{
+    if (!options.list_csv)
+        return options.hashes ? tr("--hashes needs --list-csv.") : QString();
+    if (!options.jump)
+        return tr("--list-csv needs --jump: it lists what lies below PATH.");
+    if (options.enter || !options.files.isEmpty() || options.select || options.print_tree
+        || options.export_folder || options.verify || options.verify_image)
+        return tr("--list-csv goes with --jump and --hashes only.");
+    return QString();
+}
+
 } // namespace
 
 std::optional<command_line> parse_command_line(const QStringList& arguments, QString* error)
@@ -135,8 +148,18 @@ std::optional<command_line> parse_command_line(const QStringList& arguments, QSt
            "changed file goes to standard error. Exit status 0 when all match, 1 when one does "
            "not, 2 when the manifest cannot be read."),
         tr("MANIFEST.csv"));
+    const QCommandLineOption list_csv(
+        "list-csv",
+        tr("With --jump: write into FILE the listing of every row below PATH (the rows that "
+           "--print-tree --recursive PATH prints) as the CSV file of an export's manifest, with "
+           "the same header lines and columns and the digest columns empty, without exporting "
+           "anything, then quit. Shows no window. Exit status 0 when the listing was written, "
+           "2 when not."),
+        tr("FILE"));
+    const QCommandLineOption hashes(
+        "hashes", tr("With --list-csv: read every file and fill in its MD5, SHA-1 and SHA-256."));
     parser.addOptions({jump, enter, select, verbose, print_tree, recursive, export_to, overwrite,
-                       password_file, manifest, verify, verify_image});
+                       password_file, manifest, verify, verify_image, list_csv, hashes});
 
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
@@ -177,6 +200,13 @@ std::optional<command_line> parse_command_line(const QStringList& arguments, QSt
     result.manifest = parser.isSet(manifest);
     if (parser.isSet(verify))
         result.verify = parser.value(verify);
+    if (parser.isSet(list_csv))
+        result.list_csv = parser.value(list_csv);
+    result.hashes = parser.isSet(hashes);
+    if (const QString mistake = listing_mistake(result); !mistake.isEmpty()) {
+        *error = mistake;
+        return std::nullopt;
+    }
     if (const QString mistake = recursive_mistake(result); !mistake.isEmpty()) {
         *error = mistake;
         return std::nullopt;

@@ -1,7 +1,8 @@
 // The options of `quarvel [FILE...] [--jump PATH [--enter]] [--select SPACE:OFFSET] [--verbose]
 // [--print-tree]`, of `quarvel --print-tree --recursive PATH`, of `quarvel --jump PATH [--enter]
 // --export DIR [--overwrite] [--password-file FILE] [--manifest]`, of `quarvel --verify
-// MANIFEST.csv` and of `quarvel --verify-image PATH`.
+// MANIFEST.csv`, of `quarvel --verify-image PATH` and of `quarvel --jump PATH --list-csv FILE
+// [--hashes]`.
 #pragma once
 
 #include "position.h"
@@ -32,6 +33,10 @@ struct command_line {
     bool manifest = false; // with export_folder: write the export's manifest into it
     // An export's manifest whose files are to be checked, as typed; nothing else is done.
     std::optional<QString> verify;
+    // With jump: write the listing of every row below it into this file, as typed, without a
+    // window, then quit; hashes: with the files' digests.
+    std::optional<QString> list_csv;
+    bool hashes = false;
 };
 
 // The options in arguments (the program name first). Prints the help or the version and exits

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLocale>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -47,6 +48,7 @@ details_pane::details_pane(QWidget* parent) : QDockWidget(tr("Details"), parent)
     link_target_ = add_field(QStringLiteral("link_target"), tr("Link to:"));
     storage_ = add_field(QStringLiteral("storage"), tr("Stored at:"));
     image_ = add_field(QStringLiteral("image"), tr("Image:"));
+    hashes_ = add_field(QStringLiteral("hashes"), tr("Hashes:"));
     layout->addLayout(form_);
     preview_note_ = new QLabel(contents);
     preview_note_->setObjectName(QStringLiteral("preview_note"));
@@ -67,7 +69,14 @@ details_pane::details_pane(QWidget* parent) : QDockWidget(tr("Details"), parent)
     open_->setObjectName(QStringLiteral("open"));
     open_->setToolTip(tr("Opens a copy of the file with the application for its type "
                          "(Ctrl+Return)"));
-    layout->addWidget(open_, 0, Qt::AlignRight);
+    hash_ = new QPushButton(tr("Compute &hashes"), contents);
+    hash_->setObjectName(QStringLiteral("compute_hashes"));
+    hash_->setToolTip(tr("Reads the file and shows its MD5, SHA-1 and SHA-256"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(hash_);
+    buttons->addWidget(open_);
+    layout->addLayout(buttons);
     setWidget(contents);
     clear_fields();
 
@@ -83,6 +92,7 @@ details_pane::details_pane(QWidget* parent) : QDockWidget(tr("Details"), parent)
         if (explorer_)
             explorer_->open_current();
     });
+    connect(hash_, &QPushButton::clicked, this, &details_pane::compute_hashes);
 }
 
 QLabel* details_pane::add_field(const QString& name, const QString& label)
@@ -112,6 +122,7 @@ void details_pane::attach(qv::widget* explorer, QTreeWidget* rows)
                 SLOT(show_preview(QByteArray, QString)));
     // An explorer library older than the host cannot say what an image says of itself.
     tells_images_ = explorer->metaObject()->indexOfSignal("image_verified(QString,int)") >= 0;
+    hashes_files_ = explorer->metaObject()->indexOfSignal("listing_saved(QString,int)") >= 0;
     schedule_update();
 }
 
@@ -167,6 +178,10 @@ void details_pane::show_row(const qv::row_details& row, const qv::row_attributes
                           ? details_text::image_facts(explorer_->current_image_facts())
                           : QString());
     open_->setEnabled(!row.folder && row.current);
+    hash_->setEnabled(!row.folder && row.current && hashes_files_ && explorer_->current_has_data());
+    // The hashes stay beside their own row only.
+    if (row.path != hashed_path_ || row.path.isEmpty())
+        set_field(hashes_, QString());
     previewed_size_ = row.size;
     if (row.folder)
         set_preview(tr("A folder has no preview."));
@@ -200,9 +215,10 @@ void details_pane::show_attributes(const qv::row_attributes* row)
 void details_pane::clear_fields()
 {
     for (QLabel* label : {path_, size_, modified_, accessed_, changed_, created_, mode_, owner_,
-                          identifier_, kind_, marks_, link_target_, storage_, image_})
+                          identifier_, kind_, marks_, link_target_, storage_, image_, hashes_})
         set_field(label, QString());
     open_->setEnabled(false);
+    hash_->setEnabled(false);
     set_preview(tr("Select a row to see its details."));
 }
 
@@ -242,4 +258,16 @@ void details_pane::show_preview(const QByteArray& data, const QString& failure)
     else
         set_preview(cut ? tr("Binary, the first %1 KiB:").arg(limit) : tr("Binary:"),
                     hex_dump(data), QPlainTextEdit::NoWrap);
+}
+
+void details_pane::compute_hashes()
+{
+    if (!explorer_)
+        return;
+    const QString path = explorer_->current_path();
+    const std::optional<qv::file_hashes> hashes = explorer_->current_file_hashes();
+    hashed_path_ = hashes ? path : QString();
+    set_field(hashes_, hashes ? QStringLiteral("MD5: %1\nSHA-1: %2\nSHA-256: %3")
+                                    .arg(hashes->md5, hashes->sha1, hashes->sha256)
+                              : QString());
 }

@@ -29,12 +29,15 @@ public:
 
     // The texts shown, by field: "path", "size", "modified", "accessed", "changed", "created",
     // "mode", "owner", "identifier", "kind", "marks", "link_target", "storage", "image" (what the
-    // disk image that holds the row says of itself), and
+    // disk image that holds the row says of itself), "hashes" (once Compute hashes has read the
+    // file), and
     // "preview" with "preview_note" (what the preview shows, or why there is none).
     QString field(const QString& name) const;
 
 private slots:
     void show_preview(const QByteArray& data, const QString& failure);
+    // Reads the current file for its digests, behind the explorer's progress dialog.
+    void compute_hashes();
 
 private:
     QLabel* add_field(const QString& name, const QString& label);
@@ -66,11 +69,15 @@ private:
     QLabel* link_target_;
     QLabel* storage_;
     QLabel* image_;
+    QLabel* hashes_;
     QLabel* preview_note_;
     QPlainTextEdit* preview_;
     QPushButton* open_;
+    QPushButton* hash_;
+    QString hashed_path_; // of the row whose hashes are shown
     // Selections change in bursts (a jump, a drag over rows): the pane follows the last one.
     QTimer update_timer_;
     unsigned long long previewed_size_ = 0;
     bool tells_images_ = false; // the explorer has current_image_facts
+    bool hashes_files_ = false;  // the explorer has current_file_hashes
 };

@@ -1,6 +1,7 @@
 // quarvel: a main window around the Quarvel explorer, loaded from libqv_widget.so.
 #include "command_line.h"
 #include "command_line_export.h"
+#include "command_line_listing.h"
 #include "command_line_verify.h"
 #include "main_window.h"
 #include "manifest_check.h"
@@ -54,11 +55,11 @@ void set_window_icon()
     QGuiApplication::setDesktopFileName(QStringLiteral("quarvel"));
 }
 
-// --print-tree shows no window: without a display it draws offscreen. --export and
-// --verify-image never draw at all, so they run offscreen wherever they are started.
+// --print-tree shows no window: without a display it draws offscreen. --export,
+// --verify-image and --list-csv never draw at all, so they run offscreen wherever they are started.
 void choose_platform(const command_line& options)
 {
-    if (options.export_folder || options.verify_image)
+    if (options.export_folder || options.verify_image || options.list_csv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     else if (options.print_tree && qEnvironmentVariableIsEmpty("DISPLAY")
              && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
@@ -172,9 +173,12 @@ int main(int argc, char* argv[])
         // An export that could not even start did nothing; a verify could not tell.
         if (options->verify_image)
             return verify_unknown;
+        if (options->list_csv)
+            return 2;
         return options->export_folder ? export_impossible : 1;
     }
-    if (options->print_tree || options->export_folder || options->verify_image) {
+    if (options->print_tree || options->export_folder || options->verify_image
+        || options->list_csv) {
         // Standard output keeps its lines for the outcome and the tree, or for the export's
         // summary; what was not asked is a remark about the run, beside the failures on
         // standard error.
@@ -186,6 +190,11 @@ int main(int argc, char* argv[])
         return run_export(*options, window);
     if (options->verify_image)
         return verify_image_at(window, clean_path(*options->verify_image, starting_folder()));
+    if (options->list_csv) {
+        const QString base = starting_folder();
+        return list_csv_at(window, clean_path(*options->jump, base),
+                           clean_path(*options->list_csv, base), options->hashes);
+    }
     window.show();
     QTimer::singleShot(0, &window, [&] { apply(*options, window); });
     return application.exec();

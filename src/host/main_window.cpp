@@ -3,6 +3,7 @@
 #include "column_menu.h"
 #include "details_pane.h"
 #include "filter_bar.h"
+#include "listing_dialog.h"
 #include "log_pane.h"
 #include "open_dialog.h"
 #include "path_cleaning.h"
@@ -506,6 +507,7 @@ void main_window::create_file_menu()
                     &main_window::ask_file);
     file->addAction(tr("&Export..."), QKeySequence(Qt::CTRL | Qt::Key_E), this,
                     &main_window::export_selection);
+    file->addAction(tr("Save &listing as..."), this, &main_window::save_listing);
     file->addSeparator();
     file->addAction(tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), this, &QWidget::close);
     // Shift+F10 is the other key of the context menu, beside the Menu key.
@@ -544,6 +546,29 @@ void main_window::ask_file()
     open_dialog dialog(this, shown ? shown->path : starting_folder());
     if (dialog.exec() == QDialog::Accepted)
         open_local(clean_path(dialog.chosen(), starting_folder()));
+}
+
+// The tree below the selected row, or the place shown when no row is selected.
+void main_window::save_listing()
+{
+    if (explorer_->metaObject()->indexOfSignal("listing_saved(QString,int)") < 0) {
+        statusBar()->showMessage(tr("This explorer cannot save listings."), message_ms);
+        return;
+    }
+    QSettings settings;
+    const std::optional<listing_choice> choice = ask_listing_file(
+        this, settings.value("listing_folder").toString(), settings.value("listing_hashes").toBool());
+    if (!choice)
+        return;
+    settings.setValue("listing_folder", QFileInfo(choice->file).path());
+    settings.setValue("listing_hashes", choice->hashes);
+    const QTreeWidgetItem* current = rows() ? rows()->currentItem() : nullptr;
+    const qv::listing_outcome outcome = explorer_->save_listing(
+        choice->file, current && current->isSelected(), choice->hashes);
+    if (outcome.status == 2)
+        QMessageBox::warning(this, tr("Save listing"), outcome.text);
+    else
+        statusBar()->showMessage(outcome.text, message_ms);
 }
 
 void main_window::export_selection()

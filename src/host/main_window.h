@@ -111,6 +111,7 @@ private:
     void ask_position();
     void ask_file();
     void export_selection();
+    void save_listing();
     void open_context_menu();
     QTreeView* tree() const;
     QTreeWidget* rows() const;

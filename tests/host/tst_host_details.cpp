@@ -5,6 +5,7 @@
 #include "../support/png_bytes.h"
 #include "../support/run_tool.h"
 #include "app_folder.h"
+#include "csv_records.h"
 #include "details_pane.h"
 #include "main_window.h"
 
@@ -12,7 +13,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QMimeDatabase>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -56,6 +59,9 @@ private slots:
     void rows_of_an_image_show_what_it_says();
     void details_are_toggled_and_remembered();
     void ctrl_c_copies_the_selected_paths();
+    void compute_hashes_of_a_file_in_a_zip();
+    void a_listing_below_the_selected_row_data();
+    void a_listing_below_the_selected_row();
 
 private:
     QTreeWidget& tree() const { return *window_->centralWidget()->findChild<QTreeWidget*>(); }
@@ -93,6 +99,10 @@ void tst_host_details::initTestCase()
     QVERIFY(run("mdel", {"-i", image_, "::gone.txt"}));
     QVERIFY(run("ewfacquire", {"-u", "-q", "-t", files.filePath("floppy"), "-c", "fast", "-C",
                                "CASE-3", "-e", "Cy Example", image_}));
+    // Long enough to read that a cancel comes before its end.
+    QVERIFY(run("bash", {"-c", "cd '" + files_.path() + "' && mkdir big && head -c 96000000 "
+                         "/dev/zero >big/zeros.bin && printf tail >>big/zeros.bin "
+                         "&& zip -q -r big.zip big && rm -r big"}));
 }
 
 void tst_host_details::make_window()
@@ -273,6 +283,71 @@ void tst_host_details::ctrl_c_copies_the_selected_paths()
     QTest::keySequence(&tree(), QKeySequence::Copy);
     QCOMPARE(QGuiApplication::clipboard()->text(),
              files_.filePath("data.zip") + '\n' + files_.filePath("notes.txt"));
+}
+
+// The hashes are those of what bsdtar extracts; a cancel leaves none shown, and a folder has
+// the button off.
+void tst_host_details::compute_hashes_of_a_file_in_a_zip()
+{
+    auto* button = pane().findChild<QPushButton*>("compute_hashes");
+    QVERIFY(button);
+    QVERIFY(window_->jump(files_.filePath("big.zip/big"), false));
+    QVERIFY(pane_shows(files_.filePath("big.zip/big")));
+    QVERIFY(!button->isEnabled());
+    QVERIFY(window_->jump(files_.filePath("big.zip/big/zeros.bin"), false));
+    QVERIFY(pane_shows(files_.filePath("big.zip/big/zeros.bin")));
+    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), timeout_ms);
+
+    // The progress dialog is up while the click's own loop waits for the read.
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    button->click();
+    QCOMPARE(pane().field("hashes"), QString());
+
+    QTemporaryDir extracted;
+    QVERIFY(run("bsdtar", {"-xf", files_.filePath("big.zip"), "-C", extracted.path()}));
+    QFile file(extracted.filePath("big/zeros.bin"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCryptographicHash sha256(QCryptographicHash::Sha256), md5(QCryptographicHash::Md5);
+    QVERIFY(sha256.addData(&file) && file.seek(0) && md5.addData(&file));
+    button->click();
+    const QStringList lines = pane().field("hashes").split('\n');
+    QVERIFY2(lines.contains("SHA-256: " + QString::fromLatin1(sha256.result().toHex())),
+             qPrintable(pane().field("hashes")));
+    QVERIFY(lines.contains("MD5: " + QString::fromLatin1(md5.result().toHex())));
+}
+
+// What lies below the row selected, named from there: an archive's contents, a folder's, or a
+// plain file itself.
+void tst_host_details::a_listing_below_the_selected_row_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("rows"); // each row's exported path and type
+    QTest::newRow("archive") << "big.zip" << QStringList{"big folder", "big/zeros.bin file"};
+    QTest::newRow("folder in it") << "big.zip/big" << QStringList{"zeros.bin file"};
+    QTest::newRow("plain file") << "notes.txt" << QStringList{"notes.txt file"};
+}
+
+void tst_host_details::a_listing_below_the_selected_row()
+{
+    QFETCH(QString, path);
+    QFETCH(QStringList, rows);
+    QVERIFY(window_->jump(files_.filePath(path), false));
+    QTemporaryDir out;
+    const QString file = out.filePath("listing.csv");
+    const qv::listing_outcome outcome = window_->explorer()->save_listing(file, true, false);
+    QVERIFY2(outcome.status == 0, qPrintable(outcome.text));
+    QFile listing(file);
+    QVERIFY(listing.open(QIODevice::ReadOnly));
+    const QByteArray text = listing.readAll();
+    QList<csv_record> records;
+    QVERIFY(read_csv_records(text, text.indexOf("exported_path,"), &records));
+    QStringList found;
+    for (qsizetype i = 1; i < records.size(); ++i)
+        found << QString::fromUtf8(records[i].value(0) + ' ' + records[i].value(2));
+    QCOMPARE(found, rows);
 }
 
 QTEST_MAIN(tst_host_details)

@@ -159,6 +159,9 @@ public:
     void set_export_manifest(bool) override {}
     bool start_name_search(const QString&) override { return false; }
     void cancel_name_search() override {}
+    qv::listing_outcome save_listing(const QString&, bool, bool) override { return {2, {}}; }
+    bool current_has_data() override { return false; }
+    std::optional<qv::file_hashes> current_file_hashes() override { return std::nullopt; }
     QString current_path() override
     {
         const auto* tree = parent() ? parent()->findChild<QTreeWidget*>() : nullptr;

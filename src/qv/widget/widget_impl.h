@@ -16,6 +16,7 @@
 #include <qv/widget.h>
 
 #include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QStack>
 #include <QString>
@@ -100,6 +101,10 @@ public:
     void set_export_manifest(bool write) override;
     bool start_name_search(const QString& text) override;
     void cancel_name_search() override;
+    qv::listing_outcome save_listing(const QString& file, bool below_current,
+                                     bool digests) override;
+    bool current_has_data() override;
+    std::optional<qv::file_hashes> current_file_hashes() override;
 
     // The item of the selected row (owned by the row), or null.
     qv::item* selected_item() const;
@@ -174,6 +179,13 @@ public:
     // Whether "Verify image" is offered on row: an image that stores a hash of its media holds
     // it.
     bool verifiable(lvi& row) const;
+    // What each image on the way to rows (a row itself among them) says of itself, outermost
+    // first, each image once: a "path" fact with the path of the image's row, then its own facts.
+    // UI thread.
+    QList<QPair<QString, QString>> image_facts_on_way(const QList<lvi*>& rows) const;
+    // The rows that save_listing lists (see qv/widget.h); nothing when below_current and no
+    // row is current. Throws what open_on_jump throws.
+    std::optional<QList<lvi*>> listed_rows(bool below_current);
     // The verify of the image that holds row (an unread file row is entered first) behind the
     // progress dialog; cancelled tells whether the user cancelled it. Throws cancelled when the
     // widget was destroyed meanwhile.
@@ -279,6 +291,8 @@ signals:
     // qv/widget.h).
     void name_search_matched(const QStringList& paths);
     void name_search_ended(int status);
+    // A listing has ended (see qv/widget.h).
+    void listing_saved(const QString& text, int status);
 
 private slots:
     void on_contextmenu(QTreeWidgetItem* row, const QPoint& position);

@@ -85,6 +85,8 @@ bool widget_impl::export_items(const QList<lvi*>& rows, const QString& destinati
         local_paths << source.local;
         header.sources << source.path;
     }
+    header.image_facts = ui_call_for<QList<QPair<QString, QString>>>(
+        view_, [this, rows] { return image_facts_on_way(rows); });
     if (const QString refusal = exported_into_itself(local_paths, destination);
         !refusal.isEmpty()) {
         post_summary(export_summary{destination, {}, {refusal}, {}, ending::failed}, word);

@@ -92,13 +92,16 @@ QByteArray comment(const QString& name, const QString& value)
     return "# " + name.toUtf8() + ": " + text + "\r\n";
 }
 
-QByteArray csv_text(const manifest_header& header, const std::vector<manifest_entry>& rows)
+} // namespace
+
+QByteArray manifest_csv(const manifest_header& header, const std::vector<manifest_entry>& rows)
 {
     QByteArray text = comment(QStringLiteral("program"), header.program);
     text += comment(QStringLiteral("exported"), QString::fromLatin1(utc_text(header.exported)));
     for (const QString& source : header.sources)
         text += comment(QStringLiteral("source"), source);
-    text += comment(QStringLiteral("destination"), header.destination);
+    if (!header.destination.isEmpty())
+        text += comment(QStringLiteral("destination"), header.destination);
     for (const auto& fact : header.image_facts)
         text += comment(QStringLiteral("image"), fact.first + QLatin1String(" = ") + fact.second);
     text += QByteArray(manifest_columns) + "\r\n";
@@ -106,6 +109,8 @@ QByteArray csv_text(const manifest_header& header, const std::vector<manifest_en
         text += csv_row(row);
     return text;
 }
+
+namespace {
 
 QByteArray checksum_text(const std::vector<manifest_entry>& rows)
 {
@@ -172,7 +177,7 @@ QByteArray stem_of(const qv::instant& at, int number)
 QStringList write_manifest(const target_folder& folder, const manifest_header& header,
                            const std::vector<manifest_entry>& rows)
 {
-    const QByteArray csv = csv_text(header, rows);
+    const QByteArray csv = manifest_csv(header, rows);
     const QByteArray sums = checksum_text(rows);
     for (int number = 1;; ++number) {
         const QByteArray stem = stem_of(header.exported, number);

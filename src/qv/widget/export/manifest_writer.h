@@ -19,14 +19,17 @@ struct manifest_header {
     QString program; // name and version
     qv::instant exported{}; // when the export began
     QStringList sources;    // the paths of what was exported
-    QString destination;
+    QString destination; // none for a listing
     // What each image on the way says of itself (stored hashes, case number, ...), each written
-    // as "# image: name = value".
+    // as "# image: name = value"; each image's facts follow a "path" fact that names it.
     QList<QPair<QString, QString>> image_facts;
 };
 
 // The CSV file's header row.
 extern const char* const manifest_columns;
+
+// The CSV file's text: the comment lines, the header row and a row for each of rows.
+QByteArray manifest_csv(const manifest_header& header, const std::vector<manifest_entry>& rows);
 
 // Writes both files into folder under names that no file there has yet; their names. Throws
 // error_win32 when either cannot be written.
