@@ -49,6 +49,9 @@ details_pane::details_pane(QWidget* parent) : QDockWidget(tr("Details"), parent)
     storage_ = add_field(QStringLiteral("storage"), tr("Stored at:"));
     image_ = add_field(QStringLiteral("image"), tr("Image:"));
     hashes_ = add_field(QStringLiteral("hashes"), tr("Hashes:"));
+    // A digest has no place to wrap: it may be cut at the pane's edge rather than widen the pane
+    // and squeeze the tree; selected and copied (or in its tooltip) it is whole.
+    hashes_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addLayout(form_);
     preview_note_ = new QLabel(contents);
     preview_note_->setObjectName(QStringLiteral("preview_note"));
@@ -270,4 +273,5 @@ void details_pane::compute_hashes()
     set_field(hashes_, hashes ? QStringLiteral("MD5: %1\nSHA-1: %2\nSHA-256: %3")
                                     .arg(hashes->md5, hashes->sha1, hashes->sha256)
                               : QString());
+    hashes_->setToolTip(hashes_->text());
 }
