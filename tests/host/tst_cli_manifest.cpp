@@ -197,6 +197,9 @@ void tst_cli_manifest::digests_match_the_tools_data()
                          << "mkdir ref && bsdtar -xf tree.zip -C ref" << "";
     QTest::newRow("ext4 image") << tree + image << "fs.img/tree" << "tsk_recover -e fs.img ref"
                                 << "fs.img";
+    // The extents name offsets of the EWF set's media: the raw image it was made from.
+    QTest::newRow("EWF set") << tree + image + " && ewfacquire -u -q -t case -c fast fs.img >/dev/null"
+                             << "case.E01/tree" << "tsk_recover -e fs.img ref" << "fs.img";
     QTest::newRow("file in an image in a zip")
         << tree + image + " && zip -q outer.zip fs.img && rm fs.img"
         << "outer.zip/fs.img/tree/sub/big.bin"
