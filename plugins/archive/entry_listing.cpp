@@ -172,27 +172,23 @@ std::string base_name(std::string path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// What the listing passed last: the entry whose data the next header lies behind.
-struct last_entry {
-    std::optional<entry_data> data;  // none when it has no data of its own
-};
-
 // Adds entry and every header after it to the tree, up to the end, damage or the tree's most
-// nodes. True when an entry is encrypted in a format that cannot be decrypted here. damaged is
-// set to the last entry when the listing stops at damage.
+// nodes. True when an entry is encrypted in a format that cannot be decrypted here. When the
+// listing stops at damage, suspect is the last entry, whose data the next header lay behind
+// (none when it has no data, or only a password would read it).
 bool list_headers(archive_session& session, archive_reader& reader, archive_entry* entry,
-                  std::optional<last_entry>& damaged)
+                  std::optional<entry_data>& suspect)
 {
     archive* a = reader.get();
     bool undecryptable = false;
     int status = ARCHIVE_OK;
-    last_entry last;
+    std::optional<entry_data> last;
     for (long ordinal = 0; status == ARCHIVE_OK || status == ARCHIVE_WARN; ++ordinal) {
         entry_fields fields = fields_of(a, entry, ordinal);
         undecryptable = undecryptable || (fields.encrypted && !decryptable(a));
-        last.data.reset();
-        if (fields.kind == node_kind::file)
-            last.data = entry_data{ordinal, fields.size, base_name(fields.path)};
+        last.reset();
+        if (fields.kind == node_kind::file && !fields.encrypted)
+            last = entry_data{ordinal, fields.size, base_name(fields.path)};
         if (!session.tree().add(std::move(fields))) {
             session.trace("the listing of " + session.name() + " stops after " +
                           std::to_string(ordinal) + " entries: it shows at most " +
@@ -203,23 +199,20 @@ bool list_headers(archive_session& session, archive_reader& reader, archive_entr
     }
     if (status != ARCHIVE_EOF) {
         session.trace("the listing of " + session.name() + " stops at damage: " + reader.error());
-        damaged = std::move(last);
+        suspect = std::move(last);
     }
     return undecryptable;
 }
 
-// Where the listing stops at damage, the next header lay behind the last entry's data, which
-// may be what is cut or corrupt: it is read once, so that a failure marks it (see
-// archive_session::read) before its row is shown.
-void check_last_entry(archive_session& session, const last_entry& last)
+// The entry before the damage that stopped the listing may be what is cut or corrupt: it is read
+// once, so that a failure marks it (see archive_session::read) before its row is shown.
+void check_entry(archive_session& session, const entry_data& entry)
 {
-    if (!last.data)
-        return;
     std::vector<unsigned char> chunk(1u << 20);
-    for (unsigned long long at = 0; at < last.data->size;) {
-        const auto count = static_cast<unsigned int>(
-            std::min<unsigned long long>(chunk.size(), last.data->size - at));
-        if (qv::stop_requested() || !session.read(*last.data, at, chunk.data(), count))
+    for (unsigned long long at = 0; at < entry.size;) {
+        const auto count =
+            static_cast<unsigned int>(std::min<unsigned long long>(chunk.size(), entry.size - at));
+        if (qv::stop_requested() || !session.read(entry, at, chunk.data(), count))
             return;
         at += count;
     }
@@ -266,13 +259,13 @@ listing_result list_entries(archive_session& session, qv::callbacks* cb)
     }
     if (archive_format(a) == ARCHIVE_FORMAT_RAW)
         return list_single_stream(session, a);
-    std::optional<last_entry> damaged;
-    const bool undecryptable = list_headers(session, *reader, entry, damaged);
+    std::optional<entry_data> suspect;
+    const bool undecryptable = list_headers(session, *reader, entry, suspect);
     if (undecryptable && is_7zip(a))
         return list_through_program(session, cb, false);
     trace_missing_link_targets(session, session.tree().complete());
-    if (damaged)
-        check_last_entry(session, *damaged);
+    if (suspect)
+        check_entry(session, *suspect);
     if (undecryptable)
         warn_undecryptable(session, cb, archive_format_name(a), undecryptable::entries);
     return listing_result::listed;

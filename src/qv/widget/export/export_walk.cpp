@@ -10,6 +10,7 @@
 #include "platform/win32_types.h"
 #include "qv/widget/dialogs/plugin_reports.h"
 #include "qv/widget/export/entry_meta.h"
+#include "qv/widget/dialogs/plugin_texts.h"
 #include "qv/widget/export/export_failure.h"
 #include "qv/widget/export/local_file_writer.h"
 #include "qv/widget/export/manifest_entry.h"
@@ -335,7 +336,8 @@ QString failure_text(qv::item& item, const QString& target, const std::exception
     const char* damage = item.is_folder() ? nullptr : item.damage();
     if (!damage)
         return export_failure_text(target, failure);
-    return target + QLatin1String(": ") + QString::fromUtf8(damage) + QLatin1Char('.');
+    return target + QLatin1String(": ") + shown_damage_text(QString::fromUtf8(damage)) +
+           QLatin1Char('.');
 }
 
 } // namespace

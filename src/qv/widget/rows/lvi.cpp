@@ -12,11 +12,11 @@
 #include "qv/widget/rows/type_icons.h"
 #include "qv/widget/widget_impl.h"
 
+#include <QBrush>
+#include <QColor>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QBrush>
-#include <QColor>
 #include <QPalette>
 #include <QTreeWidget>
 
@@ -349,14 +349,14 @@ QVariant lvi::read_failure_data(int role) const
 void lvi::read_damage()
 {
     if (const char* why = item_->damage())
-        own_extras().damage = QString::fromUtf8(why);
+        own_extras().damage = shown_damage_text(QString::fromUtf8(why));
 }
 
 void lvi::update_damage()
 {
     const char* why = item_->damage();
     if (why && damage().isEmpty())
-        mark_damage(QString::fromUtf8(why));
+        mark_damage(shown_damage_text(QString::fromUtf8(why)));
 }
 
 // A row that the container was entered from is the last one marked: what holds the container is

@@ -326,9 +326,9 @@ void tst_container_explorer::a_chunk_that_fails_its_checksum_is_left_out()
     answerer.press_in_message_box();
     explorer_->launch([&](cancel_token& c) { explorer_->export_items({damaged, sound}, destination, c); });
     QVERIFY(operation_ended(*explorer_));
+    QVERIFY(!QFileInfo::exists(destination + "/b.bin"));
     QVERIFY(QTest::qWaitFor([&] { return answerer.finished(); }, timeout_ms));
 
-    QVERIFY(!QFileInfo::exists(destination + "/b.bin"));
     QFile written(destination + "/a.txt");
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), QByteArray("alpha\n"));
