@@ -87,6 +87,12 @@ using item_state = unsigned int;
 constexpr item_state state_deleted = 1;   // recovered from a file system's structures
 constexpr item_state state_encrypted = 2; // its data cannot be read without a key
 constexpr item_state state_link = 4;      // a symbolic link; link_target() names its target
+constexpr item_state state_damaged = 8;   // the container is damaged where the entry's data lies:
+                                          // it cannot be read in full (for a folder: an entry
+                                          // below it cannot); damage() says why. A plug-in may
+                                          // find it only when the data is read (a checksum that
+                                          // fails), and sets it from then on: the component asks
+                                          // again after a read that failed
 
 // The file type in qv::item::mode, with the values of POSIX st_mode.
 constexpr unsigned int mode_type_mask = 0170000;
@@ -231,6 +237,12 @@ public:
     // for every other item. Every top-level item of one image answers the same.
     virtual qv::image_info* image() { return nullptr; }
 
+    // Contract 5: why the entry is damaged (see state_damaged), one line in the user's words
+    // ("The archive is damaged: data.bin ends before its size"); null while it is not known to
+    // be. The component asks only plug-ins whose "contract" export returns 5 or more; the default
+    // answers null.
+    virtual const char* damage() { return nullptr; }
+
 protected:
     ~item() = default;
 };
@@ -274,8 +286,8 @@ protected:
 // The contract that this header describes, as the "contract" export returns it. 1 (a plug-in
 // without the export) is the release without qv::item::locate; 2 adds it; 3 adds the slots
 // after it (times, mode, owner, identifier, link target, state); 4 adds qv::item::image and
-// qv::image_info.
-constexpr unsigned int contract_version = 4;
+// qv::image_info; 5 adds qv::item::damage.
+constexpr unsigned int contract_version = 5;
 
 // A readable block: one stream of bytes of an item.
 class rwb : public destroyable {

@@ -145,6 +145,9 @@ struct row_details {
     // Whether the row is the tree's current row (the one the keyboard is on).
     bool current;
     QList<storage_extent> extents;
+    // Why the row's data cannot be read in full, as its plug-in says (for a folder or the
+    // container: of the first damaged entry below it); empty for a sound row.
+    QString damage;
 };
 
 // One fact that an image records of itself (see qv::image_info::facts in qv/item.h): name as the

@@ -36,6 +36,7 @@ public:
     archive* get() const { return reader_; }
     // libarchive's text for the last failure; empty when it reported none (data that ended early).
     std::string error() const;
+    const block_stream& stream() const { return stream_; }
 
 private:
     block_stream stream_;

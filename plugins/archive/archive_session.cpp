@@ -56,7 +56,7 @@ bool archive_session::read(const entry_data& entry, unsigned long long offset, v
     if (!move_to(entry, offset))
         return false;
     if (!read_data(buffer, count))
-        return fail("cannot read " + entry.name);
+        return damaged(entry, "cannot read " + entry.name, failed_at::data);
     position_ += count;
     return position_ < entry.size || ends_here(entry);
 }
@@ -90,7 +90,7 @@ bool archive_session::move_to(const entry_data& entry, unsigned long long offset
     }
     if (offset > position_) {
         if (!read_data(nullptr, offset - position_))
-            return fail("cannot read " + entry.name);
+            return damaged(entry, "cannot read " + entry.name, failed_at::data);
         position_ = offset;
     }
     return true;
@@ -124,7 +124,9 @@ bool archive_session::ends_here(const entry_data& entry)
     if (got == 0)
         return true;
     if (got < 0)
-        return fail("cannot read " + entry.name);
+        return damaged(entry, "cannot read " + entry.name, failed_at::end_check);
+    tree_.mark_damaged(entry.ordinal, "The archive is damaged: " + entry.name +
+                                          " is longer than its size");
     trace("cannot read " + entry.name + " in " + name_ + ": its data is longer than its " +
           std::to_string(entry.size) + " bytes");
     drop_cursor();
@@ -137,6 +139,26 @@ bool archive_session::fail(const std::string& what)
     trace(what + " in " + name_ + ": " + (why.empty() ? "the data ends before the entry's size" : why));
     drop_cursor();
     return false;
+}
+
+// A failure on bytes that the block gave, other than a cancel, is damage of the archive there.
+bool archive_session::damaged(const entry_data& entry, const std::string& what, failed_at where)
+{
+    if (cursor_ && !cursor_->stream().source_failed() && !qv::stop_requested())
+        tree_.mark_damaged(entry.ordinal, damage_words(entry, where));
+    return fail(what);
+}
+
+// The check after the last byte fails on a checksum; a failure before it, once the archive's
+// bytes are used up, is an archive cut short.
+std::string archive_session::damage_words(const entry_data& entry, failed_at where) const
+{
+    const std::string damaged = "The archive is damaged: " + entry.name;
+    if (where == failed_at::end_check)
+        return damaged + " does not match its checksum";
+    if (cursor_->stream().ran_out())
+        return damaged + " ends before its size";
+    return damaged + " is corrupt";
 }
 
 // After a failure the reader's state is unknown: the next read starts a new pass.

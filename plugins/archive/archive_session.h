@@ -61,6 +61,12 @@ private:
     bool read_data(void* buffer, unsigned long long count);
     bool ends_here(const entry_data& entry);
     bool fail(const std::string& what);
+    // Where libarchive failed on the entry's data: while unpacking it, or at the check after
+    // its last byte.
+    enum class failed_at { data, end_check };
+    // fail(), after marking the entry damaged in the tree where the failure is the archive's.
+    bool damaged(const entry_data& entry, const std::string& what, failed_at where);
+    std::string damage_words(const entry_data& entry, failed_at where) const;
     void drop_cursor();
 
     qv::destroyable_ptr<qv::open_info> info_;

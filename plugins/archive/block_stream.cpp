@@ -25,14 +25,17 @@ la_ssize_t block_stream::read(archive* reader, void* self, const void** data)
     const auto count =
         static_cast<unsigned int>(std::min<unsigned long long>(stream.buffer_.size(), stream.size_ - stream.position_));
     *data = stream.buffer_.data();
-    if (count == 0)
+    if (count == 0) {
+        stream.ran_out_ = true;
         return 0;
+    }
     if (stream.observer_)
         stream.observer_(read_phase::begins, count);
     const bool served = stream.block_->read(stream.position_, stream.buffer_.data(), count);
     if (stream.observer_)
         stream.observer_(read_phase::ends, count);
     if (!served) {
+        stream.source_failed_ = true;
         archive_set_error(reader, EIO, "the archive's bytes cannot be read at offset %s",
                           std::to_string(stream.position_).c_str());
         return -1;
@@ -63,5 +66,6 @@ la_int64_t block_stream::seek(archive*, void* self, la_int64_t offset, int whenc
     if (offset < -size || offset > size || target < 0 || target > size)
         return ARCHIVE_FATAL;
     stream.position_ = static_cast<unsigned long long>(target);
+    stream.ran_out_ = false;
     return target;
 }

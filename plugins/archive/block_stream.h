@@ -28,6 +28,12 @@ public:
     // after it has been served (or has failed).
     using read_observer = std::function<void(read_phase phase, unsigned int count)>;
     void observe_reads(read_observer observer) { observer_ = std::move(observer); }
+    // Whether libarchive asked for bytes past the block's end since it last moved: a failure
+    // then means that the archive ends early, not that its bytes are corrupt.
+    bool ran_out() const { return ran_out_; }
+    // Whether a read of the block itself failed: the archive's bytes could not be had, which
+    // says nothing about the archive.
+    bool source_failed() const { return source_failed_; }
 
 private:
     static la_ssize_t read(archive* reader, void* self, const void** data);
@@ -39,4 +45,6 @@ private:
     unsigned long long position_ = 0;
     std::vector<unsigned char> buffer_;
     read_observer observer_;
+    bool source_failed_ = false;
+    bool ran_out_ = false;
 };

@@ -179,7 +179,13 @@ qv::item_state entry_item::state()
 {
     const entry_node& entry = node();
     return (entry.kind == node_kind::symlink ? qv::state_link : 0) |
-           (entry.encrypted ? qv::state_encrypted : 0);
+           (entry.encrypted ? qv::state_encrypted : 0) |
+           (session_->tree().damage(node_) ? qv::state_damaged : 0);
+}
+
+const char* entry_item::damage()
+{
+    return session_->tree().damage(node_);
 }
 
 void entry_item::destroy()

@@ -43,6 +43,8 @@ public:
     bool identifier(unsigned long long* number, unsigned int* sequence) override;
     const char* link_target() override;
     qv::item_state state() override;
+    // Set once the listing or a read met damage in the entry's data (or below a folder).
+    const char* damage() override;
     void destroy() override;
 
 private:

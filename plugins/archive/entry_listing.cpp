@@ -7,7 +7,9 @@
 
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -161,16 +163,32 @@ listing_result list_through_program(archive_session& session, qv::callbacks* cb,
     return listing_result::declined;
 }
 
+// The last part of an entry's path, as its row names it.
+std::string base_name(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // Adds entry and every header after it to the tree, up to the end, damage or the tree's most
-// nodes. True when an entry is encrypted in a format that cannot be decrypted here.
-bool list_headers(archive_session& session, archive_reader& reader, archive_entry* entry)
+// nodes. True when an entry is encrypted in a format that cannot be decrypted here. When the
+// listing stops at damage, suspect is the last entry, whose data the next header lay behind
+// (none when it has no data, or only a password would read it).
+bool list_headers(archive_session& session, archive_reader& reader, archive_entry* entry,
+                  std::optional<entry_data>& suspect)
 {
     archive* a = reader.get();
     bool undecryptable = false;
     int status = ARCHIVE_OK;
+    std::optional<entry_data> last;
     for (long ordinal = 0; status == ARCHIVE_OK || status == ARCHIVE_WARN; ++ordinal) {
         entry_fields fields = fields_of(a, entry, ordinal);
         undecryptable = undecryptable || (fields.encrypted && !decryptable(a));
+        last.reset();
+        if (fields.kind == node_kind::file && !fields.encrypted)
+            last = entry_data{ordinal, fields.size, base_name(fields.path)};
         if (!session.tree().add(std::move(fields))) {
             session.trace("the listing of " + session.name() + " stops after " +
                           std::to_string(ordinal) + " entries: it shows at most " +
@@ -179,9 +197,25 @@ bool list_headers(archive_session& session, archive_reader& reader, archive_entr
         }
         status = archive_read_next_header(a, &entry);
     }
-    if (status != ARCHIVE_EOF)
+    if (status != ARCHIVE_EOF) {
         session.trace("the listing of " + session.name() + " stops at damage: " + reader.error());
+        suspect = std::move(last);
+    }
     return undecryptable;
+}
+
+// The entry before the damage that stopped the listing may be what is cut or corrupt: it is read
+// once, so that a failure marks it (see archive_session::read) before its row is shown.
+void check_entry(archive_session& session, const entry_data& entry)
+{
+    std::vector<unsigned char> chunk(1u << 20);
+    for (unsigned long long at = 0; at < entry.size;) {
+        const auto count =
+            static_cast<unsigned int>(std::min<unsigned long long>(chunk.size(), entry.size - at));
+        if (qv::stop_requested() || !session.read(entry, at, chunk.data(), count))
+            return;
+        at += count;
+    }
 }
 
 // A few of them by name; an archive cut short may miss the targets of thousands.
@@ -225,10 +259,13 @@ listing_result list_entries(archive_session& session, qv::callbacks* cb)
     }
     if (archive_format(a) == ARCHIVE_FORMAT_RAW)
         return list_single_stream(session, a);
-    const bool undecryptable = list_headers(session, *reader, entry);
+    std::optional<entry_data> suspect;
+    const bool undecryptable = list_headers(session, *reader, entry, suspect);
     if (undecryptable && is_7zip(a))
         return list_through_program(session, cb, false);
     trace_missing_link_targets(session, session.tree().complete());
+    if (suspect)
+        check_entry(session, *suspect);
     if (undecryptable)
         warn_undecryptable(session, cb, archive_format_name(a), undecryptable::entries);
     return listing_result::listed;

@@ -331,3 +331,23 @@ std::string entry_tree::free_file_name(std::size_t parent, const std::string& na
             return marked;
     }
 }
+
+// Hard links share their target's ordinal, so every node that reads it is marked.
+void entry_tree::mark_damaged(long ordinal, const std::string& why)
+{
+    if (ordinal < 0)
+        return;
+    for (std::size_t at = 1; at < nodes_.size(); ++at) {
+        // An encrypted entry that fails may have been read with a wrong password.
+        if (nodes_[at].ordinal != ordinal || nodes_[at].encrypted)
+            continue;
+        for (std::size_t node = at; node != root; node = nodes_[node].parent)
+            damage_.emplace(node, why);
+    }
+}
+
+const char* entry_tree::damage(std::size_t index) const
+{
+    const auto found = damage_.find(index);
+    return found == damage_.end() ? nullptr : found->second.c_str();
+}

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -117,6 +118,13 @@ public:
     // what is found.
     std::optional<std::size_t> sibling(std::size_t index, std::string_view name) const;
 
+    // Marks the nodes that read the data of entry ordinal as damaged, for why, and every folder
+    // above them; a node keeps the first reason it was given. Encrypted nodes are left as they
+    // are: their failure may be a wrong password.
+    void mark_damaged(long ordinal, const std::string& why);
+    // Why the node cannot be read in full (for a folder: a node below it); null for a sound one.
+    const char* damage(std::size_t index) const;
+
 private:
     // A hard link reads the data of the entry it names, once that entry is known; one whose
     // target is missing keeps no data (its path is returned).
@@ -151,4 +159,6 @@ private:
     };
     std::vector<pending_link> hard_links_;
     std::vector<std::pair<std::size_t, std::string>> data_links_;
+    // By node; damage is found rarely, and mostly only once a read meets it.
+    std::unordered_map<std::size_t, std::string> damage_;
 };

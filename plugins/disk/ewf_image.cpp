@@ -4,6 +4,7 @@
 #include "ewf_segments.h"
 #include "libyal.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -96,6 +97,7 @@ std::shared_ptr<const byte_source> ewf_image::open(block_ptr first,
             return nullptr;
         if (libewf_handle_segment_files_corrupted(image->handle_, nullptr) != 1) {
             image->trace_details(context, segments.count());
+            image->context_ = context;
             return image;
         }
         image.reset();
@@ -164,10 +166,53 @@ image_facts ewf_image::facts() const
 
 bool ewf_image::read(unsigned long long offset, char* buffer, std::size_t count) const
 {
+    std::optional<unsigned long long> damage;
+    return read_checked(offset, buffer, count, damage) && !damage;
+}
+
+bool ewf_image::read_as_stored(unsigned long long offset, char* buffer, std::size_t count) const
+{
+    std::optional<unsigned long long> damage;
+    return read_checked(offset, buffer, count, damage);
+}
+
+bool ewf_image::read_checked(unsigned long long offset, char* buffer, std::size_t count,
+                             std::optional<unsigned long long>& damage) const
+{
     std::lock_guard<std::mutex> hold(lock_);
-    return read_range(size_, offset, buffer, count, [this](char* at, std::size_t n, off64_t from) {
-        return libewf_handle_read_random(handle_, at, n, from, nullptr);
-    });
+    if (!read_range(size_, offset, buffer, count, [this](char* at, std::size_t n, off64_t from) {
+            return libewf_handle_read_random(handle_, at, n, from, nullptr);
+        }))
+        return false;
+    damage = damaged_at(offset, count);
+    if (damage && context_)
+        context_->trace("the image is damaged at offset " + std::to_string(*damage) +
+                        ": a chunk there fails its checksum");
+    return true;
+}
+
+// libewf keeps every chunk that failed so far, each as a run of sectors.
+std::optional<unsigned long long> ewf_image::damaged_at(unsigned long long offset,
+                                                        std::size_t count) const
+{
+    uint32_t errors = 0;
+    uint32_t sector_bytes = 0;
+    if (libewf_handle_get_number_of_checksum_errors(handle_, &errors, nullptr) != 1 || errors == 0 ||
+        libewf_handle_get_bytes_per_sector(handle_, &sector_bytes, nullptr) != 1)
+        return std::nullopt;
+    const unsigned long long end = offset + count;
+    std::optional<unsigned long long> first;
+    for (uint32_t index = 0; index < errors; ++index) {
+        uint64_t start = 0;
+        uint64_t sectors = 0;
+        if (libewf_handle_get_checksum_error(handle_, index, &start, &sectors, nullptr) != 1)
+            continue;
+        const unsigned long long from = start * sector_bytes;
+        const unsigned long long to = from + sectors * sector_bytes;
+        if (from < end && to > offset && (!first || std::max(from, offset) < *first))
+            first = std::max(from, offset);
+    }
+    return first;
 }
 
 ewf_image::~ewf_image()

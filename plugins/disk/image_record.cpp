@@ -17,7 +17,7 @@ public:
         const unsigned long long size = media_->size();
         if (offset > size || count > size - offset)
             return false;
-        return media_->read(offset, static_cast<char*>(buffer), count);
+        return media_->read_as_stored(offset, static_cast<char*>(buffer), count);
     }
     unsigned long long size() override { return media_->size(); }
 

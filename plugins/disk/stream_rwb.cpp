@@ -23,11 +23,16 @@ bool stream_rwb::read(unsigned long long offset, void* buffer, unsigned int coun
         std::memset(bytes + (from - offset), 0, static_cast<std::size_t>(offset + count - from));
         count = static_cast<unsigned int>(from - offset);
     }
+    const unsigned long long failed_before = fs_->image().failed_reads();
     while (count > 0) {
         const ssize_t n = tsk_fs_attr_read(attr_, static_cast<TSK_OFF_T>(offset), bytes, count,
                                            TSK_FS_FILE_READ_FLAG_NONE);
         if (n <= 0) {
             fs_->image().trace_tsk_error("cannot read " + name_);
+            return false;
+        }
+        if (fs_->image().failed_reads() != failed_before) {
+            fs_->image().trace("cannot read " + name_ + ": the image cannot give all of its bytes");
             return false;
         }
         bytes += n;

@@ -15,19 +15,23 @@ namespace {
 struct external_image {
     TSK_IMG_INFO info;
     const byte_source* bytes;
+    std::atomic<unsigned long long> failed_reads;
 };
 
 ssize_t read_image(TSK_IMG_INFO* img, TSK_OFF_T offset, char* buffer, size_t length)
 {
     const byte_source& bytes = *reinterpret_cast<external_image*>(img)->bytes;
-    if (offset < 0 || static_cast<unsigned long long>(offset) >= bytes.size())
+    if (offset < 0 || static_cast<unsigned long long>(offset) >= bytes.size()) {
+        ++reinterpret_cast<external_image*>(img)->failed_reads;
         return -1;
+    }
     // TSK reads whole cache lines and expects a short count at the end of the image.
     const unsigned long long left = bytes.size() - static_cast<unsigned long long>(offset);
     const size_t count = left < length ? static_cast<size_t>(left) : length;
-    return bytes.read(static_cast<unsigned long long>(offset), buffer, count)
-               ? static_cast<ssize_t>(count)
-               : -1;
+    if (bytes.read(static_cast<unsigned long long>(offset), buffer, count))
+        return static_cast<ssize_t>(count);
+    ++reinterpret_cast<external_image*>(img)->failed_reads;
+    return -1;
 }
 
 void close_image(TSK_IMG_INFO* img)
@@ -110,6 +114,11 @@ tsk_image::~tsk_image()
 {
     if (info_)
         tsk_img_close(info_);
+}
+
+unsigned long long tsk_image::failed_reads() const
+{
+    return info_ ? reinterpret_cast<const external_image*>(info_)->failed_reads.load() : 0;
 }
 
 void tsk_image::trace_tsk_error(const std::string& what) const

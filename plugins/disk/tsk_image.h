@@ -59,6 +59,10 @@ public:
     image_places& places() const { return *places_; }
     // Where the traces go, and the questions to the user.
     qv::callbacks* callbacks() const { return cb_; }
+    // How many of TSK's reads of the image's bytes have failed so far. TSK reads a file's data
+    // as zeros where the image cannot give its bytes, and says nothing: a reader of a file
+    // compares this before and after.
+    unsigned long long failed_reads() const;
     // One trace line "<image name>: <what>: <TSK's last error>", and TSK's error cleared.
     void trace_tsk_error(const std::string& what) const;
     // One trace line "<image name>: <what>".

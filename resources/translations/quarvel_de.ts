@@ -539,6 +539,10 @@
         <translation>Verweis</translation>
     </message>
     <message>
+        <source>Damaged: %1</source>
+        <translation>Beschädigt: %1</translation>
+    </message>
+    <message>
         <source>space %1: offset %2 (0x%3), %4</source>
         <translation>Raum %1: Versatz %2 (0x%3), %4</translation>
     </message>

@@ -187,6 +187,10 @@
         <translation>Kann nicht gelesen werden: %1</translation>
     </message>
     <message>
+        <source>Damaged: %1</source>
+        <translation>Beschädigt: %1</translation>
+    </message>
+    <message>
         <source>%1 cannot be read: %2</source>
         <translation>%1 kann nicht gelesen werden: %2</translation>
     </message>
@@ -680,6 +684,22 @@
 </context>
 <context>
     <name>plugin_texts</name>
+    <message>
+        <source>The archive is damaged: %1 ends before its size</source>
+        <translation>Das Archiv ist beschädigt: %1 bricht vor seinem Ende ab</translation>
+    </message>
+    <message>
+        <source>The archive is damaged: %1 does not match its checksum</source>
+        <translation>Das Archiv ist beschädigt: %1 stimmt nicht mit seiner Prüfsumme überein</translation>
+    </message>
+    <message>
+        <source>The archive is damaged: %1 is longer than its size</source>
+        <translation>Das Archiv ist beschädigt: %1 ist länger als angegeben</translation>
+    </message>
+    <message>
+        <source>The archive is damaged: %1 is corrupt</source>
+        <translation>Das Archiv ist beschädigt: %1 ist fehlerhaft</translation>
+    </message>
     <message>
         <source>Unallocated %1-%2 (%3)</source>
         <translation>Nicht zugeordnet %1-%2 (%3)</translation>

@@ -105,7 +105,7 @@ std::optional<command_line> parse_command_line(const QStringList& arguments, QSt
            "or \"file\", the size in bytes, the modified, accessed, changed and created times "
            "in UTC with nanoseconds, the mode as ls shows it, the user and group ids, the "
            "entry's number in its file system and its sequence, the state (deleted, encrypted, "
-           "link) and a link's target. A value the source does not keep is empty; a backslash, "
+           "link, damaged) and a link's target. A value the source does not keep is empty; a backslash, "
            "tab, line break or other control character in a text is written as an escape "
            "(\\\\, \\t, \\n, \\r, \\xHH)."),
         tr("PATH"));

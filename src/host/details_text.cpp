@@ -114,6 +114,8 @@ QString marks(const qv::row_details& row)
         marks << tr("Encrypted");
     if (row.link)
         marks << tr("Link");
+    if (!row.damage.isEmpty())
+        marks << tr("Damaged: %1").arg(row.damage);
     return marks.join(QStringLiteral(", "));
 }
 

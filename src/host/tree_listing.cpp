@@ -26,6 +26,8 @@ QString state_text(unsigned int state)
         words << QStringLiteral("encrypted");
     if (state & qv::state_link)
         words << QStringLiteral("link");
+    if (state & qv::state_damaged)
+        words << QStringLiteral("damaged");
     return words.join(QLatin1Char(','));
 }
 

@@ -53,7 +53,7 @@ QString text_of(const char* text)
 }
 
 // The answer of slot ("time <kind>", "mode", "owner", "identifier", "link_target", "state",
-// "image": its facts) of
+// "image": its facts, "damage") of
 // item, as text; "none" for a slot that answers false.
 QString answer_of(qv::item& item, const QString& slot)
 {
@@ -81,6 +81,8 @@ QString answer_of(qv::item& item, const QString& slot)
         return text_of(item.link_target());
     if (slot == "state")
         return QString::number(item.state());
+    if (slot == "damage")
+        return text_of(item.damage());
     if (slot == "image") {
         qv::image_info* image = item.image();
         const QString facts = image ? text_of(image->facts()) : QString("null");
@@ -215,6 +217,11 @@ void tst_later_contracts::entry_slots_data()
         "format\tEWF\nmd5\t900150983cd24fb0d6963f7d28e17f72\nnotes\ta\\\\b\\tc\n",
         {"file.image", "image.facts"});
     row("today", "link", "image", "null", {"link.image"});
+    // The damage slot of the fifth release, likewise.
+    row("second", "deleted", "damage", "null", {});
+    row("third", "file", "damage", "null", {});
+    row("today", "file", "damage", "The archive is damaged: file is corrupt", {"file.damage"});
+    row("today", "link", "damage", "null", {"link.damage"});
 }
 
 // Through the engine's wrappers of the plug-ins' items, as the widget and the export reach them.

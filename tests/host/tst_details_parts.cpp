@@ -135,6 +135,9 @@ void tst_details_parts::marks()
     row.deleted = true;
     row.link = true;
     QCOMPARE(details_text::marks(row), QString("Deleted, Link"));
+    row.damage = "The archive is damaged: a.bin ends before its size";
+    QCOMPARE(details_text::marks(row),
+             QString("Deleted, Link, Damaged: The archive is damaged: a.bin ends before its size"));
     row.folder = true;
     QCOMPARE(details_text::kind(row), QString("Folder"));
 }

@@ -15,6 +15,7 @@ namespace {
 constexpr unsigned int first_with_locate = 2;
 constexpr unsigned int first_with_entry_details = 3;
 constexpr unsigned int first_with_image = 4;
+constexpr unsigned int first_with_damage = 5;
 
 } // namespace
 
@@ -181,4 +182,9 @@ qv::image_info* plugin_item::image()
     auto* wrapped = new plugin_image(image, context_.callbacks);
     owned.release();
     return wrapped;
+}
+
+const char* plugin_item::damage()
+{
+    return built_for(first_with_damage) ? item_->damage() : nullptr;
 }

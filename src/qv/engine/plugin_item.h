@@ -51,6 +51,10 @@ public:
     // slot, and the answer is null.
     qv::image_info* image() override;
 
+    // Forwarded to a plug-in built for contract 5 or later; an older one's items have no such
+    // slot, and the answer is null.
+    const char* damage() override;
+
 private:
     // Whether the plug-in was built for a release of the contract that has the slots of
     // contract.

@@ -25,6 +25,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QTranslator>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -315,6 +316,7 @@ void widget_impl::done()
     if (!progress_)
         return;
     progress_->post_close_request();
+    mark_found_damage();
     if (host_wait_)
         host_wait_->quit();
     if (!entered_path_.isEmpty())
@@ -325,6 +327,16 @@ void widget_impl::done()
         QMetaObject::invokeMethod(
             this, [this, file = std::exchange(opening_file_, QString())] { open_exported(file); },
             Qt::QueuedConnection);
+}
+
+// A read of the operation (an export, a search through the data) may have found damage that the
+// listing did not: a checksum that fails only once the data is read.
+void widget_impl::mark_found_damage()
+{
+    if (!view_)
+        return;
+    for (QTreeWidgetItemIterator it(view_); *it; ++it)
+        static_cast<lvi*>(*it)->update_damage();
 }
 
 void widget_impl::tell_host(void (widget_impl::*signal)(const QString&), const QString& text)

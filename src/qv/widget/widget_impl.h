@@ -156,6 +156,8 @@ public:
     // Cancels the widget's own operations and waits for their end; the list view calls it
     // before it deletes the rows. UI thread.
     void end_operations();
+    // Marks the rows whose item found damage since they were made (see lvi::update_damage).
+    void mark_found_damage();
     // True while a plug-in's question, asked on the UI thread in the middle of a read of one of
     // the rows, is up: the rows, their items and this object must outlive that read.
     bool asking_on_ui_thread() const { return ui_questions_ > 0; }

@@ -121,6 +121,11 @@ public:
         return self_.state;
     }
     qv::image_info* image() override;
+    const char* damage() override
+    {
+        note_call(slot("damage"));
+        return &self_ == &file_node ? "The archive is damaged: file is corrupt" : nullptr;
+    }
 
 private:
     std::string slot(const char* name) const { return std::string(self_.name) + "." + name; }

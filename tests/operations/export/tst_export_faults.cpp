@@ -216,8 +216,8 @@ void tst_export_faults::hostile_names_beside_harmless_ones()
 }
 
 // The reading fails after the first piece of a 40 MiB member: the user reads which file and why,
-// in our words and the plug-in's; the file that was there under its name (kept by "&Overwrite")
-// stays, and no partial file does.
+// in our words ("damaged") and the plug-in's; the file that was there under its name (kept by
+// "&Overwrite") stays, and no partial file does.
 void tst_export_faults::member_damaged_half_way()
 {
     const QString in = dir_->filePath("in");
@@ -241,7 +241,7 @@ void tst_export_faults::member_damaged_half_way()
     QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
     // The plug-in's own words say why, below ours.
     QCOMPARE(answerer.seen.value(1),
-             "Quarvel: " + out_ + "/big.bin: its data could not be read from the source."
+             "Quarvel: " + out_ + "/big.bin: The archive is damaged: big.bin is corrupt."
                  + "\n\nThe plug-ins said:\narchive: cannot read big.bin in damaged.zip: ZIP "
                    "decompression failed (-3)");
     QCOMPARE(content(out_ + "/big.bin"), QByteArray("was there"));

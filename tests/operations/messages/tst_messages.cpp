@@ -265,26 +265,34 @@ void tst_messages::count_of_a_folder_tree()
 void tst_messages::plugin_texts_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::addColumn<bool>("name"); // an item name, else a question's text
+    QTest::addColumn<QString>("kind"); // an item "name", a "question" or a "damage"
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
     QTest::newRow("unallocated, English")
-        << "en" << true << "Unallocated 0-2047 (1 MiB)" << "Unallocated 0-2047 (1 MiB)";
+        << "en" << "name" << "Unallocated 0-2047 (1 MiB)" << "Unallocated 0-2047 (1 MiB)";
     QTest::newRow("unallocated, German")
-        << "de" << true << "Unallocated 0-2047 (1.5 MiB)" << "Nicht zugeordnet 0-2047 (1,5 MiB)";
+        << "de" << "name" << "Unallocated 0-2047 (1.5 MiB)" << "Nicht zugeordnet 0-2047 (1,5 MiB)";
     QTest::newRow("partition without a type, German")
-        << "de" << true << "3 partition (64 MiB)" << "3 Partition (64 MiB)";
-    QTest::newRow("any other name stays") << "de" << true << "Unallocated.txt"
+        << "de" << "name" << "3 partition (64 MiB)" << "3 Partition (64 MiB)";
+    QTest::newRow("any other name stays") << "de" << "name" << "Unallocated.txt"
                                           << "Unallocated.txt";
-    QTest::newRow("a % in a name stays") << "de" << true << "Unallocated 1-2 (%2 B)"
+    QTest::newRow("a % in a name stays") << "de" << "name" << "Unallocated 1-2 (%2 B)"
                                          << "Nicht zugeordnet 1-2 (%2 B)";
     QTest::newRow("password caption, German")
-        << "de" << false << "Encrypted archive" << "Verschlüsseltes Archiv";
+        << "de" << "question" << "Encrypted archive" << "Verschlüsseltes Archiv";
     QTest::newRow("wrong password, German")
-        << "de" << false << "Wrong password. Password for x.zip:"
+        << "de" << "question" << "Wrong password. Password for x.zip:"
         << "Falsches Passwort. Passwort für x.zip:";
     QTest::newRow("password, German")
-        << "de" << false << "Password for x.zip:" << "Passwort für x.zip:";
+        << "de" << "question" << "Password for x.zip:" << "Passwort für x.zip:";
+    QTest::newRow("cut member, German")
+        << "de" << "damage" << "The archive is damaged: a %1.bin ends before its size"
+        << "Das Archiv ist beschädigt: a %1.bin bricht vor seinem Ende ab";
+    QTest::newRow("checksum, German")
+        << "de" << "damage" << "The archive is damaged: x does not match its checksum"
+        << "Das Archiv ist beschädigt: x stimmt nicht mit seiner Prüfsumme überein";
+    QTest::newRow("unknown damage stays") << "de" << "damage" << "The image is damaged at 512"
+                                          << "The image is damaged at 512";
 }
 
 // The plug-ins' texts, which they give in English only, reach the user in the user's language;
@@ -292,7 +300,7 @@ void tst_messages::plugin_texts_data()
 void tst_messages::plugin_texts()
 {
     QFETCH(QString, language);
-    QFETCH(bool, name);
+    QFETCH(QString, kind);
     QFETCH(QString, text);
     QFETCH(QString, shown);
     QTranslator german;
@@ -303,7 +311,9 @@ void tst_messages::plugin_texts()
         QCoreApplication::installTranslator(&german);
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     }
-    const QString result = name ? shown_item_name(text) : shown_question_text(text);
+    const QString result = kind == "name"       ? shown_item_name(text)
+                           : kind == "question" ? shown_question_text(text)
+                                                : shown_damage_text(text);
     QCoreApplication::removeTranslator(&german);
     QLocale::setDefault(previous);
     QCOMPARE(result, shown);

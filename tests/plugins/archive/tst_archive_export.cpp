@@ -65,6 +65,8 @@ private slots:
     void a_file_beside_a_folder_of_its_name_is_exported_too();
     void damaged_archives_data();
     void damaged_archives();
+    void damaged_members_are_marked_data();
+    void damaged_members_are_marked();
     void a_failed_copy_is_not_made_again();
     void names_that_are_not_utf8_are_found_and_read_data();
     void names_that_are_not_utf8_are_found_and_read();
@@ -484,6 +486,71 @@ void tst_archive_export::damaged_archives()
         if (member.open(QIODevice::ReadOnly))
             QVERIFY(member.size() <= 200000);
     }
+}
+
+void tst_archive_export::damaged_members_are_marked_data()
+{
+    QTest::addColumn<QString>("damage");  // run in a folder that holds good.zip and good.tgz
+    QTest::addColumn<bool>("listed");     // whether the listing already finds it
+    QTest::addColumn<QString>("words");   // what the member's row and the export say; "" for sound
+    QTest::newRow("sound zip") << "cp good.zip bad" << true << "";
+    QTest::newRow("truncated zip") << "head -c 150000 good.zip >bad" << true
+                                   << "The archive is damaged: member.bin ends before its size";
+    QTest::newRow("tar.gz cut short") << "head -c 150000 good.tgz >bad" << true
+                                      << "The archive is damaged: member.bin ends before its size";
+    // A byte of the stored member's data changed: only its CRC, checked when it is read, tells.
+    QTest::newRow("zip member corrupted")
+        << "cp good.zip bad && printf '\\125\\252' | dd of=bad bs=1 seek=100000 conv=notrunc status=none"
+        << false << "The archive is damaged: member.bin does not match its checksum";
+}
+
+// A member that cannot be read is marked in its row, its folder's and the archive's, in words
+// that the tooltip, the details and the export's summary share; the export leaves it out and
+// writes the rest. Damage that only a read finds marks the rows once that read is over.
+void tst_archive_export::damaged_members_are_marked()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, listed);
+    QFETCH(QString, words);
+    QTemporaryDir folder;
+    put_file(folder.filePath("a.txt"), "sound\n", 1600000000);
+    put_file(folder.filePath("sub/member.bin"), random_bytes(200000), 1600000000);
+    QCOMPARE(run_in(folder.path(), "zip -X -q -0 -r good.zip a.txt sub && tar -czf good.tgz a.txt sub && " +
+                                       damage),
+             QString());
+    const QList<lvi*> rows = enter(folder.filePath("bad"));
+    QCOMPARE(rows.size(), 2);
+    lvi* archive = static_cast<lvi*>(rows.first()->parent());
+    lvi* sound = rows.first()->text(0) == "a.txt" ? rows.first() : rows.last();
+    lvi* sub = rows.first() == sound ? rows.last() : rows.first();
+    QCOMPARE(sub->damage().isEmpty(), !listed || words.isEmpty());
+
+    const QString exported = export_rows(rows);
+    QCOMPARE(QFile(exported + "/a.txt").size(), 6);
+    QCOMPARE(QFileInfo::exists(exported + "/sub/member.bin"), words.isEmpty());
+    QVERIFY(sound->damage().isEmpty());
+    if (auto* holder = static_cast<lvi*>(archive->parent()))
+        QVERIFY(holder->damage().isEmpty());
+    if (words.isEmpty()) {
+        QVERIFY2(warnings_.isEmpty(), qPrintable(warnings_.join("\n")));
+        QVERIFY(sub->damage().isEmpty() && archive->damage().isEmpty());
+        QCOMPARE(sub->data(0, Qt::ForegroundRole), sound->data(0, Qt::ForegroundRole));
+        return;
+    }
+    QVERIFY2(warnings_.join("\n").contains("member.bin: " + words + "."), qPrintable(warnings_.join("\n")));
+    for (lvi* marked : {sub, archive}) {
+        QCOMPARE(marked->damage(), words);
+        QCOMPARE(marked->data(0, Qt::ToolTipRole).toString(), "Damaged: " + words);
+        QVERIFY(marked->data(0, Qt::ForegroundRole) != sound->data(0, Qt::ForegroundRole));
+    }
+    sub->setOpen(true);
+    QCOMPARE(sub->childCount(), 1);
+    QCOMPARE(static_cast<lvi*>(sub->child(0))->damage(), words);
+    explorer_->view()->clearSelection();
+    sub->setSelected(true);
+    const QList<qv::row_details> details = explorer_->selected_details();
+    QCOMPARE(details.size(), 1);
+    QCOMPARE(details.first().damage, words);
 }
 
 // A file read out of order (as the reader of an archive inside it seeks) is copied once: when

@@ -62,6 +62,26 @@ const std::vector<known_text>& questions()
     return texts;
 }
 
+const std::vector<known_text>& damage_texts()
+{
+    static const std::vector<known_text> texts{
+        {QLatin1String(" ends before its size"),
+         QRegularExpression(QStringLiteral("^The archive is damaged: (.+) ends before its size$")),
+         QT_TRANSLATE_NOOP("plugin_texts", "The archive is damaged: %1 ends before its size")},
+        {QLatin1String(" does not match its checksum"),
+         QRegularExpression(
+             QStringLiteral("^The archive is damaged: (.+) does not match its checksum$")),
+         QT_TRANSLATE_NOOP("plugin_texts", "The archive is damaged: %1 does not match its checksum")},
+        {QLatin1String(" is longer than its size"),
+         QRegularExpression(QStringLiteral("^The archive is damaged: (.+) is longer than its size$")),
+         QT_TRANSLATE_NOOP("plugin_texts", "The archive is damaged: %1 is longer than its size")},
+        {QLatin1String(" is corrupt"),
+         QRegularExpression(QStringLiteral("^The archive is damaged: (.+) is corrupt$")),
+         QT_TRANSLATE_NOOP("plugin_texts", "The archive is damaged: %1 is corrupt")},
+    };
+    return texts;
+}
+
 // In one pass, so that a "%2" in a file name stays as it is.
 QString filled(const QString& text, const QStringList& values)
 {
@@ -104,4 +124,9 @@ QString shown_item_name(const QString& name)
 QString shown_question_text(const QString& text)
 {
     return translated(text, questions(), false);
+}
+
+QString shown_damage_text(const QString& text)
+{
+    return translated(text, damage_texts(), false);
 }

@@ -12,3 +12,6 @@ QString shown_item_name(const QString& name);
 
 // A question's caption or text (the password prompt, a notice to confirm).
 QString shown_question_text(const QString& text);
+
+// Why an item is damaged (qv::item::damage).
+QString shown_damage_text(const QString& text);

@@ -10,6 +10,7 @@
 #include "platform/win32_types.h"
 #include "qv/widget/dialogs/plugin_reports.h"
 #include "qv/widget/export/entry_meta.h"
+#include "qv/widget/dialogs/plugin_texts.h"
 #include "qv/widget/export/export_failure.h"
 #include "qv/widget/export/local_file_writer.h"
 #include "qv/widget/export/manifest_entry.h"
@@ -326,6 +327,21 @@ void sweep_once(const target_folder& folder, export_run& run)
         run.record.leftovers(remove_leftover_partial_files(folder));
 }
 
+namespace {
+
+// What the plug-in found out, at the failed read, about a file's damage says why better than
+// the failure. A folder fails for reasons of its own: its files are exported one by one.
+QString failure_text(qv::item& item, const QString& target, const std::exception& failure)
+{
+    const char* damage = item.is_folder() ? nullptr : item.damage();
+    if (!damage)
+        return export_failure_text(target, failure);
+    return target + QLatin1String(": ") + shown_damage_text(QString::fromUtf8(damage)) +
+           QLatin1Char('.');
+}
+
+} // namespace
+
 // A file or folder that fails is named and, at the user's answer, skipped: the export goes on
 // with the rest. Cancel takes effect at the start of each item and between the pieces of a file.
 void export_item(qv::item& item, const folder_ptr& folder, const local_source& source,
@@ -350,8 +366,8 @@ void export_item(qv::item& item, const folder_ptr& folder, const local_source& s
         QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
         const QString target = run.target.isEmpty() ? folder->path_of(*name) : run.target;
         run.failures.skip_or_cancel(
-            with_plugin_reports(export_failure_text(target, e), run.reports));
-        const QString failure = export_failure_text(run.record.shown(target), e);
+            with_plugin_reports(failure_text(item, target, e), run.reports));
+        const QString failure = failure_text(item, run.record.shown(target), e);
         run.record.failed(failure, run.reports);
         run.note_left_out(folder->below_chosen_of(*name), failure);
     }

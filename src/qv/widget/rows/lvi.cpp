@@ -12,6 +12,8 @@
 #include "qv/widget/rows/type_icons.h"
 #include "qv/widget/widget_impl.h"
 
+#include <QBrush>
+#include <QColor>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -116,6 +118,7 @@ lvi::lvi(const lvi& parent, owned_item item, std::uint32_t position, const QStri
     read_modified();
     folder_ = item_->is_folder();
     set_expandable(folder_);
+    read_damage();
     register_extents();
     want_columns(parent.wanted_);
 }
@@ -233,6 +236,11 @@ void lvi::take_children(child_list children)
         }
     }
     add_sorted(rows);
+    for (const QTreeWidgetItem* row : std::as_const(rows)) {
+        const QString& why = static_cast<const lvi*>(row)->damage();
+        if (!why.isEmpty())
+            mark_damage(why);
+    }
     note_read(children.reports, failure);
 }
 
@@ -338,6 +346,48 @@ QVariant lvi::read_failure_data(int role) const
     return palette.brush(QPalette::Disabled, QPalette::Text);
 }
 
+void lvi::read_damage()
+{
+    if (const char* why = item_->damage())
+        own_extras().damage = shown_damage_text(QString::fromUtf8(why));
+}
+
+void lvi::update_damage()
+{
+    const char* why = item_->damage();
+    if (why && damage().isEmpty())
+        mark_damage(shown_damage_text(QString::fromUtf8(why)));
+}
+
+// A row that the container was entered from is the last one marked: what holds the container is
+// sound.
+void lvi::mark_damage(const QString& why)
+{
+    for (lvi* row = this; row; row = static_cast<lvi*>(row->parent())) {
+        if (row->damage().isEmpty()) {
+            row->own_extras().damage = why;
+            row->emitDataChanged();
+        }
+        if (row->entered())
+            break;
+    }
+}
+
+// The tooltip says "damaged" before the plug-in's reason, which a folder's row shares with the
+// entry below it that is damaged.
+QVariant lvi::damage_data(int role) const
+{
+    if (role == Qt::ToolTipRole)
+        return tr("Damaged: %1").arg(damage());
+    return QBrush(QColor(0xb0, 0x10, 0x10));
+}
+
+const QString& lvi::damage() const
+{
+    static const QString none;
+    return extras_ ? extras_->damage : none;
+}
+
 void lvi::show_name(int prefix_length)
 {
     const QString plugin_name = name_.mid(prefix_length);
@@ -350,6 +400,8 @@ QVariant lvi::data(int column, int role) const
 {
     if (!read_failure().isEmpty() && (role == Qt::ToolTipRole || role == Qt::ForegroundRole))
         return read_failure_data(role);
+    if (!damage().isEmpty() && (role == Qt::ToolTipRole || role == Qt::ForegroundRole))
+        return damage_data(role);
     if (role == Qt::DisplayRole) {
         switch (column) {
         case name_column:

@@ -81,6 +81,14 @@ public:
     // then shows it greyed and as its tooltip, and the widget's status_message signal tells it
     // once.
     const QString& read_failure() const;
+    // Why the row's data cannot be read in full: what its item's damage() says, or for a row
+    // above a damaged one, up to the row of the container that holds it, what the first damaged
+    // row below said; empty for a sound row. The row then shows it in the colour of a fault and
+    // as its tooltip.
+    const QString& damage() const;
+    // Asks the item again, as a read of its data may have found damage, and marks the rows
+    // above. Calls the plug-in: not while an operation uses it.
+    void update_damage();
     // The row's place in the order in which its parent's item delivered the children (0 for a
     // top-level row).
     std::uint32_t position() const { return position_; }
@@ -142,6 +150,10 @@ private:
     void forget_read_failure();
     void announce_read_failure() const;
     QVariant read_failure_data(int role) const;
+    void read_damage();
+    // Marks this row and those above it, up to the container's row, as holding damage.
+    void mark_damage(const QString& why);
+    QVariant damage_data(int role) const;
     const QPixmap* picture() const;
 
     // What few rows have, made when a row first has one of them: a row costs one pointer for
@@ -149,6 +161,7 @@ private:
     struct extras {
         QString shown_name; // the "Name" cell where it is a translation of name_
         QString read_failure;
+        QString damage;
     };
     extras& own_extras();
 

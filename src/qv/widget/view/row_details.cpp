@@ -40,6 +40,7 @@ qv::row_details details_of(const lvi& row, const root_view& shown, bool current)
     details.current = current;
     for (const lvi::extent& range : row.extents())
         details.extents.append({range.space, range.start, range.length});
+    details.damage = row.damage();
     return details;
 }
 

@@ -48,6 +48,7 @@ private slots:
     void containers_open_inside_archives_data();
     void containers_open_inside_archives();
     void export_beside_a_preview_reads_the_image_alone();
+    void a_chunk_that_fails_its_checksum_is_left_out();
     void containers_say_what_they_record_data();
     void containers_say_what_they_record();
     void verify_image_from_the_menu_data();
@@ -282,6 +283,59 @@ void tst_container_explorer::export_beside_a_preview_reads_the_image_alone()
     QVERIFY(bytes == recovered.readAll());
     QCoreApplication::sendPostedEvents();
     QCOMPARE(preview.size(), 0);
+}
+
+// libewf reads a chunk whose checksum fails as zeros, without an error: the file in it is left
+// out in words that say where the image is damaged, and the file beside it keeps its bytes.
+void tst_container_explorer::a_chunk_that_fails_its_checksum_is_left_out()
+{
+    // Uncompressed, the E01 holds the media's chunks of 32 KiB in order, each followed by its
+    // 4-byte checksum; one byte of b.bin's 150th sector is changed there, in a chunk that holds
+    // none of its folder's entries.
+    const QString folder = work_.filePath("checksum");
+    QVERIFY(make("ewfacquire -u -q -t \"$0/fat\" -c none -b 64 \"$2\" >/dev/null; "
+                 "inode=$(ifind -n sub/b.bin \"$2\"); "
+                 "istat \"$2\" $inode | sed '1,/^Sectors:/d' | tr -s ' ' '\\n' | grep . | sed -n 150p "
+                 ">\"$0/sector\"",
+                 folder));
+    QFile sector(folder + "/sector"), fat(fat_), e01(folder + "/fat.E01");
+    QVERIFY(sector.open(QIODevice::ReadOnly) && fat.open(QIODevice::ReadOnly) &&
+            e01.open(QIODevice::ReadWrite));
+    const qint64 media_offset = sector.readAll().trimmed().toLongLong() * 512 + 100;
+    QVERIFY(media_offset > 100);
+    QByteArray image = e01.readAll();
+    const qsizetype chunks_at = image.indexOf(fat.read(512));
+    QVERIFY(chunks_at > 0);
+    const qsizetype at = chunks_at + media_offset / 32768 * 32772 + media_offset % 32768;
+    image[at] = static_cast<char>(~image[at]);
+    QVERIFY(e01.seek(0) && e01.write(image) == image.size());
+    e01.close();
+
+    lvi* opened = enter(folder + "/fat.E01");
+    QVERIFY(opened);
+    lvi* sub = child_named(opened, "sub");
+    lvi* sound = child_named(opened, "a.txt");
+    QVERIFY(sub && sound);
+    sub->setOpen(true);
+    lvi* damaged = child_named(sub, "b.bin");
+    QVERIFY(damaged);
+    const QString destination = work_.filePath("checksum_export");
+    QVERIFY(QDir().mkpath(destination));
+    modal_answerer answerer;
+    answerer.press_in_message_box("&Skip");
+    answerer.press_in_message_box();
+    explorer_->launch([&](cancel_token& c) { explorer_->export_items({damaged, sound}, destination, c); });
+    QVERIFY(operation_ended(*explorer_));
+    QVERIFY(!QFileInfo::exists(destination + "/b.bin"));
+    QVERIFY(QTest::qWaitFor([&] { return answerer.finished(); }, timeout_ms));
+
+    QFile written(destination + "/a.txt");
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("alpha\n"));
+    const QString summary = answerer.seen.value(1);
+    QVERIFY2(summary.contains(QRegularExpression("b\\.bin: .*the image is damaged at offset " +
+                                                 QString::number(media_offset / 32768 * 32768))),
+             qPrintable(answerer.seen.join("\n")));
 }
 
 void tst_container_explorer::containers_say_what_they_record_data()
