@@ -1,6 +1,13 @@
 #include "qv/engine/plugin_rwbs.h"
 
+#include <atomic>
 #include <memory>
+
+namespace {
+
+std::atomic<unsigned long long> failed_reads{0};
+
+} // namespace
 
 plugin_rwbs::plugin_rwbs(qv::enumerator<qv::rwb>* blocks,
                          std::shared_ptr<plugin_callbacks> callbacks)
@@ -46,4 +53,17 @@ plugin_rwb::~plugin_rwb()
 void plugin_rwb::destroy()
 {
     delete this;
+}
+
+bool plugin_rwb::read(unsigned long long offset, void* buffer, unsigned int count)
+{
+    const bool read = block_->read(offset, buffer, count);
+    if (!read)
+        ++failed_reads;
+    return read;
+}
+
+unsigned long long failed_block_reads()
+{
+    return failed_reads.load();
 }

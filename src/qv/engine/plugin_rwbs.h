@@ -35,10 +35,7 @@ public:
     const char* name() override { return block_->name(); }
     void reserved() override { block_->reserved(); }
     void prepare(int mode) override { block_->prepare(mode); }
-    bool read(unsigned long long offset, void* buffer, unsigned int count) override
-    {
-        return block_->read(offset, buffer, count);
-    }
+    bool read(unsigned long long offset, void* buffer, unsigned int count) override;
     unsigned long long size() override { return block_->size(); }
 
 private:
@@ -50,3 +47,7 @@ private:
 
 // The plug-in's block (owned by the result from here on) wrapped for the caller; null for null.
 qv::rwb* wrapped_block(qv::rwb* block, const std::shared_ptr<plugin_callbacks>& callbacks);
+
+// How many reads of plug-ins' blocks have failed in this process: a read that fails may have
+// found damage that the plug-in now tells of its items. Any thread.
+unsigned long long failed_block_reads();

@@ -4,6 +4,7 @@
 #include "diagnostics/errors.h"
 #include "diagnostics/log_sink.h"
 #include "qv/engine/engine_impl.h"
+#include "qv/engine/plugin_rwbs.h"
 #include "qv/widget/rows/extent_index.h"
 #include "qv/widget/rows/lvi.h"
 #include "qv/widget/view/path_matcher.h"
@@ -330,11 +331,14 @@ void widget_impl::done()
 }
 
 // A read of the operation (an export, a search through the data) may have found damage that the
-// listing did not: a checksum that fails only once the data is read.
+// listing did not: a checksum that fails only once the data is read. Such a read failed; after
+// operations without a failed read the rows are not walked.
 void widget_impl::mark_found_damage()
 {
-    if (!view_)
+    const unsigned long long failures = failed_block_reads();
+    if (!view_ || failures == failed_reads_seen_)
         return;
+    failed_reads_seen_ = failures;
     for (QTreeWidgetItemIterator it(view_); *it; ++it)
         static_cast<lvi*>(*it)->update_damage();
 }

@@ -423,6 +423,8 @@ private:
     quint64 search_ticket_ = 0; // of the latest search; a delivery of another is dropped
     bool searching_ = false;    // from a search's start until its end arrives or it is ended
     QString opening_file_;       // what the export that Open started writes; empty for none
+    // failed_block_reads() when the rows were last walked for damage.
+    unsigned long long failed_reads_seen_ = 0;
     // Installed for this widget; the application, its parent, may have freed it first.
     QPointer<QTranslator> translator_;
     progr* progress_ = nullptr;
