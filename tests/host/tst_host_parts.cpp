@@ -159,6 +159,7 @@ public:
     void set_export_manifest(bool) override {}
     bool start_name_search(const QString&) override { return false; }
     void cancel_name_search() override {}
+    qv::jump_outcome last_jump() override { return {}; }
     QString current_path() override
     {
         const auto* tree = parent() ? parent()->findChild<QTreeWidget*>() : nullptr;
@@ -499,7 +500,8 @@ void tst_host_parts::routine_log_lines_data()
     QTest::newRow("jump echo") << "widget_impl::jump_to_path: /usr/share" << true;
     QTest::newRow("jump refused") << "widget_impl::jump_to_path: refused while an operation of "
                                      "the explorer runs" << false;
-    QTest::newRow("exception") << "Exception in qv/widget/lvi.cpp(40): bad time" << false;
+    QTest::newRow("exception trace") << "Exception in qv/widget/lvi.cpp(40): bad time" << true;
+    QTest::newRow("failure in words") << "/x/a.bin: the disk is full." << false;
     QTest::newRow("unreadable folder") << "/app/plugins/localfs.so> cannot list /root: "
                                           "Permission denied" << false;
     QTest::newRow("plug-in report") << "/app/plugins/archive.so> archive: no password given for "
@@ -552,7 +554,7 @@ void tst_host_parts::log_pane_collapses_repeated_lines()
     }
     QCOMPARE(view->toPlainText(),
              QString("archive.so> archive: bad block\n… repeated 56 times"));
-    pane.trace("Exception in a.cpp(1): other\n");
+    pane.trace("/p/disk.so> disk: other\n");
     pane.trace("/p/archive.so> archive: bad block\n");
     QCOMPARE(view->blockCount(), 4);
     QCOMPARE(view->document()->lastBlock().text(), QString("archive.so> archive: bad block"));

@@ -285,10 +285,10 @@ void tst_export_faults::full_file_system_data()
     QTest::addColumn<int>("size");
     QTest::addColumn<QString>("why");
     // Reserved: the file that does not fit fails before its first write.
-    QTest::newRow("reserved files") << 4 << (8 << 20) << "no space left on the device";
+    QTest::newRow("reserved files") << 4 << (8 << 20) << "the disk is full";
     // Too small to be reserved: a write fails.
     QTest::newRow("small files") << 30 << (900 << 10)
-                                 << "it could not be written: no space left on the device";
+                                 << "it could not be written: the disk is full";
 }
 
 // A 20 MiB file system: the files written before stay whole, the one that did not fit is gone,

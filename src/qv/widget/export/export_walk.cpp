@@ -352,6 +352,7 @@ void export_item(qv::item& item, const folder_ptr& folder, const local_source& s
         run.failures.skip_or_cancel(
             with_plugin_reports(export_failure_text(target, e), run.reports));
         const QString failure = export_failure_text(run.record.shown(target), e);
+        trace((failure + QLatin1Char('\n')).toUtf8().constData());
         run.record.failed(failure, run.reports);
         run.note_left_out(folder->below_chosen_of(*name), failure);
     }
