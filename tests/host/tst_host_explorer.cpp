@@ -27,6 +27,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -78,19 +79,21 @@ QStringList selected_names(const QTreeWidget& view)
     return names;
 }
 
-// The rows a user sees, one line each, indented by depth, with what marks them: open,
-// selected, current.
+// The top-level rows and the rows marked open, selected or current, one line each, indented by
+// depth, with their marks. Unmarked rows below are left out: a folder like /tmp changes
+// meanwhile.
 void add_shown_rows(const QTreeWidget& view, const QTreeWidgetItem& row, int depth,
                     QStringList& lines)
 {
-    QString line = QString(depth * 2, QLatin1Char(' ')) + row.text(0);
+    QString marks;
     if (row.isExpanded())
-        line += " [open]";
+        marks += " [open]";
     if (row.isSelected())
-        line += " [selected]";
+        marks += " [selected]";
     if (view.currentItem() == &row)
-        line += " [current]";
-    lines << line;
+        marks += " [current]";
+    if (depth == 0 || !marks.isEmpty())
+        lines << QString(depth * 2, QLatin1Char(' ')) + row.text(0) + marks;
     if (row.isExpanded()) {
         for (int i = 0; i < row.childCount(); ++i)
             add_shown_rows(view, *row.child(i), depth + 1, lines);
@@ -191,6 +194,7 @@ private slots:
     void select_at_position_replaces_the_selection();
     void a_mistyped_path_keeps_the_view_data();
     void a_mistyped_path_keeps_the_view();
+    void a_mistyped_path_is_told_in_german();
     void refresh_on_empty_space_resets_the_place();
     void back_restores_open_and_selected_rows();
     void up_selects_the_row_left();
@@ -204,6 +208,7 @@ private:
     QTreeWidget& tree() const { return *window_->centralWidget()->findChild<QTreeWidget*>(); }
     QAction* action(const QString& text) const;
     void make_window();
+    QString go_to_path_told(const QString& path);
 
     QTemporaryDir files_;
     QString image_; // a FAT image holding a.txt and docs/b.txt
@@ -596,9 +601,38 @@ void tst_host_explorer::a_mistyped_path_keeps_the_view()
     const QString title = window_->windowTitle();
     const QStringList before = shown_rows(tree());
 
+    const QString said = go_to_path_told(files_.filePath(typed));
+    QCOMPARE(said, "The path " + files_.filePath(typed) + " was not found. The view stays as it was.");
+    QCOMPARE(window_->windowTitle(), title);
+    QCOMPARE(shown_rows(tree()), before);
+}
+
+// With the translations loaded as quarvel loads them for a German desktop.
+void tst_host_explorer::a_mistyped_path_is_told_in_german()
+{
+    const QString folder = QCoreApplication::applicationDirPath() + "/translations";
+    QTranslator host;
+    QTranslator explorer;
+    QVERIFY(host.load("quarvel_de", folder) && explorer.load("qv_widget_de", folder));
+    QCoreApplication::installTranslator(&host);
+    QCoreApplication::installTranslator(&explorer);
+    const auto remove = qScopeGuard([&] {
+        QCoreApplication::removeTranslator(&explorer);
+        QCoreApplication::removeTranslator(&host);
+    });
+    make_window();
+    QVERIFY(window_->jump(files_.path(), true));
+    const QString typed = files_.filePath("disk.im");
+    QCOMPARE(go_to_path_told(typed),
+             "Der Pfad " + typed + " wurde nicht gefunden. Die Ansicht bleibt, wie sie war.");
+}
+
+// Types path into the Go to path dialog; the text of the message box that follows, answered.
+QString tst_host_explorer::go_to_path_told(const QString& path)
+{
     QString said;
     answer_when_up<path_dialog>([&](path_dialog& dialog) {
-        dialog.findChild<QLineEdit*>()->setText(files_.filePath(typed));
+        dialog.findChild<QLineEdit*>()->setText(path);
         answer_when_up<QMessageBox>([&](QMessageBox& box) {
             said = box.text();
             box.accept();
@@ -606,11 +640,7 @@ void tst_host_explorer::a_mistyped_path_keeps_the_view()
         dialog.accept();
     });
     QTest::keySequence(window_.get(), QKeySequence(Qt::CTRL | Qt::Key_L));
-    QVERIFY2(said == "The path " + files_.filePath(typed)
-                 + " was not found. The view stays as it was.",
-             qPrintable(said));
-    QCOMPARE(window_->windowTitle(), title);
-    QCOMPARE(shown_rows(tree()), before);
+    return said;
 }
 
 // The context menu's Refresh on empty space ends the place as F5 does.

@@ -61,6 +61,7 @@ private slots:
     void routine_log_lines_data();
     void routine_log_lines();
     void log_pane_hides_routine_lines_unless_verbose();
+    void log_pane_keeps_the_technical_detail_for_verbose();
     void log_pane_collapses_repeated_lines();
     void log_pane_names_plugins_by_file_name_data();
     void log_pane_names_plugins_by_file_name();
@@ -537,6 +538,23 @@ void tst_host_parts::log_pane_hides_routine_lines_unless_verbose()
     pane.set_verbose(false);
     QCOMPARE(view->blockCount(), 1);
     QCOMPARE(pane.text().count('\n'), 3); // the failure report still has every line
+}
+
+// A failure shows in words; its trace, with the source location and the error number, only
+// in the verbose log.
+void tst_host_parts::log_pane_keeps_the_technical_detail_for_verbose()
+{
+    log_pane pane(false, nullptr);
+    pane.trace("Exception in qv/widget/widget.cpp(294): export_file_win32: writing to file "
+               "failed, Win32 error: 112\n");
+    pane.trace("/out/a.bin: it could not be written: the disk is full.\n");
+    auto* view = pane.findChild<QPlainTextEdit*>();
+    QCOMPARE(view->toPlainText(), QString("/out/a.bin: it could not be written: the disk is full."));
+    pane.set_verbose(true);
+    QCOMPARE(view->toPlainText(),
+             QString("Exception in qv/widget/widget.cpp(294): export_file_win32: writing to file "
+                     "failed, Win32 error: 112\n"
+                     "/out/a.bin: it could not be written: the disk is full."));
 }
 
 // A line that comes again at once is counted below it; routine lines that are not shown do
