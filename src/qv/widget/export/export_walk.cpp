@@ -349,10 +349,10 @@ void export_item(qv::item& item, const folder_ptr& folder, const local_source& s
             throw cancelled();
         QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
         const QString target = run.target.isEmpty() ? folder->path_of(*name) : run.target;
-        run.failures.skip_or_cancel(
-            with_plugin_reports(export_failure_text(target, e), run.reports));
+        const QString told = export_failure_text(target, e);
+        trace((told + QLatin1Char('\n')).toUtf8().constData());
+        run.failures.skip_or_cancel(with_plugin_reports(told, run.reports));
         const QString failure = export_failure_text(run.record.shown(target), e);
-        trace((failure + QLatin1Char('\n')).toUtf8().constData());
         run.record.failed(failure, run.reports);
         run.note_left_out(folder->below_chosen_of(*name), failure);
     }
