@@ -447,7 +447,8 @@ void tst_host_explorer::export_from_the_menu_remembers_the_folder()
     QTest::keySequence(window_.get(), QKeySequence(Qt::CTRL | Qt::Key_E));
     QCOMPARE(opened_in, first.path());
     QTRY_COMPARE(contents(second.filePath("a.txt")), QByteArray("alpha"));
-    QCOMPARE(QSettings().value("export_folder").toString(), second.path());
+    // The choice comes queued, possibly after the file is there.
+    QTRY_COMPARE(QSettings().value("export_folder").toString(), second.path());
 
     make_window();
     QVERIFY(window_->jump(files_.filePath("a.txt"), false));

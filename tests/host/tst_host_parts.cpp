@@ -25,11 +25,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
@@ -85,6 +87,8 @@ private slots:
     void keys_move_through_places();
     void explorer_messages_reach_the_status_bar();
     void failed_jump_keeps_the_way_back();
+    void go_to_path_says_how_the_jump_ended_data();
+    void go_to_path_says_how_the_jump_ended();
     void the_place_follows_the_current_row();
     void an_entered_row_is_a_place();
     void texts_are_german_data();
@@ -138,7 +142,8 @@ public:
     {
         const QString text = QString::fromUtf8(path);
         calls << (enter ? "enter " : "jump ") + text;
-        return existing_.contains(text);
+        last_ = existing_.contains(text) ? qv::jump_outcome{0, QString()} : missing;
+        return last_.status == 0;
     }
     bool select_at(unsigned int, unsigned long long) override { return false; }
     void reset() override { calls << "reset"; }
@@ -160,7 +165,7 @@ public:
     void set_export_manifest(bool) override {}
     bool start_name_search(const QString&) override { return false; }
     void cancel_name_search() override {}
-    qv::jump_outcome last_jump() override { return {}; }
+    qv::jump_outcome last_jump() override { return last_; }
     QString current_path() override
     {
         const auto* tree = parent() ? parent()->findChild<QTreeWidget*>() : nullptr;
@@ -169,6 +174,8 @@ public:
 
     QStringList calls;
     QHash<const QTreeWidgetItem*, QString> row_paths;
+    // How a jump to a path that is not among the existing ones ends.
+    qv::jump_outcome missing{1, QString()};
 
 signals:
     // As the real explorer's: a line for the status bar.
@@ -176,6 +183,7 @@ signals:
 
 private:
     QStringList existing_;
+    qv::jump_outcome last_{0, QString()};
 };
 
 // A main window driving a fake explorer that finds existing, shown and active so that its
@@ -1066,6 +1074,51 @@ void tst_host_parts::failed_jump_keeps_the_way_back()
     QVERIFY(fixture.window.statusBar()->currentMessage().contains("/data/missing"));
     QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Left)), QStringList{"jump /etc"});
     QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Right)), QStringList{"jump /data"});
+}
+
+void tst_host_parts::go_to_path_says_how_the_jump_ended_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("status_bar");
+    QTest::addColumn<QString>("box"); // empty: no box comes
+
+    QTest::newRow("not found") << 1 << "Path not found: /data/missing"
+                               << "The path /data/missing was not found. The view stays as it "
+                                  "was.";
+    QTest::newRow("cancelled") << 2 << "Opening /data/missing was cancelled." << "";
+    QTest::newRow("failed") << 3 << "/data/missing could not be opened: it is damaged."
+                            << "/data/missing could not be opened: it is damaged. The view stays "
+                               "as it was.";
+}
+
+// A cancel is the user's own choice and brings no box; a failure says why.
+void tst_host_parts::go_to_path_says_how_the_jump_ended()
+{
+    QFETCH(int, status);
+    QFETCH(QString, status_bar);
+    QFETCH(QString, box);
+    window_fixture fixture({"/data"});
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
+    QVERIFY(fixture.window.jump("/data", true));
+    fixture.explorer->missing = {status, status == 3 ? QString("it is damaged") : QString()};
+
+    QStringList boxes;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        QWidget* up = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<path_dialog*>(up)) {
+            dialog->findChild<QLineEdit*>()->setText("/data/missing");
+            dialog->accept();
+        } else if (auto* shown = qobject_cast<QMessageBox*>(up)) {
+            boxes << shown->text();
+            shown->accept();
+        }
+    });
+    answer.start(10);
+    QTest::keySequence(&fixture.window, QKeySequence(Qt::CTRL | Qt::Key_L));
+    answer.stop();
+    QCOMPARE(fixture.window.statusBar()->currentMessage(), status_bar);
+    QCOMPARE(boxes, box.isEmpty() ? QStringList() : QStringList{box});
 }
 
 void tst_host_parts::the_place_follows_the_current_row()
