@@ -204,6 +204,10 @@
         <translation>und %1 weitere</translation>
     </message>
     <message>
+        <source>%1: one of its entries cannot be shown.</source>
+        <translation>%1: einer seiner Einträge kann nicht angezeigt werden.</translation>
+    </message>
+    <message>
         <source>the opening was cancelled</source>
         <translation>das Öffnen wurde abgebrochen</translation>
     </message>
