@@ -47,6 +47,7 @@ qv::enumerator<qv::rwb>* widget_impl::browse(const QString& text)
             picked = blocks_of(dialog->selected_item());
     } catch (const std::exception& e) {
         // A form that cannot be loaded answers "nothing"; the log says why.
+        const scoped_sink sink(sink_);
         QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
         ::trace((tr("The window to choose a file could not be shown: its form could not be "
                     "loaded.")
