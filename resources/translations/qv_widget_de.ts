@@ -208,6 +208,14 @@
         <translation>%1: einer seiner Einträge kann nicht angezeigt werden.</translation>
     </message>
     <message>
+        <source>%1: the rest of its contents could not be searched.</source>
+        <translation>%1: der Rest seines Inhalts konnte nicht durchsucht werden.</translation>
+    </message>
+    <message>
+        <source>%1: its contents could not be searched.</source>
+        <translation>%1: sein Inhalt konnte nicht durchsucht werden.</translation>
+    </message>
+    <message>
         <source>the opening was cancelled</source>
         <translation>das Öffnen wurde abgebrochen</translation>
     </message>
