@@ -312,15 +312,13 @@ QString main_window::failed_jump_text(const QString& path) const
 // Back and forward return to a place with its rows as the window left them.
 bool main_window::show_place_as_left(const place& where)
 {
-    const bool found = show_place(where);
-    if (!found) {
-        history_.leave();
-    } else if (QTreeWidget* view = rows()) {
+    if (!show_place(where))
+        return false;
+    if (QTreeWidget* view = rows()) {
         const QScopedValueRollback<bool> own(jumping_, true);
         restore_state(*view, where.view);
     }
-    shown_anew();
-    return found;
+    return true;
 }
 
 // The jump reads each folder on its way on this thread, which can take a while for a large one
@@ -376,20 +374,32 @@ void main_window::select_came_from(const QString& name)
 
 void main_window::go_back()
 {
-    if (rows())
-        history_.keep_view(capture_state(*rows()));
-    if (const std::optional<place> where = history_.back())
-        show_place_as_left(*where);
-    update_place();
+    step_through_history(true);
 }
 
 void main_window::go_forward()
 {
-    if (rows())
-        history_.keep_view(capture_state(*rows()));
-    if (const std::optional<place> where = history_.forward())
-        show_place_as_left(*where);
+    step_through_history(false);
+}
+
+// A place of the history that is gone leaves it, and the window stays where it was; after a
+// failed jump, when no place is shown, the window shows none still.
+void main_window::step_through_history(bool back)
+{
+    const tree_state before = rows() ? capture_state(*rows()) : tree_state{};
+    const bool was_shown = history_.current().has_value();
+    history_.keep_view(before);
+    const std::optional<place> where = back ? history_.back() : history_.forward();
+    if (where && !show_place_as_left(*where)) {
+        if (was_shown) {
+            history_.forget_current(back);
+            view_kept_ = keep_view_after_failure(before);
+        } else {
+            history_.leave();
+        }
+    }
     update_place();
+    shown_anew();
 }
 
 // The row found replaces the selection, so that what is done to the selection next is done to it

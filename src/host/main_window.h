@@ -94,6 +94,7 @@ private:
     void follow_place(const place& where);
     bool show_place(const place& where);
     bool show_place_as_left(const place& where);
+    void step_through_history(bool back);
     bool keep_view_after_failure(const tree_state& view);
     QString failed_jump_text(const QString& path) const;
     void select_came_from(const QString& name);

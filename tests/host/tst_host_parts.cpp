@@ -87,6 +87,7 @@ private slots:
     void keys_move_through_places();
     void explorer_messages_reach_the_status_bar();
     void failed_jump_keeps_the_way_back();
+    void back_to_a_place_gone_stays();
     void go_to_path_says_how_the_jump_ended_data();
     void go_to_path_says_how_the_jump_ended();
     void the_place_follows_the_current_row();
@@ -171,6 +172,9 @@ public:
         const auto* tree = parent() ? parent()->findChild<QTreeWidget*>() : nullptr;
         return tree ? row_paths.value(tree->currentItem()) : QString();
     }
+
+    // The file at path has gone: jumps there find nothing.
+    void remove(const QString& path) { existing_.removeAll(path); }
 
     QStringList calls;
     QHash<const QTreeWidgetItem*, QString> row_paths;
@@ -1076,6 +1080,23 @@ void tst_host_parts::failed_jump_keeps_the_way_back()
     QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Right)), QStringList{"jump /data"});
 }
 
+// Back to a place that has gone leaves the window where it was, and the place leaves the
+// history: the next Back goes past it.
+void tst_host_parts::back_to_a_place_gone_stays()
+{
+    window_fixture fixture({"/usr", "/etc", "/data"});
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
+    for (const char* path : {"/usr", "/etc", "/data"})
+        QVERIFY(fixture.window.jump(path, false));
+    fixture.explorer->remove("/etc");
+    QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Left)),
+             (QStringList{"jump /etc", "jump /data"}));
+    QCOMPARE(fixture.window.windowTitle(), QString("/data – Quarvel"));
+    QCOMPARE(fixture.window.statusBar()->currentMessage(), QString("Path not found: /etc"));
+    QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Left)), QStringList{"jump /usr"});
+    QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Right)), QStringList{"jump /data"});
+}
+
 void tst_host_parts::go_to_path_says_how_the_jump_ended_data()
 {
     QTest::addColumn<int>("status");
@@ -1131,7 +1152,7 @@ void tst_host_parts::the_place_follows_the_current_row()
     auto* share = new QTreeWidgetItem(new QTreeWidgetItem(root, QStringList{"usr"}),
                                       QStringList{"share"});
     auto* other_root = new QTreeWidgetItem(tree, QStringList{"1. a.txt"});
-    auto* explorer = new fake_explorer({"/usr", "/etc"});
+    auto* explorer = new fake_explorer({"/usr", "/usr/share", "/etc"});
     explorer->row_paths = {{root, "/"}, {share, "/usr/share"}};
     explorer->setParent(window.centralWidget());
     // An explorer without place_entered (an older library) is followed without a complaint.
