@@ -202,7 +202,7 @@ struct row_attributes {
 // How the last jump_to_path ended (see widget::last_jump).
 struct jump_outcome {
     // 0 the path was found; 1 it was not found; 2 the user cancelled an enter on the way (a
-    // password prompt, a long listing); 3 it failed, and reason says why.
+    // password prompt, a long listing); 3 it failed or was refused, and reason says why.
     int status;
     // In the user's words, translated; empty for 0 and 1.
     QString reason;

@@ -216,6 +216,10 @@
         <translation>%1: sein Inhalt konnte nicht durchsucht werden.</translation>
     </message>
     <message>
+        <source>another operation of the explorer is still running</source>
+        <translation>ein anderer Vorgang des Explorers läuft noch</translation>
+    </message>
+    <message>
         <source>the opening was cancelled</source>
         <translation>das Öffnen wurde abgebrochen</translation>
     </message>

@@ -163,8 +163,12 @@ void widget_impl::end_operations()
 bool widget_impl::jump_to_path(const char* path, bool enter)
 {
     last_jump_ = {1, QString()};
-    if (!path || !admitted("jump_to_path"))
+    if (!path)
         return false;
+    if (!admitted("jump_to_path")) {
+        last_jump_ = {3, tr("another operation of the explorer is still running")};
+        return false;
+    }
     scoped_sink sink(sink_);
     const QPointer<widget_impl> alive(this);
     try {
