@@ -131,9 +131,9 @@ private:
     QAction* back_ = nullptr;
     QAction* forward_ = nullptr;
     QString last_path_;
+    bool last_enter_ = false;
     qv::jump_outcome failed_jump_{0, QString()}; // how the last jump that failed ended
     bool view_kept_ = true; // whether the last jump that failed left the view as it was
-    bool last_enter_ = false;
     position last_position_;
     int explorer_messages_ = 0; // how many the explorer has shown, so that select() keeps its own
 };
