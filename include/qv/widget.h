@@ -220,6 +220,15 @@ struct row_attributes {
     QString link_target;
 };
 
+// How the last jump_to_path ended (see widget::last_jump).
+struct jump_outcome {
+    // 0 the path was found; 1 it was not found; 2 the user cancelled an enter on the way (a
+    // password prompt, a long listing); 3 it failed or was refused, and reason says why.
+    int status;
+    // In the user's words, translated; empty for 0 and 1.
+    QString reason;
+};
+
 // Slots are only ever appended, never reordered: a host built against an earlier copy of this
 // header keeps working (tests/contract holds the released copy).
 class widget : public QObject {
@@ -343,6 +352,9 @@ public:
     // cancellable; returns when that has ended. Nothing when the row has no data, the read was
     // cancelled or failed (the failure in a warning box), or an operation of the explorer runs.
     virtual std::optional<file_hashes> current_file_hashes() = 0;
+    // How the last jump_to_path ended, so that a host tells a cancel or a failure apart from a
+    // path that is not there; status 0 before the first.
+    virtual jump_outcome last_jump() = 0;
 
 protected:
     widget() = default;

@@ -3,6 +3,7 @@
 #include "fs_entry.h"
 
 #include <cstring>
+#include <string>
 
 folder_enum* folder_enum::list(std::shared_ptr<file_system> fs,
                                std::shared_ptr<const folder_chain> folder)
@@ -30,7 +31,10 @@ qv::item* folder_enum::next()
             continue;
         TSK_FS_FILE* file = fs_->entry(dir_, index);
         if (!file) {
-            tsk_error_reset();
+            // Left out of the folder, but never without a word.
+            fs_->image().trace_tsk_error(std::string("cannot open the entry \"")
+                                         + tsk_fs_dir_get_name(dir_, index)->name
+                                         + "\"; it is left out of its folder");
             continue;
         }
         if (file->meta && (file->meta->type == TSK_FS_META_TYPE_VIRT ||

@@ -297,8 +297,24 @@
         <translation>&amp;Filtern...</translation>
     </message>
     <message>
-        <source>The path %1 was not found. The view stays as it was.</source>
-        <translation>Der Pfad %1 wurde nicht gefunden. Die Ansicht bleibt, wie sie war.</translation>
+        <source>The path %1 was not found.</source>
+        <translation>Der Pfad %1 wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>The view stays as it was.</source>
+        <translation>Die Ansicht bleibt, wie sie war.</translation>
+    </message>
+    <message>
+        <source>The view shows the top of the tree again.</source>
+        <translation>Die Ansicht zeigt wieder den Anfang des Baums.</translation>
+    </message>
+    <message>
+        <source>Opening %1 was cancelled.</source>
+        <translation>Das Öffnen von %1 wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>%1 could not be opened: %2.</source>
+        <translation>%1 konnte nicht geöffnet werden: %2.</translation>
     </message>
     <message>
         <source>Nothing to export: select rows that can be exported.</source>

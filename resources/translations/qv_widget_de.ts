@@ -119,8 +119,20 @@
         <translation>&amp;Suchen...</translation>
     </message>
     <message>
-        <source>Find operation failed.</source>
-        <translation>Die Suche ist fehlgeschlagen.</translation>
+        <source>Find operation failed: %1.</source>
+        <translation>Die Suche ist fehlgeschlagen: %1.</translation>
+    </message>
+    <message>
+        <source>its window could not be loaded</source>
+        <translation>ihr Fenster konnte nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>a folder or file below could not be read</source>
+        <translation>ein Ordner oder eine Datei darunter konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>The window to choose a file could not be shown: its form could not be loaded.</source>
+        <translation>Das Fenster zur Auswahl einer Datei konnte nicht angezeigt werden: sein Formular konnte nicht geladen werden.</translation>
     </message>
     <message>
         <source>“%1” was not found again.</source>
@@ -239,8 +251,36 @@
         <translation>und %1 weitere</translation>
     </message>
     <message>
-        <source>no space left on the device</source>
-        <translation>auf dem Datenträger ist kein Platz mehr frei</translation>
+        <source>%1: one of its entries cannot be shown.</source>
+        <translation>%1: einer seiner Einträge kann nicht angezeigt werden.</translation>
+    </message>
+    <message>
+        <source>%1: the rest of its contents could not be searched.</source>
+        <translation>%1: der Rest seines Inhalts konnte nicht durchsucht werden.</translation>
+    </message>
+    <message>
+        <source>%1: its contents could not be searched.</source>
+        <translation>%1: sein Inhalt konnte nicht durchsucht werden.</translation>
+    </message>
+    <message>
+        <source>another operation of the explorer is still running</source>
+        <translation>ein anderer Vorgang des Explorers läuft noch</translation>
+    </message>
+    <message>
+        <source>the opening was cancelled</source>
+        <translation>das Öffnen wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>a file or folder on the way could not be read</source>
+        <translation>eine Datei oder ein Ordner auf dem Weg konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1: %2.</source>
+        <translation>%1: %2.</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>der Datenträger ist voll</translation>
     </message>
     <message>
         <source>access denied (a read-only file, a folder in its place, or no permission)</source>

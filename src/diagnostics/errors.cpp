@@ -1,7 +1,7 @@
 #include "diagnostics/errors.h"
 
-error_win32::error_win32(std::uint32_t code, const QString& context)
-    : code_(code), context_(context)
+error_win32::error_win32(std::uint32_t code, const QString& context, failure_kind kind)
+    : code_(code), kind_(kind), context_(context)
 {
 }
 

@@ -220,13 +220,14 @@ bool main_window::jump(const QString& path, bool enter)
     if (found)
         history_.visit(where);
     else
-        keep_view_after_failure(before);
+        view_kept_ = keep_view_after_failure(before);
     update_place();
     shown_anew();
     return found;
 }
 
-void main_window::keep_view_after_failure(const tree_state& view)
+// False when the place shown could not be had again and the tree shows its top instead.
+bool main_window::keep_view_after_failure(const tree_state& view)
 {
     const std::optional<place> shown = history_.current();
     const QScopedValueRollback<bool> own(jumping_, true);
@@ -241,6 +242,7 @@ void main_window::keep_view_after_failure(const tree_state& view)
     }
     if (QTreeWidget* view_rows = rows())
         restore_state(*view_rows, view);
+    return back || at_top;
 }
 
 bool main_window::open_local(const QString& path)
@@ -287,25 +289,37 @@ bool main_window::show_place(const place& where)
         return true;
     }
     const bool found = open_along(where);
-    if (found)
+    if (found) {
         statusBar()->clearMessage();
-    else
-        statusBar()->showMessage(tr("Path not found: %1").arg(where.path), message_ms);
-    return found;
+        return true;
+    }
+    failed_jump_ = explorer_->last_jump();
+    statusBar()->showMessage(failed_jump_text(where.path), message_ms);
+    return false;
+}
+
+QString main_window::failed_jump_text(const QString& path) const
+{
+    switch (failed_jump_.status) {
+    case 2:
+        return tr("Opening %1 was cancelled.").arg(path);
+    case 3:
+        return tr("%1 could not be opened: %2.").arg(path, failed_jump_.reason);
+    default:
+        return tr("Path not found: %1").arg(path);
+    }
 }
 
 // Back and forward return to a place with its rows as the window left them.
 bool main_window::show_place_as_left(const place& where)
 {
-    const bool found = show_place(where);
-    if (!found) {
-        history_.leave();
-    } else if (QTreeWidget* view = rows()) {
+    if (!show_place(where))
+        return false;
+    if (QTreeWidget* view = rows()) {
         const QScopedValueRollback<bool> own(jumping_, true);
         restore_state(*view, where.view);
     }
-    shown_anew();
-    return found;
+    return true;
 }
 
 // The jump reads each folder on its way on this thread, which can take a while for a large one
@@ -361,20 +375,32 @@ void main_window::select_came_from(const QString& name)
 
 void main_window::go_back()
 {
-    if (rows())
-        history_.keep_view(capture_state(*rows()));
-    if (const std::optional<place> where = history_.back())
-        show_place_as_left(*where);
-    update_place();
+    step_through_history(true);
 }
 
 void main_window::go_forward()
 {
-    if (rows())
-        history_.keep_view(capture_state(*rows()));
-    if (const std::optional<place> where = history_.forward())
-        show_place_as_left(*where);
+    step_through_history(false);
+}
+
+// A place of the history that is gone leaves it, and the window stays where it was; after a
+// failed jump, when no place is shown, the window shows none still.
+void main_window::step_through_history(bool back)
+{
+    const tree_state before = rows() ? capture_state(*rows()) : tree_state{};
+    const bool was_shown = history_.current().has_value();
+    history_.keep_view(before);
+    const std::optional<place> where = back ? history_.back() : history_.forward();
+    if (where && !show_place_as_left(*where)) {
+        if (was_shown) {
+            history_.forget_current(back);
+            view_kept_ = keep_view_after_failure(before);
+        } else {
+            history_.leave();
+        }
+    }
     update_place();
+    shown_anew();
 }
 
 // The row found replaces the selection, so that what is done to the selection next is done to it
@@ -535,9 +561,16 @@ void main_window::ask_path()
     last_path_ = dialog.path();
     last_enter_ = dialog.enter();
     const QString path = clean_path(last_path_, base);
-    if (!jump(path, last_enter_))
-        QMessageBox::warning(this, tr("Quarvel"),
-                             tr("The path %1 was not found. The view stays as it was.").arg(path));
+    // A cancel was the user's own choice: the status bar says it, and no box comes.
+    if (jump(path, last_enter_) || failed_jump_.status == 2)
+        return;
+    const QString what = failed_jump_.status == 3
+        ? failed_jump_text(path)
+        : tr("The path %1 was not found.").arg(path);
+    QMessageBox::warning(this, tr("Quarvel"),
+                         what + QLatin1Char(' ')
+                             + (view_kept_ ? tr("The view stays as it was.")
+                                           : tr("The view shows the top of the tree again.")));
 }
 
 void main_window::ask_file()

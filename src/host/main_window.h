@@ -6,6 +6,8 @@
 #include "place_history.h"
 #include "position.h"
 
+#include <qv/widget.h>
+
 #include <QMainWindow>
 
 class QAction;
@@ -18,9 +20,6 @@ class column_menu;
 class filter_bar;
 class details_pane;
 class log_pane;
-namespace qv {
-class widget;
-}
 
 class main_window : public QMainWindow {
     Q_OBJECT
@@ -95,7 +94,9 @@ private:
     void follow_place(const place& where);
     bool show_place(const place& where);
     bool show_place_as_left(const place& where);
-    void keep_view_after_failure(const tree_state& view);
+    void step_through_history(bool back);
+    bool keep_view_after_failure(const tree_state& view);
+    QString failed_jump_text(const QString& path) const;
     void select_came_from(const QString& name);
     void shown_anew();
     void reset_explorer();
@@ -132,6 +133,8 @@ private:
     QAction* forward_ = nullptr;
     QString last_path_;
     bool last_enter_ = false;
+    qv::jump_outcome failed_jump_{0, QString()}; // how the last jump that failed ended
+    bool view_kept_ = true; // whether the last jump that failed left the view as it was
     position last_position_;
     int explorer_messages_ = 0; // how many the explorer has shown, so that select() keeps its own
 };

@@ -15,6 +15,14 @@ void place_history::leave()
     shown_ = false;
 }
 
+void place_history::forget_current(bool came_back)
+{
+    places_.removeAt(index_);
+    if (!came_back)
+        --index_;
+    shown_ = true;
+}
+
 void place_history::follow(const place& where)
 {
     if (!shown_) {

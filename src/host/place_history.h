@@ -28,6 +28,9 @@ public:
     void visit(const place& where);
     // The window no longer shows the current place (a jump failed); going back returns to it.
     void leave();
+    // The current place, just gone to back (came_back) or forward, cannot be shown any more: it
+    // leaves the history, and the place shown before that step is current again.
+    void forget_current(bool came_back);
     // The user moved to where inside the place shown: it takes the current place's step in the
     // history (or is visited when no place is shown), so that back still leads to the place
     // before it.

@@ -22,6 +22,19 @@ QTreeWidgetItem* child_named(QTreeWidgetItem& parent, const QString& name)
     return nullptr;
 }
 
+// A jump opens rows by itself (a lone folder inside what it entered): those the state has closed
+// are closed again.
+void close_rows_not_open_in(QTreeWidget& view, const QList<QStringList>& open)
+{
+    QList<QTreeWidgetItem*> closing;
+    for (QTreeWidgetItemIterator it(&view); *it; ++it) {
+        if ((*it)->isExpanded() && !open.contains(names_of(*it)))
+            closing << *it;
+    }
+    for (QTreeWidgetItem* row : std::as_const(closing))
+        row->setExpanded(false);
+}
+
 } // namespace
 
 tree_state capture_state(const QTreeWidget& view)
@@ -52,6 +65,7 @@ QTreeWidgetItem* row_named(const QTreeWidget& view, const QStringList& names)
 
 void restore_state(QTreeWidget& view, const tree_state& state)
 {
+    close_rows_not_open_in(view, state.open);
     for (const QStringList& names : state.open) {
         if (QTreeWidgetItem* row = row_named(view, names))
             row->setExpanded(true);

@@ -17,8 +17,8 @@ struct tree_state {
 };
 
 tree_state capture_state(const QTreeWidget& view);
-// Opens and selects the rows of state that view has (opening reads them), selection and current
-// row replaced; rows that are no longer there are skipped.
+// Opens and selects the rows of state that view has (opening reads them) and closes the others,
+// selection and current row replaced; rows that are no longer there are skipped.
 void restore_state(QTreeWidget& view, const tree_state& state);
 
 // The row of view that names leads to from the top level, or null.

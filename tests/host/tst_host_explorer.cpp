@@ -27,6 +27,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -76,6 +77,35 @@ QStringList selected_names(const QTreeWidget& view)
         names << row->text(0);
     names.sort();
     return names;
+}
+
+// The top-level rows and the rows marked open, selected or current, one line each, indented by
+// depth, with their marks. Unmarked rows below are left out: a folder like /tmp changes
+// meanwhile.
+void add_shown_rows(const QTreeWidget& view, const QTreeWidgetItem& row, int depth,
+                    QStringList& lines)
+{
+    QString marks;
+    if (row.isExpanded())
+        marks += " [open]";
+    if (row.isSelected())
+        marks += " [selected]";
+    if (view.currentItem() == &row)
+        marks += " [current]";
+    if (depth == 0 || !marks.isEmpty())
+        lines << QString(depth * 2, QLatin1Char(' ')) + row.text(0) + marks;
+    if (row.isExpanded()) {
+        for (int i = 0; i < row.childCount(); ++i)
+            add_shown_rows(view, *row.child(i), depth + 1, lines);
+    }
+}
+
+QStringList shown_rows(const QTreeWidget& view)
+{
+    QStringList lines;
+    for (int i = 0; i < view.topLevelItemCount(); ++i)
+        add_shown_rows(view, *view.topLevelItem(i), 0, lines);
+    return lines;
 }
 
 QStringList action_texts(const QMenu& menu)
@@ -162,7 +192,9 @@ private slots:
     void shift_f10_opens_the_context_menu();
     void rows_filtered_out_are_not_exported();
     void select_at_position_replaces_the_selection();
+    void a_mistyped_path_keeps_the_view_data();
     void a_mistyped_path_keeps_the_view();
+    void a_mistyped_path_is_told_in_german();
     void refresh_on_empty_space_resets_the_place();
     void back_restores_open_and_selected_rows();
     void up_selects_the_row_left();
@@ -176,9 +208,12 @@ private:
     QTreeWidget& tree() const { return *window_->centralWidget()->findChild<QTreeWidget*>(); }
     QAction* action(const QString& text) const;
     void make_window();
+    QString go_to_path_told(const QString& path);
 
     QTemporaryDir files_;
-    QString image_; // a FAT image holding a.txt
+    QString image_; // a FAT image holding a.txt and docs/b.txt
+    QTemporaryDir lone_folder_;
+    QString lone_image_; // a FAT image holding only/x.txt, in a folder of its own
     std::unique_ptr<main_window> window_;
 };
 
@@ -200,6 +235,13 @@ void tst_host_explorer::initTestCase()
     file.close();
     QVERIFY(run("mkfs.vfat", {"-C", image_, "1024"}));
     QVERIFY(run("mcopy", {"-i", image_, text, "::a.txt"}));
+    QVERIFY(run("mmd", {"-i", image_, "::docs"}));
+    QVERIFY(run("mcopy", {"-i", image_, text, "::docs/b.txt"}));
+    QVERIFY(lone_folder_.isValid());
+    lone_image_ = lone_folder_.filePath("lone.img");
+    QVERIFY(run("mkfs.vfat", {"-C", lone_image_, "1024"}));
+    QVERIFY(run("mmd", {"-i", lone_image_, "::only"}));
+    QVERIFY(run("mcopy", {"-i", lone_image_, text, "::only/x.txt"}));
 }
 
 void tst_host_explorer::init()
@@ -405,7 +447,8 @@ void tst_host_explorer::export_from_the_menu_remembers_the_folder()
     QTest::keySequence(window_.get(), QKeySequence(Qt::CTRL | Qt::Key_E));
     QCOMPARE(opened_in, first.path());
     QTRY_COMPARE(contents(second.filePath("a.txt")), QByteArray("alpha"));
-    QCOMPARE(QSettings().value("export_folder").toString(), second.path());
+    // The choice comes queued, possibly after the file is there.
+    QTRY_COMPARE(QSettings().value("export_folder").toString(), second.path());
 
     make_window();
     QVERIFY(window_->jump(files_.filePath("a.txt"), false));
@@ -501,17 +544,96 @@ void tst_host_explorer::select_at_position_replaces_the_selection()
 }
 
 // A path not found is said in a box; the rows stay as they were, open and selected alike.
+void tst_host_explorer::a_mistyped_path_keeps_the_view_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("typed"); // relative to the files' folder
+
+    QTest::newRow("folder, image open: a sibling") << "folder" << "disk.im";
+    QTest::newRow("folder, image open: inside the image") << "folder" << "disk.img/c.txt";
+    QTest::newRow("image entered, folder open: a sibling") << "entered" << "disk.im";
+    QTest::newRow("image entered, folder open: inside it") << "entered" << "disk.img/docs/c.txt";
+    QTest::newRow("folder in the image entered: inside the image") << "inner"
+                                                                    << "disk.img/c.txt";
+    QTest::newRow("two rows selected: a sibling") << "two" << "disk.im";
+    // Entering it opens its lone folder, which the user closed again.
+    QTest::newRow("lone folder closed: a sibling") << "lone" << "disk.im";
+    QTest::newRow("a row shown: inside the image") << "shown" << "disk.img/docs/c.txt";
+    QTest::newRow("the top: a sibling") << "top" << "disk.im";
+}
+
+// Whatever the place and rows, the view after the failed jump is the view before it: the
+// same rows at the top, the same open, selected and current, and the same place named.
 void tst_host_explorer::a_mistyped_path_keeps_the_view()
 {
-    QVERIFY(window_->jump(files_.path(), true));
-    QTreeWidgetItem* image = top_row_named(tree(), "disk.img");
-    image->setExpanded(true);
-    tree().setCurrentItem(top_row_named(tree(), "a.txt"));
+    QFETCH(QString, start);
+    QFETCH(QString, typed);
+    if (start == "folder") {
+        QVERIFY(window_->jump(files_.path(), true));
+        top_row_named(tree(), "disk.img")->setExpanded(true);
+        tree().setCurrentItem(top_row_named(tree(), "a.txt"));
+    } else if (start == "entered") {
+        QVERIFY(window_->jump(image_, true));
+        QTreeWidgetItem* docs = top_row_named(tree(), "docs");
+        docs->setExpanded(true);
+        QVERIFY(docs->childCount() > 0);
+        tree().setCurrentItem(docs->child(0));
+    } else if (start == "inner") {
+        QVERIFY(window_->jump(image_ + "/docs", true));
+        tree().setCurrentItem(top_row_named(tree(), "b.txt"));
+    } else if (start == "two") {
+        QVERIFY(window_->jump(files_.path(), true));
+        top_row_named(tree(), "disk.img")->setSelected(true);
+        top_row_named(tree(), "a.txt")->setSelected(true);
+    } else if (start == "lone") {
+        QVERIFY(window_->jump(lone_image_, true));
+        QTreeWidgetItem* only = top_row_named(tree(), "only");
+        QVERIFY(only && only->isExpanded());
+        only->setExpanded(false);
+        tree().setCurrentItem(only);
+    } else if (start == "shown") {
+        QVERIFY(window_->jump(image_ + "/a.txt", false));
+    } else {
+        window_->reset();
+    }
+    // An enter runs behind the progress dialog; the window is active again once it has gone.
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     const QString title = window_->windowTitle();
+    const QStringList before = shown_rows(tree());
 
+    const QString said = go_to_path_told(files_.filePath(typed));
+    QCOMPARE(said, "The path " + files_.filePath(typed) + " was not found. The view stays as it was.");
+    QCOMPARE(window_->windowTitle(), title);
+    QCOMPARE(shown_rows(tree()), before);
+}
+
+// With the translations loaded as quarvel loads them for a German desktop.
+void tst_host_explorer::a_mistyped_path_is_told_in_german()
+{
+    const QString folder = QCoreApplication::applicationDirPath() + "/translations";
+    QTranslator host;
+    QTranslator explorer;
+    QVERIFY(host.load("quarvel_de", folder) && explorer.load("qv_widget_de", folder));
+    QCoreApplication::installTranslator(&host);
+    QCoreApplication::installTranslator(&explorer);
+    const auto remove = qScopeGuard([&] {
+        QCoreApplication::removeTranslator(&explorer);
+        QCoreApplication::removeTranslator(&host);
+    });
+    make_window();
+    QVERIFY(window_->jump(files_.path(), true));
+    const QString typed = files_.filePath("disk.im");
+    QCOMPARE(go_to_path_told(typed),
+             "Der Pfad " + typed + " wurde nicht gefunden. Die Ansicht bleibt, wie sie war.");
+}
+
+// Types path into the Go to path dialog; the text of the message box that follows, answered.
+QString tst_host_explorer::go_to_path_told(const QString& path)
+{
     QString said;
     answer_when_up<path_dialog>([&](path_dialog& dialog) {
-        dialog.findChild<QLineEdit*>()->setText("disk.im");
+        dialog.findChild<QLineEdit*>()->setText(path);
         answer_when_up<QMessageBox>([&](QMessageBox& box) {
             said = box.text();
             box.accept();
@@ -519,12 +641,7 @@ void tst_host_explorer::a_mistyped_path_keeps_the_view()
         dialog.accept();
     });
     QTest::keySequence(window_.get(), QKeySequence(Qt::CTRL | Qt::Key_L));
-    QVERIFY2(said.contains(files_.filePath("disk.im")) && said.contains("not found"),
-             qPrintable(said));
-    QCOMPARE(window_->windowTitle(), title);
-    QCOMPARE(top_names(tree()), (QStringList{"a.txt", "disk.img"}));
-    QVERIFY(top_row_named(tree(), "disk.img")->isExpanded());
-    QCOMPARE(selected_names(tree()), QStringList{"a.txt"});
+    return said;
 }
 
 // The context menu's Refresh on empty space ends the place as F5 does.
@@ -557,7 +674,7 @@ void tst_host_explorer::back_restores_open_and_selected_rows()
     top_row_named(tree(), "disk.img")->setExpanded(true);
     tree().setCurrentItem(top_row_named(tree(), "a.txt"));
     QVERIFY(window_->jump(image_, true));
-    QCOMPARE(top_names(tree()), QStringList{"a.txt"});
+    QCOMPARE(top_names(tree()), (QStringList{"docs", "a.txt"}));
 
     window_->go_back();
     QCOMPARE(window_->windowTitle(), files_.path() + " – Quarvel");

@@ -25,11 +25,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
@@ -61,6 +63,7 @@ private slots:
     void routine_log_lines_data();
     void routine_log_lines();
     void log_pane_hides_routine_lines_unless_verbose();
+    void log_pane_keeps_the_technical_detail_for_verbose();
     void log_pane_collapses_repeated_lines();
     void log_pane_names_plugins_by_file_name_data();
     void log_pane_names_plugins_by_file_name();
@@ -84,6 +87,9 @@ private slots:
     void keys_move_through_places();
     void explorer_messages_reach_the_status_bar();
     void failed_jump_keeps_the_way_back();
+    void back_to_a_place_gone_stays();
+    void go_to_path_says_how_the_jump_ended_data();
+    void go_to_path_says_how_the_jump_ended();
     void the_place_follows_the_current_row();
     void an_entered_row_is_a_place();
     void texts_are_german_data();
@@ -137,7 +143,8 @@ public:
     {
         const QString text = QString::fromUtf8(path);
         calls << (enter ? "enter " : "jump ") + text;
-        return existing_.contains(text);
+        last_ = existing_.contains(text) ? qv::jump_outcome{0, QString()} : missing;
+        return last_.status == 0;
     }
     bool select_at(unsigned int, unsigned long long) override { return false; }
     void reset() override { calls << "reset"; }
@@ -162,14 +169,20 @@ public:
     qv::listing_outcome save_listing(const QString&, bool, bool) override { return {2, {}}; }
     bool current_has_data() override { return false; }
     std::optional<qv::file_hashes> current_file_hashes() override { return std::nullopt; }
+    qv::jump_outcome last_jump() override { return last_; }
     QString current_path() override
     {
         const auto* tree = parent() ? parent()->findChild<QTreeWidget*>() : nullptr;
         return tree ? row_paths.value(tree->currentItem()) : QString();
     }
 
+    // The file at path has gone: jumps there find nothing.
+    void remove(const QString& path) { existing_.removeAll(path); }
+
     QStringList calls;
     QHash<const QTreeWidgetItem*, QString> row_paths;
+    // How a jump to a path that is not among the existing ones ends.
+    qv::jump_outcome missing{1, QString()};
 
 signals:
     // As the real explorer's: a line for the status bar.
@@ -177,6 +190,7 @@ signals:
 
 private:
     QStringList existing_;
+    qv::jump_outcome last_{0, QString()};
 };
 
 // A main window driving a fake explorer that finds existing, shown and active so that its
@@ -502,7 +516,8 @@ void tst_host_parts::routine_log_lines_data()
     QTest::newRow("jump echo") << "widget_impl::jump_to_path: /usr/share" << true;
     QTest::newRow("jump refused") << "widget_impl::jump_to_path: refused while an operation of "
                                      "the explorer runs" << false;
-    QTest::newRow("exception") << "Exception in qv/widget/lvi.cpp(40): bad time" << false;
+    QTest::newRow("exception trace") << "Exception in qv/widget/lvi.cpp(40): bad time" << true;
+    QTest::newRow("failure in words") << "/x/a.bin: the disk is full." << false;
     QTest::newRow("unreadable folder") << "/app/plugins/localfs.so> cannot list /root: "
                                           "Permission denied" << false;
     QTest::newRow("plug-in report") << "/app/plugins/archive.so> archive: no password given for "
@@ -540,6 +555,23 @@ void tst_host_parts::log_pane_hides_routine_lines_unless_verbose()
     QCOMPARE(pane.text().count('\n'), 3); // the failure report still has every line
 }
 
+// A failure shows in words; its trace, with the source location and the error number, only
+// in the verbose log.
+void tst_host_parts::log_pane_keeps_the_technical_detail_for_verbose()
+{
+    log_pane pane(false, nullptr);
+    pane.trace("Exception in qv/widget/widget.cpp(294): export_file_win32: writing to file "
+               "failed, Win32 error: 112\n");
+    pane.trace("/out/a.bin: it could not be written: the disk is full.\n");
+    auto* view = pane.findChild<QPlainTextEdit*>();
+    QCOMPARE(view->toPlainText(), QString("/out/a.bin: it could not be written: the disk is full."));
+    pane.set_verbose(true);
+    QCOMPARE(view->toPlainText(),
+             QString("Exception in qv/widget/widget.cpp(294): export_file_win32: writing to file "
+                     "failed, Win32 error: 112\n"
+                     "/out/a.bin: it could not be written: the disk is full."));
+}
+
 // A line that comes again at once is counted below it; routine lines that are not shown do
 // not end a run. The pane's text keeps every line.
 void tst_host_parts::log_pane_collapses_repeated_lines()
@@ -555,7 +587,7 @@ void tst_host_parts::log_pane_collapses_repeated_lines()
     }
     QCOMPARE(view->toPlainText(),
              QString("archive.so> archive: bad block\n… repeated 56 times"));
-    pane.trace("Exception in a.cpp(1): other\n");
+    pane.trace("/p/disk.so> disk: other\n");
     pane.trace("/p/archive.so> archive: bad block\n");
     QCOMPARE(view->blockCount(), 4);
     QCOMPARE(view->document()->lastBlock().text(), QString("archive.so> archive: bad block"));
@@ -1051,6 +1083,68 @@ void tst_host_parts::failed_jump_keeps_the_way_back()
     QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Right)), QStringList{"jump /data"});
 }
 
+// Back to a place that has gone leaves the window where it was, and the place leaves the
+// history: the next Back goes past it.
+void tst_host_parts::back_to_a_place_gone_stays()
+{
+    window_fixture fixture({"/usr", "/etc", "/data"});
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
+    for (const char* path : {"/usr", "/etc", "/data"})
+        QVERIFY(fixture.window.jump(path, false));
+    fixture.explorer->remove("/etc");
+    QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Left)),
+             (QStringList{"jump /etc", "jump /data"}));
+    QCOMPARE(fixture.window.windowTitle(), QString("/data – Quarvel"));
+    QCOMPARE(fixture.window.statusBar()->currentMessage(), QString("Path not found: /etc"));
+    QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Left)), QStringList{"jump /usr"});
+    QCOMPARE(fixture.press(QKeySequence(Qt::ALT | Qt::Key_Right)), QStringList{"jump /data"});
+}
+
+void tst_host_parts::go_to_path_says_how_the_jump_ended_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("status_bar");
+    QTest::addColumn<QString>("box"); // empty: no box comes
+
+    QTest::newRow("not found") << 1 << "Path not found: /data/missing"
+                               << "The path /data/missing was not found. The view stays as it "
+                                  "was.";
+    QTest::newRow("cancelled") << 2 << "Opening /data/missing was cancelled." << "";
+    QTest::newRow("failed") << 3 << "/data/missing could not be opened: it is damaged."
+                            << "/data/missing could not be opened: it is damaged. The view stays "
+                               "as it was.";
+}
+
+// A cancel is the user's own choice and brings no box; a failure says why.
+void tst_host_parts::go_to_path_says_how_the_jump_ended()
+{
+    QFETCH(int, status);
+    QFETCH(QString, status_bar);
+    QFETCH(QString, box);
+    window_fixture fixture({"/data"});
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
+    QVERIFY(fixture.window.jump("/data", true));
+    fixture.explorer->missing = {status, status == 3 ? QString("it is damaged") : QString()};
+
+    QStringList boxes;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        QWidget* up = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<path_dialog*>(up)) {
+            dialog->findChild<QLineEdit*>()->setText("/data/missing");
+            dialog->accept();
+        } else if (auto* shown = qobject_cast<QMessageBox*>(up)) {
+            boxes << shown->text();
+            shown->accept();
+        }
+    });
+    answer.start(10);
+    QTest::keySequence(&fixture.window, QKeySequence(Qt::CTRL | Qt::Key_L));
+    answer.stop();
+    QCOMPARE(fixture.window.statusBar()->currentMessage(), status_bar);
+    QCOMPARE(boxes, box.isEmpty() ? QStringList() : QStringList{box});
+}
+
 void tst_host_parts::the_place_follows_the_current_row()
 {
     // The rows as the explorer shows them: the local files plug-in's root "/" and folders below,
@@ -1061,7 +1155,7 @@ void tst_host_parts::the_place_follows_the_current_row()
     auto* share = new QTreeWidgetItem(new QTreeWidgetItem(root, QStringList{"usr"}),
                                       QStringList{"share"});
     auto* other_root = new QTreeWidgetItem(tree, QStringList{"1. a.txt"});
-    auto* explorer = new fake_explorer({"/usr", "/etc"});
+    auto* explorer = new fake_explorer({"/usr", "/usr/share", "/etc"});
     explorer->row_paths = {{root, "/"}, {share, "/usr/share"}};
     explorer->setParent(window.centralWidget());
     // An explorer without place_entered (an older library) is followed without a complaint.

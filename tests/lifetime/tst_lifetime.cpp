@@ -345,6 +345,9 @@ void tst_lifetime::host_calls_wait_for_the_operation()
     QVERIFY(explorer->view()->selectedItems().isEmpty());
     QCOMPARE(sink_.calls, QStringList{"widget_impl::" + call
                                       + ": refused while an operation of the explorer runs\n"});
+    // A refused jump is no path that is not there.
+    if (call == QLatin1String("jump_to_path"))
+        QCOMPARE(explorer->last_jump().status, 3);
 
     go_on = true;
     QTRY_VERIFY_WITH_TIMEOUT(!explorer->progress_dialog()->isVisible(), timeout_ms);

@@ -164,23 +164,48 @@ void widget_impl::end_operations()
 
 bool widget_impl::jump_to_path(const char* path, bool enter)
 {
-    if (!path || !admitted("jump_to_path"))
+    last_jump_ = {1, QString()};
+    if (!path)
         return false;
+    if (!admitted("jump_to_path")) {
+        last_jump_ = {3, tr("another operation of the explorer is still running")};
+        return false;
+    }
     scoped_sink sink(sink_);
     const QPointer<widget_impl> alive(this);
     try {
         if (sink_)
             sink_->trace((boost::format("widget_impl::jump_to_path: %s\n") % path).str().c_str());
         unattended_password_.begin_round();
-        return jump(QString::fromUtf8(path), enter);
+        const bool found = jump(QString::fromUtf8(path), enter);
+        last_jump_.status = found ? 0 : 1;
+        return found;
     } catch (const cancelled&) {
         // An enter on the way was cancelled, or the explorer went during it.
-        if (alive && view_)
+        if (alive && view_) {
             view_->refit_columns();
+            jump_ended_without(2, tr("the opening was cancelled"), path);
+        }
         return false;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
+        if (alive)
+            jump_ended_without(3, tr("a file or folder on the way could not be read"), path);
         return false;
     }
+}
+
+// The reason goes to the log in the user's words too, the technical trace being only in the
+// verbose log.
+void widget_impl::jump_ended_without(int status, const QString& reason, const char* path)
+{
+    last_jump_ = {status, reason};
+    trace(tr("%1: %2.").arg(QString::fromUtf8(path), reason).toUtf8().append('\n').constData());
+}
+
+qv::jump_outcome widget_impl::last_jump()
+{
+    return last_jump_;
 }
 
 bool widget_impl::jump(const QString& path, bool enter)

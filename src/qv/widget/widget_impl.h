@@ -105,6 +105,7 @@ public:
                                      bool digests) override;
     bool current_has_data() override;
     std::optional<qv::file_hashes> current_file_hashes() override;
+    qv::jump_outcome last_jump() override;
 
     // The item of the selected row (owned by the row), or null.
     qv::item* selected_item() const;
@@ -389,6 +390,9 @@ private:
     void tell_place(qv::place_kind kind, unsigned long long offset, const lvi* holder);
     // jump_to_path's work, from the normal top level on; throws what open_on_jump throws.
     bool jump(const QString& path, bool enter);
+    // Records how a jump to path ended without its row, and traces why.
+    void jump_ended_without(int status, const QString& reason, const char* path);
+    static QString find_failure_text(const std::exception& failure);
     // The door of every host call and user command: false while an operation of this widget is
     // under way (with a trace naming call, unless null), and the call then leaves the rows alone;
     // else the preview under way has been ended, so that the plug-ins are used from one thread.
@@ -443,6 +447,7 @@ private:
     bool host_export_running_ = false; // from export_to until its end has been announced
     std::optional<export_summary> host_export_end_; // kept for done() to announce
     unattended_password unattended_password_;
+    qv::jump_outcome last_jump_{0, QString()};
     drag_staging staging_;
     qv::optional_columns shown_columns_ = 0;
     qv::optional_columns rows_want_ = 0; // what want_columns last told the rows

@@ -249,8 +249,11 @@ void tst_browse::form_without_placeholder_answers_nothing()
 
     QVERIFY(ended);
     QCOMPARE(browse_answer(), QString("browse null"));
-    // The failure is answered silently: no trace, no box.
-    QVERIFY2(!sink_.text().contains("widg_by_nm"), qPrintable(sink_.text()));
+    // No box, but the log says why: in words, and with the failure for the verbose log.
+    QVERIFY2(sink_.text().contains("The window to choose a file could not be shown: its form "
+                                   "could not be loaded.\n"),
+             qPrintable(sink_.text()));
+    QVERIFY2(sink_.text().contains("widg_by_nm"), qPrintable(sink_.text()));
 }
 
 QTEST_MAIN(tst_browse)

@@ -781,8 +781,8 @@ void tst_export::full_disk_fails_before_the_first_write()
 
     QTRY_VERIFY_WITH_TIMEOUT(answerer.finished(), timeout_ms);
     QCOMPARE(answerer.seen.first(),
-             "Quarvel: " + out_ + "/two_mib.bin: no space left on the device.");
-    QVERIFY2(answerer.seen.last().endsWith("Not exported:\ntwo_mib.bin: no space left on the device."),
+             "Quarvel: " + out_ + "/two_mib.bin: the disk is full.");
+    QVERIFY2(answerer.seen.last().endsWith("Not exported:\ntwo_mib.bin: the disk is full."),
              qPrintable(answerer.seen.last()));
     QCOMPARE(exception_traces().size(), 1);
     QVERIFY2(exception_line("qv/widget/widget.cpp", ", Win32 error: 112\n")

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <signal.h>
@@ -283,12 +284,16 @@ void tst_export_faults::full_file_system_data()
 {
     QTest::addColumn<int>("files");
     QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("skip_all");
     QTest::addColumn<QString>("why");
     // Reserved: the file that does not fit fails before its first write.
-    QTest::newRow("reserved files") << 4 << (8 << 20) << "no space left on the device";
+    QTest::newRow("reserved files") << 4 << (8 << 20) << "en" << "Skip &All" << "the disk is full";
     // Too small to be reserved: a write fails.
-    QTest::newRow("small files") << 30 << (900 << 10)
-                                 << "it could not be written: no space left on the device";
+    QTest::newRow("small files") << 30 << (900 << 10) << "en" << "Skip &All"
+                                 << "it could not be written: the disk is full";
+    QTest::newRow("reserved files, German") << 4 << (8 << 20) << "de" << "&Alle überspringen"
+                                            << "der Datenträger ist voll";
 }
 
 // A 20 MiB file system: the files written before stay whole, the one that did not fit is gone,
@@ -297,7 +302,16 @@ void tst_export_faults::full_file_system()
 {
     QFETCH(int, files);
     QFETCH(int, size);
+    QFETCH(QString, language);
+    QFETCH(QString, skip_all);
     QFETCH(QString, why);
+    QTranslator german;
+    if (language == "de") {
+        QVERIFY(german.load(QCoreApplication::applicationDirPath()
+                            + "/translations/qv_widget_de.qm"));
+        QCoreApplication::installTranslator(&german);
+    }
+    const auto remove = qScopeGuard([&] { QCoreApplication::removeTranslator(&german); });
     const QString source = dir_->filePath("source");
     for (int i = 0; i < files; ++i)
         write_file(source + QStringLiteral("/f%1.bin").arg(i), numbered(size, i));
@@ -305,7 +319,7 @@ void tst_export_faults::full_file_system()
     if (!small.mounted())
         QSKIP("needs root to mount a 20 MiB tmpfs");
     modal_answerer answerer;
-    answerer.press_in_message_box(QStringLiteral("Skip &All"));
+    answerer.press_in_message_box(skip_all);
     answerer.press_in_message_box();
     export_rows(rows_of(source, false), out_);
 

@@ -27,7 +27,8 @@ namespace {
 
 constexpr int slow_entries = 100;
 
-// "slow" lists its entries some milliseconds apart; "loop.zip" holds itself.
+// "slow" lists its entries some milliseconds apart; "loop.zip" holds itself; "broken" in
+// "holder" cannot be listed.
 QString fixture_description()
 {
     QString text = QStringLiteral(R"(
@@ -38,6 +39,15 @@ item disk
     flags 4
     pattern /loop.zip
     block data LOOP
+  item holder
+    folder
+    flags 4
+    pattern /holder
+    item broken
+      folder
+      flags 4
+      pattern /broken
+      on children throw "listing broke"
   item slow
     folder
     flags 4
@@ -85,6 +95,7 @@ private slots:
     void the_menu_offers_find();
     void choosing_a_match_jumps_there();
     void cancel_ends_the_search_within_an_entry();
+    void a_folder_that_cannot_be_read_is_told();
     void an_archive_that_holds_itself_is_entered_so_deep();
 
 private:
@@ -350,6 +361,21 @@ void tst_find::cancel_ends_the_search_within_an_entry()
              qPrintable(QString::number(probe().entries_given())));
     QVERIFY(!result);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// What cannot be searched costs only itself, and the log says so in words.
+void tst_find::a_folder_that_cannot_be_read_is_told()
+{
+    lvi* holder = fixture_row(QStringLiteral("holder"));
+    QVERIFY(holder);
+    search_request request;
+    request.text = QStringLiteral("broken");
+    const std::optional<search_result> result = explorer_->find_below(*holder, request);
+    QVERIFY(result);
+    QCOMPARE(result->matches.size(), std::size_t(1));
+    QVERIFY2(sink_.text().contains("/holder/broken: its contents could not be searched.\n"),
+             qPrintable(sink_.text()));
+    QVERIFY2(sink_.text().contains("listing broke"), qPrintable(sink_.text()));
 }
 
 // Each level's own copy matches; the search ends at the limit of nesting, not in a crash.

@@ -217,12 +217,18 @@ void tst_long_listings::a_jump_ends_soon_when_cancelled_or_its_explorer_deleted(
     QCOMPARE(explorer_.isNull(), delete_explorer);
     if (delete_explorer)
         return;
+    // A cancel is told apart from a path that is not there, in words.
+    QCOMPARE(explorer_->last_jump().status, 2);
+    QCOMPARE(explorer_->last_jump().reason, QString("the opening was cancelled"));
     QTRY_VERIFY_WITH_TIMEOUT(!explorer_->progress_dialog()->isVisible(), timeout_ms);
     lvi* slow = row(QStringLiteral("slow.bin"));
     QVERIFY(slow);
     QVERIFY(slow->children_unread());
     // The explorer takes the host's calls again.
     QVERIFY(explorer_->jump_to_path("/slow.bin", false));
+    QCOMPARE(explorer_->last_jump().status, 0);
+    QVERIFY(!explorer_->jump_to_path("/slow.bin/none", false));
+    QCOMPARE(explorer_->last_jump().status, 1);
     QCOMPARE(tree_faults(*explorer_), QString());
 }
 

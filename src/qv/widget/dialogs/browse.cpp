@@ -1,6 +1,7 @@
 // A plug-in's request for another item, answered in a browse dialog.
 #include "qv/widget/widget_impl.h"
 
+#include "diagnostics/log_sink.h"
 #include "qv/widget/dialogs/browse_dlg.h"
 #include "qv/widget/dialogs/progr.h"
 
@@ -44,8 +45,15 @@ qv::enumerator<qv::rwb>* widget_impl::browse(const QString& text)
             return nullptr;
         if (result == QDialog::Accepted && dialog)
             picked = blocks_of(dialog->selected_item());
-    } catch (const std::exception&) {
-        // A form that cannot be loaded answers "nothing"; the user sees no message.
+    } catch (const std::exception& e) {
+        // A form that cannot be loaded answers "nothing"; the log says why.
+        const scoped_sink sink(sink_);
+        QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
+        ::trace((tr("The window to choose a file could not be shown: its form could not be "
+                    "loaded.")
+                 + QLatin1Char('\n'))
+                    .toUtf8()
+                    .constData());
     }
     if (!alive)
         return picked;

@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 
-#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -22,7 +21,7 @@ QString win32_reason(std::uint32_t code)
 {
     switch (code) {
     case ERROR_DISK_FULL:
-        return tr("no space left on the device");
+        return tr("the disk is full");
     case ERROR_ACCESS_DENIED:
         return tr("access denied (a read-only file, a folder in its place, or no permission)");
     case ERROR_WRITE_PROTECT:
@@ -45,30 +44,37 @@ QString win32_reason(std::uint32_t code)
     }
 }
 
-bool says(const std::exception& failure, const char* text)
+// The words for a failure that carries no Win32 code.
+QString kind_reason(failure_kind kind)
 {
-    return std::strstr(failure.what(), text) != nullptr;
+    switch (kind) {
+    case failure_kind::source_unreadable:
+        return tr("its data could not be read from the source");
+    case failure_kind::target_unwritable:
+        return tr("it could not be written");
+    case failure_kind::size_unknown:
+        return tr("its size is not known");
+    case failure_kind::folder_unmade:
+        return tr("the folder could not be made (a file or a link is in its place)");
+    case failure_kind::unknown:
+        break;
+    }
+    return tr("an unexpected failure, described in the log");
 }
 
 QString reason(const std::exception& failure)
 {
     if (const auto* win32 = dynamic_cast<const error_win32*>(&failure))
-        return says(failure, "writing to file failed")
+        return win32->kind() == failure_kind::target_unwritable
             ? tr("it could not be written: %1").arg(win32_reason(win32->code()))
             : win32_reason(win32->code());
     if (dynamic_cast<const qv::destroyable_ptr_null*>(&failure))
         return tr("its contents could not be listed");
     if (dynamic_cast<const std::invalid_argument*>(&failure))
         return tr("its modification time is malformed");
-    if (says(failure, "reading from rwb failed"))
-        return tr("its data could not be read from the source");
-    if (says(failure, "writing to file failed"))
-        return tr("it could not be written");
-    if (says(failure, "bad rwb size"))
-        return tr("its size is not known");
-    if (says(failure, "cannot create the folder"))
-        return tr("the folder could not be made (a file or a link is in its place)");
-    return tr("an unexpected failure, described in the log");
+    if (const auto* known = dynamic_cast<const kind_failure*>(&failure))
+        return kind_reason(known->kind());
+    return kind_reason(failure_kind::unknown);
 }
 
 } // namespace

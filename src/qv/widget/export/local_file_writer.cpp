@@ -21,9 +21,10 @@ constexpr std::size_t write_piece = 0x100000; // 1 MiB
 
 const char* const write_failed = "export_file_win32: writing to file failed";
 
-[[noreturn]] void fail(int error, const QString& context)
+[[noreturn]] void fail(int error, const QString& context,
+                       failure_kind kind = failure_kind::unknown)
 {
-    throw error_win32(win32_error_from_errno(error), context);
+    throw error_win32(win32_error_from_errno(error), context, kind);
 }
 
 void reserve_length(int handle, std::uint64_t size)
@@ -40,7 +41,8 @@ void write_all(int handle, const char* data, std::size_t count)
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            fail(written < 0 ? errno : ENOSPC, QString::fromLatin1(write_failed));
+            fail(written < 0 ? errno : ENOSPC, QString::fromLatin1(write_failed),
+                 failure_kind::target_unwritable);
         data += written;
         count -= static_cast<std::size_t>(written);
     }
@@ -62,7 +64,8 @@ void copy_pieces(qv::rwb& block, int handle, std::uint64_t size, const written_o
         piece_ptr piece = hasher ? hasher->piece() : nullptr;
         char* data = piece ? piece->data() : buffer.data();
         if (!block.read(offset, data, count))
-            throw std::runtime_error("export_file_win32: reading from rwb failed");
+            throw kind_failure(failure_kind::source_unreadable,
+                               "export_file_win32: reading from rwb failed");
         if (hasher)
             hasher->add(piece, count);
         write_all(handle, data, count);
@@ -98,7 +101,7 @@ std::unique_ptr<save_file> write_save_file(std::shared_ptr<target_folder> folder
 {
     const std::uint64_t size = block.size();
     if (size == qv::no_size || size > largest_size)
-        throw std::runtime_error("bad rwb size");
+        throw kind_failure(failure_kind::size_unknown, "bad rwb size");
     auto file = std::make_unique<save_file>(std::move(folder));
     if (reserve || size >= reserved_from)
         reserve_length(file->handle(), size);

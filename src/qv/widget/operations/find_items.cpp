@@ -46,8 +46,17 @@ void widget_impl::find_in_row(lvi& row)
     } catch (const std::exception& e) {
         QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
         if (alive)
-            msgbox_warn{view_, tr("Find operation failed.")}();
+            msgbox_warn{view_, find_failure_text(e)}();
     }
+}
+
+// The failure in words: a form that would not load, else what the search could not read.
+QString widget_impl::find_failure_text(const std::exception& failure)
+{
+    const QString why = dynamic_cast<const error_load_ui*>(&failure)
+        ? tr("its window could not be loaded")
+        : tr("a folder or file below could not be read");
+    return tr("Find operation failed: %1.").arg(why);
 }
 
 // A row that no path leads to gives matches without paths; a top-level row's children start
@@ -100,7 +109,7 @@ void widget_impl::find_items(lvi* row, const search_request& request,
         *answer = search.run(row->item(), prefix);
     } catch (const std::exception& e) {
         QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
-        post_warning(tr("Find operation failed."));
+        post_warning(find_failure_text(e));
     } catch (const cancelled&) {
         // The user's own stop needs no message.
     }

@@ -26,7 +26,8 @@ QString new_open_folder()
                                  + folders.errorString().toStdString());
     const QString folder = folders.filePath(QString::number(++made));
     if (!QDir().mkpath(folder))
-        throw std::runtime_error("cannot create the folder " + folder.toStdString());
+        throw kind_failure(failure_kind::folder_unmade,
+                           "cannot create the folder " + folder.toStdString());
     return folder;
 }
 

@@ -6,9 +6,25 @@
 #include "qv/widget/rows/type_icons.h"
 #include "threading/cancel_token.h"
 
+#include <QCoreApplication>
 #include <QScopedValueRollback>
 
 #include <exception>
+
+namespace {
+
+// A folder or container that the search could not read, in words beside the failure's trace
+// (which only a verbose log shows).
+void trace_unsearched(const QString& path, const char* why)
+{
+    ::trace(QCoreApplication::translate("widget_impl", why)
+                .arg(path)
+                .append(QLatin1Char('\n'))
+                .toUtf8()
+                .constData());
+}
+
+} // namespace
 
 subtree_search::subtree_search(qv::engine& engine, const search_request& request,
                                const cancel_token& cancel, progress_fn progress)
@@ -52,6 +68,9 @@ bool subtree_search::walk(qv::enumerator<qv::item>* children, const QString& pre
             next = listing->next();
         } catch (const std::exception& e) {
             QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
+            trace_unsearched(prefix, QT_TRANSLATE_NOOP("widget_impl",
+                                                       "%1: the rest of its contents could not "
+                                                       "be searched."));
             return true;
         }
         if (!next)
@@ -88,6 +107,8 @@ bool subtree_search::visit(qv::item& item, const QString& prefix)
         }
     } catch (const std::exception& e) {
         QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
+        trace_unsearched(path.isEmpty() ? name : path,
+                         QT_TRANSLATE_NOOP("widget_impl", "%1: its contents could not be searched."));
     }
     return true;
 }

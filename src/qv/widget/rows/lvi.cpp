@@ -231,6 +231,12 @@ void lvi::take_children(child_list children)
             rows.append(make_child(std::move(children.items[i]), i, width));
         } catch (const std::exception& e) {
             QV_TRACE_EXCEPTION_AS(catch_site::rows, e);
+            // The trace shows only in a verbose log; the entry's loss is told in words too.
+            ::trace(tr("%1: one of its entries cannot be shown.")
+                        .arg(QString::fromUtf8(item_->name()))
+                        .append(QLatin1Char('\n'))
+                        .toUtf8()
+                        .constData());
             if (failure.isEmpty())
                 failure = listing_failure_text(e);
         }
