@@ -366,8 +366,7 @@ void export_item(qv::item& item, const folder_ptr& folder, const local_source& s
         QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
         const QString target = run.target.isEmpty() ? folder->path_of(*name) : run.target;
         const QString told = failure_text(item, target, e);
-        trace((told + QLatin1Char('
-')).toUtf8().constData());
+        trace((told + QLatin1Char('\n')).toUtf8().constData());
         run.failures.skip_or_cancel(with_plugin_reports(told, run.reports));
         const QString failure = failure_text(item, run.record.shown(target), e);
         run.record.failed(failure, run.reports);
