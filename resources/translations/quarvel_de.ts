@@ -178,7 +178,7 @@
     </message>
     <message>
         <source>At %1</source>
-        <translation>Bei %1</translation>
+        <translation>Ort: %1</translation>
     </message>
     <message>
         <source>Quarvel</source>
