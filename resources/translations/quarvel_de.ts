@@ -33,11 +33,11 @@
     </message>
     <message>
         <source>Select the row at OFFSET of storage space SPACE (decimal or 0x hexadecimal).</source>
-        <translation>Die Zeile an Position VERSATZ im Speicherbereich BEREICH auswählen (dezimal oder hexadezimal mit 0x).</translation>
+        <translation>Die Zeile an Position OFFSET im Speicherbereich BEREICH auswählen (dezimal oder hexadezimal mit 0x).</translation>
     </message>
     <message>
         <source>SPACE:OFFSET</source>
-        <translation>BEREICH:VERSATZ</translation>
+        <translation>BEREICH:OFFSET</translation>
     </message>
     <message>
         <source>Show every line of the log, routine ones too, and copy it to standard error.</source>
@@ -57,7 +57,7 @@
     </message>
     <message>
         <source>Not a position (SPACE:OFFSET): %1</source>
-        <translation>Keine Position (BEREICH:VERSATZ): %1</translation>
+        <translation>Keine Position (BEREICH:OFFSET): %1</translation>
     </message>
     <message>
         <source>With --jump: export the row that PATH names into the existing folder DIR (a folder as DIR/name with its contents; with --enter, everything inside it) as the context menu&apos;s Export does, then quit. Shows no window or dialog. The summary goes to standard output, each file left out with its reason to standard error. Exit status 0 when everything was written, 1 when something was left out or failed, 2 when nothing could be done.</source>
@@ -186,7 +186,7 @@
     </message>
     <message>
         <source>space %1, offset %2 (0x%3)</source>
-        <translation>Speicherbereich %1, Versatz %2 (0x%3)</translation>
+        <translation>Speicherbereich %1, Offset %2 (0x%3)</translation>
     </message>
     <message>
         <source>Selected the row at %1</source>
@@ -300,7 +300,7 @@
     </message>
     <message>
         <source>A storage space is a numbered stretch of bytes that the plug-ins know, such as a disk image or a disk; the offset counts bytes from its start. The row whose data lies there is selected, among the rows read so far.</source>
-        <translation>Ein Speicherbereich ist ein nummerierter Bytebereich, den die Plug-ins kennen, etwa ein Datenträgerabbild oder ein Datenträger; der Versatz zählt Bytes ab seinem Anfang. Ausgewählt wird die Zeile, deren Daten dort liegen, unter den bisher gelesenen Zeilen.</translation>
+        <translation>Ein Speicherbereich ist ein nummerierter Bytebereich, den die Plug-ins kennen, etwa ein Datenträgerabbild oder ein Datenträger; der Offset zählt Bytes ab seinem Anfang. Ausgewählt wird die Zeile, deren Daten dort liegen, unter den bisher gelesenen Zeilen.</translation>
     </message>
     <message>
         <source>No storage positions are known yet: enter a disk image first.</source>
@@ -316,7 +316,7 @@
     </message>
     <message>
         <source>&amp;Offset:</source>
-        <translation>&amp;Versatz:</translation>
+        <translation>&amp;Offset:</translation>
     </message>
 </context>
 <context>
@@ -539,7 +539,7 @@
     </message>
     <message>
         <source>space %1: offset %2 (0x%3), %4</source>
-        <translation>Speicherbereich %1: Versatz %2 (0x%3), %4</translation>
+        <translation>Speicherbereich %1: Offset %2 (0x%3), %4</translation>
     </message>
     <message numerus="yes">
         <source>and %n more</source>

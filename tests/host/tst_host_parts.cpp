@@ -1234,8 +1234,8 @@ void tst_host_parts::texts_are_german()
 
     QCOMPARE(translated.size(), english.size());
     for (qsizetype i = 0; i < english.size(); ++i) {
-        // The application's name is the same in both.
-        if (english[i] != "Quarvel")
+        // The application's name is the same in both, and so is the word for an offset.
+        if (english[i] != "Quarvel" && english[i] != "&Offset:")
             QVERIFY2(translated[i] != english[i], qPrintable("not translated: " + english[i]));
     }
 }

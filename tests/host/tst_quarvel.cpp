@@ -443,7 +443,7 @@ void tst_quarvel::german_texts_data()
     QTest::newRow("mistake") << "-" << QStringList{"--enter"} << "quarvel: --enter braucht --jump.";
     QTest::newRow("broken installation") << "" << QStringList{} << "Die Explorer-Bibliothek";
     QTest::newRow("storage space") << "-" << QStringList{"--help"}
-                                   << "<BEREICH:VERSATZ>";
+                                   << "<BEREICH:OFFSET>";
 }
 
 void tst_quarvel::german_texts()
