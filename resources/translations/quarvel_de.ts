@@ -93,7 +93,7 @@
     </message>
     <message>
         <source>--verify-image goes alone, without FILE, --jump, --select, --print-tree or --export.</source>
-        <translation>--verify-image steht allein, ohne FILE, --jump, --select, --print-tree oder --export.</translation>
+        <translation>--verify-image steht allein, ohne DATEI, --jump, --select, --print-tree oder --export.</translation>
     </message>
     <message>
         <source>--recursive needs --print-tree.</source>
