@@ -53,11 +53,11 @@
     </message>
     <message>
         <source>Select the row at OFFSET of storage space SPACE (decimal or 0x hexadecimal).</source>
-        <translation>Die Zeile an Position VERSATZ im Speicherraum RAUM auswählen (dezimal oder hexadezimal mit 0x).</translation>
+        <translation>Die Zeile an Position OFFSET im Speicherbereich BEREICH auswählen (dezimal oder hexadezimal mit 0x).</translation>
     </message>
     <message>
         <source>SPACE:OFFSET</source>
-        <translation>RAUM:VERSATZ</translation>
+        <translation>BEREICH:OFFSET</translation>
     </message>
     <message>
         <source>Show every line of the log, routine ones too, and copy it to standard error.</source>
@@ -68,12 +68,16 @@
         <translation>Nach --jump, den Dateien und --select deren Ergebnis, die ausgewählten Zeilen und die Zeilen der obersten Ebene auf die Standardausgabe schreiben (durch Tabulatoren getrennt) und beenden. Braucht keine Anzeige und zeigt keinen Dialog: eine Frage erhält ihre Standardantwort, die die Standardfehlerausgabe nennt.</translation>
     </message>
     <message>
+        <source>With --print-tree: print every row below PATH (a local path, or one that leads into archives and images as --jump takes it), its folders read to their ends, instead of the tree: first "jump" and "found" or "not found", then one line per row, "entry" and these fields, tab-separated: the path below PATH, "folder" or "file", the size in bytes, the modified, accessed, changed and created times in UTC with nanoseconds, the mode as ls shows it, the user and group ids, the entry's number in its file system and its sequence, the state (deleted, encrypted, link) and a link's target. A value the source does not keep is empty; a backslash, tab, line break or other control character in a text is written as an escape (\\, \t, \n, \r, \xHH).</source>
+        <translation>Mit --print-tree: statt des Baums jede Zeile unterhalb von PFAD ausgeben (ein lokaler Pfad oder einer, der wie bei --jump in Archive und Abbilder führt), ihre Ordner bis zum Ende gelesen: zuerst "jump" und "found" oder "not found", dann eine Zeile je Eintrag, "entry" und diese Felder, durch Tabulatoren getrennt: der Pfad unterhalb von PFAD, "folder" oder "file", die Größe in Bytes, die Zeiten der Änderung, des Zugriffs, der Statusänderung und der Erstellung in UTC mit Nanosekunden, die Rechte, wie ls sie zeigt, die Benutzer- und Gruppennummer, die Nummer des Eintrags in seinem Dateisystem und seine Sequenznummer, der Zustand (deleted, encrypted, link) und das Ziel einer Verknüpfung. Ein Wert, den die Quelle nicht speichert, bleibt leer; ein Backslash, Tabulator, Zeilenumbruch oder anderes Steuerzeichen in einem Text wird als Escape-Folge geschrieben (\\, \t, \n, \r, \xHH).</translation>
+    </message>
+    <message>
         <source>--enter needs --jump.</source>
         <translation>--enter braucht --jump.</translation>
     </message>
     <message>
         <source>Not a position (SPACE:OFFSET): %1</source>
-        <translation>Keine Position (RAUM:VERSATZ): %1</translation>
+        <translation>Keine Position (BEREICH:OFFSET): %1</translation>
     </message>
     <message>
         <source>With --jump: export the row that PATH names into the existing folder DIR (a folder as DIR/name with its contents; with --enter, everything inside it) as the context menu&apos;s Export does, then quit. Shows no window or dialog. The summary goes to standard output, each file left out with its reason to standard error. Exit status 0 when everything was written, 1 when something was left out or failed, 2 when nothing could be done.</source>
@@ -109,7 +113,7 @@
     </message>
     <message>
         <source>--verify-image goes alone, without FILE, --jump, --select, --print-tree or --export.</source>
-        <translation>--verify-image steht allein, ohne FILE, --jump, --select, --print-tree oder --export.</translation>
+        <translation>--verify-image steht allein, ohne DATEI, --jump, --select, --print-tree oder --export.</translation>
     </message>
     <message>
         <source>--recursive needs --print-tree.</source>
@@ -218,7 +222,7 @@
     </message>
     <message>
         <source>At %1</source>
-        <translation>Bei %1</translation>
+        <translation>Ort: %1</translation>
     </message>
     <message>
         <source>Quarvel</source>
@@ -226,7 +230,7 @@
     </message>
     <message>
         <source>space %1, offset %2 (0x%3)</source>
-        <translation>Raum %1, Versatz %2 (0x%3)</translation>
+        <translation>Speicherbereich %1, Offset %2 (0x%3)</translation>
     </message>
     <message>
         <source>Selected the row at %1</source>
@@ -234,7 +238,7 @@
     </message>
     <message>
         <source>Nothing found at %1 in the rows read so far. Open or enter what holds the data, or check the space number.</source>
-        <translation>Nichts gefunden bei %1 in den bisher gelesenen Zeilen. Öffnen oder betreten Sie, was die Daten enthält, oder prüfen Sie die Raumnummer.</translation>
+        <translation>Nichts gefunden bei %1 in den bisher gelesenen Zeilen. Öffnen oder betreten Sie, was die Daten enthält, oder prüfen Sie die Nummer des Speicherbereichs.</translation>
     </message>
     <message>
         <source>Reset</source>
@@ -356,7 +360,7 @@
     </message>
     <message>
         <source>A storage space is a numbered stretch of bytes that the plug-ins know, such as a disk image or a disk; the offset counts bytes from its start. The row whose data lies there is selected, among the rows read so far.</source>
-        <translation>Ein Speicherraum ist ein nummerierter Bereich von Bytes, den die Plug-ins kennen, etwa ein Datenträgerabbild oder ein Datenträger; der Versatz zählt Bytes ab seinem Anfang. Ausgewählt wird die Zeile, deren Daten dort liegen, unter den bisher gelesenen Zeilen.</translation>
+        <translation>Ein Speicherbereich ist ein nummerierter Bytebereich, den die Plug-ins kennen, etwa ein Datenträgerabbild oder ein Datenträger; der Offset zählt Bytes ab seinem Anfang. Ausgewählt wird die Zeile, deren Daten dort liegen, unter den bisher gelesenen Zeilen.</translation>
     </message>
     <message>
         <source>No storage positions are known yet: enter a disk image first.</source>
@@ -368,11 +372,11 @@
     </message>
     <message>
         <source>&amp;Space:</source>
-        <translation>&amp;Raum:</translation>
+        <translation>&amp;Speicherbereich:</translation>
     </message>
     <message>
         <source>&amp;Offset:</source>
-        <translation>&amp;Versatz:</translation>
+        <translation>&amp;Offset:</translation>
     </message>
 </context>
 <context>
@@ -385,9 +389,48 @@
         <source>Part of a name; * and ? as wildcards</source>
         <translation>Teil eines Namens; * und ? als Platzhalter</translation>
     </message>
+    <message numerus="yes">
+        <source>%1 of %Ln row(s) match(es)</source>
+        <translation>
+            <numerusform>%1 von %Ln Zeile passt</numerusform>
+            <numerusform>%1 von %Ln Zeilen passen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n found below the place shown</source>
+        <translation>
+            <numerusform>%n Treffer unterhalb des angezeigten Orts</numerusform>
+            <numerusform>%n Treffer unterhalb des angezeigten Orts</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>%1 of %2 rows match</source>
-        <translation>%1 von %2 Zeilen passen</translation>
+        <source>Nothing below the place shown matches</source>
+        <translation>Unterhalb des angezeigten Orts passt nichts</translation>
+    </message>
+    <message numerus="yes">
+        <source>The first %n found; type more of the name for the rest</source>
+        <translation>
+            <numerusform>Die ersten %n Treffer; geben Sie mehr vom Namen ein, um den Rest zu finden</numerusform>
+            <numerusform>Die ersten %n Treffer; geben Sie mehr vom Namen ein, um den Rest zu finden</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Search stopped by other work, %n found; press Return to search again</source>
+        <translation>
+            <numerusform>Suche wegen anderer Arbeit angehalten, %n Treffer; mit der Eingabetaste erneut suchen</numerusform>
+            <numerusform>Suche wegen anderer Arbeit angehalten, %n Treffer; mit der Eingabetaste erneut suchen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The place shown could not be searched</source>
+        <translation>Der angezeigte Ort ließ sich nicht durchsuchen</translation>
+    </message>
+    <message numerus="yes">
+        <source>Searching... %n found</source>
+        <translation>
+            <numerusform>Suche läuft... %n Treffer</numerusform>
+            <numerusform>Suche läuft... %n Treffer</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -399,6 +442,18 @@
     <message>
         <source>&amp;Open</source>
         <translation>Ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>Archives (*.zip *.jar *.apk *.7z *.rar *.tar *.tgz *.tbz *.tbz2 *.txz *.tzst *.gz *.bz2 *.xz *.lz *.lz4 *.lzma *.zst *.Z *.cpio *.ar *.deb *.rpm *.iso *.xar *.pkg *.cab *.lha *.lzh *.warc *.mtree)</source>
+        <translation>Archive (*.zip *.jar *.apk *.7z *.rar *.tar *.tgz *.tbz *.tbz2 *.txz *.tzst *.gz *.bz2 *.xz *.lz *.lz4 *.lzma *.zst *.Z *.cpio *.ar *.deb *.rpm *.iso *.xar *.pkg *.cab *.lha *.lzh *.warc *.mtree)</translation>
+    </message>
+    <message>
+        <source>Disk images (*.E01 *.Ex01 *.L01 *.raw *.dd *.img *.bin *.000 *.001 *.vmdk *.vhd *.vhdx *.qcow *.qcow2 *.luks *.iso *.dmg)</source>
+        <translation>Datenträgerabbilder (*.E01 *.Ex01 *.L01 *.raw *.dd *.img *.bin *.000 *.001 *.vmdk *.vhd *.vhdx *.qcow *.qcow2 *.luks *.iso *.dmg)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
     </message>
 </context>
 <context>
@@ -560,7 +615,7 @@
     </message>
     <message>
         <source>space %1: offset %2 (0x%3), %4</source>
-        <translation>Raum %1: Versatz %2 (0x%3), %4</translation>
+        <translation>Speicherbereich %1: Offset %2 (0x%3), %4</translation>
     </message>
     <message numerus="yes">
         <source>and %n more</source>
@@ -740,9 +795,12 @@
         <source>Files checked: %1; all match the manifest.</source>
         <translation>Geprüfte Dateien: %1; alle stimmen mit dem Manifest überein.</translation>
     </message>
-    <message>
-        <source>Files checked: %1; %2 do not match the manifest.</source>
-        <translation>Geprüfte Dateien: %1; %2 stimmen nicht mit dem Manifest überein.</translation>
+    <message numerus="yes">
+        <source>Files checked: %1; %n do(es) not match the manifest.</source>
+        <translation>
+            <numerusform>Geprüfte Dateien: %1; %n stimmt nicht mit dem Manifest überein.</numerusform>
+            <numerusform>Geprüfte Dateien: %1; %n stimmen nicht mit dem Manifest überein.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -142,25 +142,30 @@
         <source>Finding...</source>
         <translation>Wird gesucht...</translation>
     </message>
-    <message>
-        <source>%1 items searched, %2 found</source>
-        <translation>%1 Einträge durchsucht, %2 gefunden</translation>
+    <message numerus="yes">
+        <source>%Ln item(s) searched, %1 found</source>
+        <translation>
+            <numerusform>%Ln Eintrag durchsucht, %1 gefunden</numerusform>
+            <numerusform>%Ln Einträge durchsucht, %1 gefunden</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>Stopped at the first %1 names that match “%2”.</source>
-        <translation>Nach den ersten %1 Namen, die zu „%2“ passen, angehalten.</translation>
+    <message numerus="yes">
+        <source>Stopped at the first %Ln name(s) that match “%1”.</source>
+        <translation>
+            <numerusform>Angehalten nach dem ersten Namen, der zu „%1“ passt.</numerusform>
+            <numerusform>Angehalten nach den ersten %Ln Namen, die zu „%1“ passen.</numerusform>
+        </translation>
     </message>
     <message>
         <source>No name matches “%1”.</source>
         <translation>Kein Name passt zu „%1“.</translation>
     </message>
-    <message>
-        <source>1 name matches “%1”.</source>
-        <translation>1 Name passt zu „%1“.</translation>
-    </message>
-    <message>
-        <source>%1 names match “%2”.</source>
-        <translation>%1 Namen passen zu „%2“.</translation>
+    <message numerus="yes">
+        <source>%Ln name(s) match(es) “%1”.</source>
+        <translation>
+            <numerusform>%Ln Name passt zu „%1“.</numerusform>
+            <numerusform>%Ln Namen passen zu „%1“.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Find in “%1”</source>
@@ -218,13 +223,12 @@
         <source>the plug-in failed without saying why</source>
         <translation>das Plug-in ist ohne Angabe eines Grundes gescheitert</translation>
     </message>
-    <message>
-        <source>Read 1 item of “%1” in %2 s</source>
-        <translation>1 Element von „%1“ in %2 s gelesen</translation>
-    </message>
-    <message>
-        <source>Read %1 items of “%2” in %3 s</source>
-        <translation>%1 Elemente von „%2“ in %3 s gelesen</translation>
+    <message numerus="yes">
+        <source>Read %Ln item(s) of “%1” in %2 s</source>
+        <translation>
+            <numerusform>%Ln Element von „%1“ in %2 s gelesen</numerusform>
+            <numerusform>%Ln Elemente von „%1“ in %2 s gelesen</numerusform>
+        </translation>
     </message>
     <message>
         <source>The folder %1 could not be read and was written empty. The log says why.</source>
@@ -246,9 +250,12 @@
         <source>The folder %1 cannot be exported into %2: that is the folder itself or one of its own subfolders, so the export would never end. Nothing was written.</source>
         <translation>Der Ordner %1 kann nicht nach %2 exportiert werden: Das ist der Ordner selbst oder einer seiner Unterordner, der Export käme nie zu Ende. Es wurde nichts geschrieben.</translation>
     </message>
-    <message>
-        <source>and %1 more</source>
-        <translation>und %1 weitere</translation>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>und %n weiterer</numerusform>
+            <numerusform>und %n weitere</numerusform>
+        </translation>
     </message>
     <message>
         <source>%1: one of its entries cannot be shown.</source>
@@ -383,6 +390,10 @@
         <translation>Offset %1 liegt in einer Partitionstabelle oder einer anderen Struktur außerhalb der Partitionen.</translation>
     </message>
     <message>
+        <source>Offset %1 lies past the end of “%2”: nothing is stored there.</source>
+        <translation>Offset %1 liegt hinter dem Ende von „%2“: Dort ist nichts gespeichert.</translation>
+    </message>
+    <message>
         <source>&amp;Open</source>
         <translation>In &amp;Anwendung öffnen</translation>
     </message>
@@ -430,37 +441,44 @@
         <source>%1: %2.</source>
         <translation>%1: %2.</translation>
     </message>
-    <message>
-        <source>Written so far: %1 files, %2</source>
-        <translation>Bisher geschrieben: %1 Dateien, %2</translation>
+    <message numerus="yes">
+        <source>Written so far: %n file(s), %1</source>
+        <translation>
+            <numerusform>Bisher geschrieben: %n Datei, %1</numerusform>
+            <numerusform>Bisher geschrieben: %n Dateien, %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n file(s), %2 of %3</source>
+        <translation>
+            <numerusform>%1 von %n Datei, %2 von %3</numerusform>
+            <numerusform>%1 von %n Dateien, %2 von %3</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s)</source>
+        <translation>
+            <numerusform>%n Datei</numerusform>
+            <numerusform>%n Dateien</numerusform>
+        </translation>
     </message>
     <message>
-        <source>%1 of %2 files, %3 of %4</source>
-        <translation>%1 von %2 Dateien, %3 von %4</translation>
+        <source>its digests could not be computed</source>
+        <translation>seine Prüfsummen ließen sich nicht berechnen</translation>
     </message>
-    <message>
-        <source>1 file</source>
-        <translation>1 Datei</translation>
+    <message numerus="yes">
+        <source>%n folder(s)</source>
+        <translation>
+            <numerusform>%n Ordner</numerusform>
+            <numerusform>%n Ordner</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 files</source>
-        <translation>%1 Dateien</translation>
-    </message>
-    <message>
-        <source>1 folder</source>
-        <translation>1 Ordner</translation>
-    </message>
-    <message>
-        <source>%1 folders</source>
-        <translation>%1 Ordner</translation>
-    </message>
-    <message>
-        <source>1 file was there already and was kept as it was.</source>
-        <translation>1 Datei war schon vorhanden und blieb, wie sie war.</translation>
-    </message>
-    <message>
-        <source>%1 files were there already and were kept as they were.</source>
-        <translation>%1 Dateien waren schon vorhanden und blieben, wie sie waren.</translation>
+    <message numerus="yes">
+        <source>%n file(s) were there already and were kept as they were.</source>
+        <translation>
+            <numerusform>%n Datei war schon vorhanden und blieb, wie sie war.</numerusform>
+            <numerusform>%n Dateien waren schon vorhanden und blieben, wie sie waren.</numerusform>
+        </translation>
     </message>
     <message>
         <source>%1 and %2</source>
@@ -494,9 +512,12 @@
         <source>Not exported:</source>
         <translation>Nicht exportiert:</translation>
     </message>
-    <message>
-        <source>and %1 more (the log names every one)</source>
-        <translation>und %1 weitere (das Protokoll nennt jede)</translation>
+    <message numerus="yes">
+        <source>and %n more (the log names every one)</source>
+        <translation>
+            <numerusform>und %n weiterer (das Protokoll nennt alle)</numerusform>
+            <numerusform>und %n weitere (das Protokoll nennt alle)</numerusform>
+        </translation>
     </message>
     <message>
         <source>Written under another name, because a file of this export had taken the name (or another file had appeared there): %1</source>

@@ -170,6 +170,15 @@ QString fact_label(const QString& name)
     return words;
 }
 
+// A size in the words the details give every size; any other fact as the plug-in gives it.
+QString fact_value(const qv::image_fact& fact)
+{
+    bool number = false;
+    const qulonglong bytes = fact.value.toULongLong(&number);
+    return fact.name == QLatin1String("media_size") && number ? details_text::size(bytes)
+                                                               : fact.value;
+}
+
 } // namespace
 
 namespace details_text {
@@ -178,7 +187,7 @@ QString image_facts(const QList<qv::image_fact>& facts)
 {
     QStringList lines;
     for (const qv::image_fact& fact : facts)
-        lines << QStringLiteral("%1: %2").arg(fact_label(fact.name), fact.value);
+        lines << QStringLiteral("%1: %2").arg(fact_label(fact.name), fact_value(fact));
     return lines.join(QLatin1Char('\n'));
 }
 

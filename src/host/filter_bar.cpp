@@ -99,11 +99,10 @@ void filter_bar::refilter()
         return;
     }
     const filter_count count = filter_->apply(filter);
-    const QLocale locale;
+    // The noun follows the total: "0 of 1 row matches", "2 of 5 rows match".
     count_->setText(filter.empty() ? QString()
-                                   : tr("%1 of %2 rows match")
-                                         .arg(locale.toString(count.matching),
-                                              locale.toString(count.total)));
+                                   : tr("%1 of %Ln row(s) match(es)", nullptr, count.total)
+                                         .arg(QLocale().toString(count.matching)));
 }
 
 // The matches of the text before are no answer to this one.

@@ -18,9 +18,10 @@
 
 namespace {
 
-QString tr(const char* text)
+// With a count, the text takes the plural form for it (its %n).
+QString tr(const char* text, int count = -1)
 {
-    return QCoreApplication::translate("manifest_check", text);
+    return QCoreApplication::translate("manifest_check", text, nullptr, count);
 }
 
 // Where each column that the check reads is in a record.
@@ -167,6 +168,7 @@ verify_status verify_manifest(const QString& manifest_path)
         return verify_match;
     }
     print_line(stdout,
-               tr("Files checked: %1; %2 do not match the manifest.").arg(checked).arg(failed));
+               tr("Files checked: %1; %n do(es) not match the manifest.", failed)
+                   .arg(checked));
     return verify_mismatch;
 }

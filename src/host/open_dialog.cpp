@@ -31,6 +31,10 @@ open_dialog::open_dialog(QWidget* parent, const QString& start)
     setFileMode(QFileDialog::AnyFile);
     setAcceptMode(QFileDialog::AcceptOpen);
     setLabelText(QFileDialog::Accept, tr("&Open"));
+    // The kinds by their names alone: their long lists of patterns would run off the screen.
+    setOption(QFileDialog::HideNameFilterDetails);
+    // Room for the columns' longer German words ("Verzeichnis" in Type, say).
+    resize(900, 560);
     const QStringList filters = kinds();
     setNameFilters(filters);
     selectNameFilter(filters.last());

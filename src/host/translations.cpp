@@ -10,7 +10,10 @@ namespace {
 void install(QCoreApplication& application, const QString& name, const QString& folder)
 {
     auto* translator = new QTranslator(&application);
-    if (translator->load(QLocale::system(), name, QStringLiteral("_"), folder))
+    // With the suffix given, a language without a file of its own falls back to "name.qm": the
+    // English plural forms.
+    if (translator->load(QLocale::system(), name, QStringLiteral("_"), folder,
+                         QStringLiteral(".qm")))
         QCoreApplication::installTranslator(translator);
     else
         delete translator;

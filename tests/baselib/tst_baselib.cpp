@@ -33,6 +33,8 @@ private slots:
 
     void translator_follows_locale();
     void translator_missing_file();
+    void translator_plural_forms_data();
+    void translator_plural_forms();
 
     void formatted_size_data();
     void formatted_size();
@@ -282,11 +284,41 @@ void tst_baselib::translator_missing_file()
     QCOMPARE(translator, nullptr);
     QVERIFY(!InstallTranslator("qv_widget", scratch_.path().toLocal8Bit().constData(),
                                &translator));
+}
 
-    QLocale::setDefault(QLocale("fr_FR")); // no French file
-    translator = reinterpret_cast<QTranslator*>(1);
-    QVERIFY(!InstallTranslator("qv_widget", nullptr, &translator));
-    QCOMPARE(translator, nullptr);
+// A language with its own file counts in its words; any other gets the English plural forms,
+// which the source texts ("%n file(s)") do not spell out.
+void tst_baselib::translator_plural_forms_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("German, none") << "de_DE" << 0 << "0 Dateien";
+    QTest::newRow("German, one") << "de_DE" << 1 << "1 Datei";
+    QTest::newRow("German, two") << "de_DE" << 2 << "2 Dateien";
+    QTest::newRow("C, none") << "C" << 0 << "0 files";
+    QTest::newRow("C, one") << "C" << 1 << "1 file";
+    QTest::newRow("C, two") << "C" << 2 << "2 files";
+    QTest::newRow("English, one") << "en_GB" << 1 << "1 file";
+    QTest::newRow("French (no file), one") << "fr_FR" << 1 << "1 file";
+    QTest::newRow("French (no file), two") << "fr_FR" << 2 << "2 files";
+}
+
+void tst_baselib::translator_plural_forms()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, count);
+    QFETCH(QString, text);
+
+    QLocale::setDefault(QLocale(locale));
+    QTranslator* translator = nullptr;
+    QVERIFY(InstallTranslator("qv_widget", nullptr, &translator));
+    const QString shown = QCoreApplication::translate("widget_impl", "%n file(s)", nullptr, count);
+    const QString plain = QCoreApplication::translate("widget_impl", "Size");
+    QVERIFY(QCoreApplication::removeTranslator(translator));
+    QCOMPARE(shown, text);
+    QCOMPARE(plain, locale.startsWith("de") ? QString("Größe") : QString("Size"));
 }
 
 void tst_baselib::formatted_size_data()

@@ -342,15 +342,21 @@ void tst_cli_manifest::verify_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("named");
-    QTest::newRow("unchanged") << ":" << 0 << "";
-    QTest::newRow("one byte changed")
-        << "printf %% | dd of=t/sub/big.bin bs=1 seek=4000000 conv=notrunc status=none" << 1
-        << "quarvel: t/sub/big.bin: changed";
-    QTest::newRow("file gone") << "rm t/a.txt" << 1 << "quarvel: t/a.txt: missing";
+    QTest::addColumn<QString>("summary"); // the last line on standard output
+    const QString changed = "printf %% | dd of=t/sub/big.bin bs=1 seek=4000000 conv=notrunc "
+                            "status=none";
+    QTest::newRow("unchanged") << ":" << 0 << ""
+                               << "Files checked: 2; all match the manifest.";
+    QTest::newRow("one byte changed") << changed << 1 << "quarvel: t/sub/big.bin: changed"
+                                      << "Files checked: 2; 1 does not match the manifest.";
+    QTest::newRow("file gone") << "rm t/a.txt" << 1 << "quarvel: t/a.txt: missing"
+                               << "Files checked: 2; 1 does not match the manifest.";
+    QTest::newRow("both files") << "rm t/a.txt && " + changed << 1 << "quarvel: t/a.txt: missing"
+                                << "Files checked: 2; 2 do not match the manifest.";
     QTest::newRow("path out of the folder")
         << "printf secret >../secret && sed -i 's|^t/a.txt,|../secret,|' quarvel-manifest-*.csv"
-        << 1
-        << "quarvel: ../secret: refused";
+        << 1 << "quarvel: ../secret: refused"
+        << "Files checked: 2; 1 does not match the manifest.";
 }
 
 void tst_cli_manifest::verify()
@@ -358,6 +364,7 @@ void tst_cli_manifest::verify()
     QFETCH(QString, change);
     QFETCH(int, status);
     QFETCH(QString, named);
+    QFETCH(QString, summary);
     QVERIFY(make("mkdir -p src/t/sub && printf a >src/t/a.txt "
                  "&& yes abcdefgh | head -c 5000000 >src/t/sub/big.bin"));
     const run_result exported = export_with_manifest("src/t");
@@ -372,6 +379,7 @@ void tst_cli_manifest::verify()
         QVERIFY2(result.err.filter("quarvel: ").isEmpty(), qPrintable(result.err.join('\n')));
     else
         QVERIFY2(!result.err.filter(named).isEmpty(), qPrintable(result.err.join('\n')));
+    QCOMPARE(result.out.trimmed().split('\n').last(), summary);
 }
 
 QTEST_GUILESS_MAIN(tst_cli_manifest)

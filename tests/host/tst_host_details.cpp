@@ -223,7 +223,7 @@ void tst_host_details::rows_of_an_image_show_what_it_says()
     for (const QString& line :
          {QString("Format: EWF"), "Stored MD5: " + QString::fromLatin1(md5.result().toHex()),
           QString("Case number: CASE-3"), QString("Examiner: Cy Example"),
-          QString("Media size: 1474560")})
+          QString("Media size: 1,474,560 bytes")})
         QVERIFY2(lines.contains(line), qPrintable(pane().field("image")));
     const QString local = files_.filePath("notes.txt");
     QVERIFY(window_->jump(local, false));

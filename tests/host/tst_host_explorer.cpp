@@ -380,10 +380,11 @@ void tst_host_explorer::file_open_opens_a_file_or_folder()
     const QString chosen = QDir::cleanPath(files_.filePath(name));
     QString started_in;
     QStringList kinds;
+    QString kind_shown;
     answer_when_up<QFileDialog>([&](QFileDialog& dialog) {
         started_in = dialog.directory().absolutePath();
         kinds = dialog.nameFilters();
-        QCOMPARE(dialog.selectedNameFilter(), QString("All files (*)"));
+        kind_shown = dialog.selectedNameFilter();
         // As the user types it; an empty name chooses the folder shown.
         dialog.setDirectory(files_.path());
         dialog.findChild<QLineEdit*>("fileNameEdit")->setText(name);
@@ -393,6 +394,8 @@ void tst_host_explorer::file_open_opens_a_file_or_folder()
     QCOMPARE(window_->windowTitle(), chosen + " – Quarvel");
     QVERIFY(top_row_named(tree(), shows));
     QVERIFY(!started_in.isEmpty());
+    // Every file shown at first; the kinds by their names, without their long lists of patterns.
+    QCOMPARE(kind_shown, QString("All files"));
     QCOMPARE(kinds.size(), 3);
     QVERIFY2(kinds[0].startsWith("Archives (") && kinds[0].contains("*.7z"), qPrintable(kinds[0]));
     QVERIFY2(kinds[1].startsWith("Disk images (") && kinds[1].contains("*.E01"), qPrintable(kinds[1]));

@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <thread>
@@ -44,8 +45,11 @@ Q_DECLARE_METATYPE(std::optional<QByteArray>)
 class tst_host_parts : public QObject {
     Q_OBJECT
 
+    QTranslator english_;
+
 private slots:
     void initTestCase();
+    void translations_have_plural_forms();
     void positions_data();
     void positions();
     void command_lines_data();
@@ -273,6 +277,98 @@ void tst_host_parts::initTestCase()
     // The main window reads and writes its settings: keep them away from the user's.
     QStandardPaths::setTestModeEnabled(true);
     QSettings().clear();
+    // The English plural forms, which the program loads for every language without a file.
+    QVERIFY(english_.load("quarvel", QUARVEL_TRANSLATIONS));
+    QCoreApplication::installTranslator(&english_);
+}
+
+namespace {
+
+struct ts_message {
+    QString context;
+    QString source;
+    bool numerus = false;
+    QStringList forms; // the translation, or its plural forms
+};
+
+QList<ts_message> read_ts(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<ts_message> messages;
+    QString context;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == u"name")
+            context = xml.readElementText();
+        else if (xml.name() == u"message")
+            messages << ts_message{context, {}, xml.attributes().value("numerus") == u"yes", {}};
+        else if (messages.isEmpty())
+            continue;
+        else if (xml.name() == u"source")
+            messages.last().source = xml.readElementText();
+        else if (xml.name() == u"numerusform"
+                 || (xml.name() == u"translation" && !messages.last().numerus))
+            messages.last().forms << xml.readElementText();
+    }
+    return xml.hasError() ? QList<ts_message>{} : messages;
+}
+
+QStringList placeholders(const QString& text)
+{
+    QStringList found;
+    const QRegularExpression placeholder(QStringLiteral("%L?[1-9n]"));
+    for (const QRegularExpressionMatch& match : placeholder.globalMatch(text))
+        found << match.captured();
+    found.removeDuplicates();
+    found.sort();
+    return found;
+}
+
+} // namespace
+
+// A text that shows a count has the plural forms of every language it is translated into, each
+// with the source's placeholders (the singular may say "one" in words instead of the count).
+void tst_host_parts::translations_have_plural_forms()
+{
+    const QDir folder(QUARVEL_TS_FOLDER);
+    const QStringList files = folder.entryList({"*.ts"}, QDir::Files);
+    QVERIFY(files.contains("quarvel_de.ts") && files.contains("qv_widget_de.ts"));
+    for (const QString& name : files) {
+        const QList<ts_message> messages = read_ts(folder.filePath(name));
+        QVERIFY2(!messages.isEmpty(), qPrintable(name));
+        QSet<QString> german_counts;
+        if (!name.endsWith("_de.ts")) {
+            // Every count in English is also counted in German.
+            QString german = name;
+            german.replace(".ts", "_de.ts");
+            for (const ts_message& message : read_ts(folder.filePath(german)))
+                if (message.numerus)
+                    german_counts << message.context + '|' + message.source;
+        }
+        for (const ts_message& message : messages) {
+            const QString where = name + ": " + message.source;
+            const bool counts = message.source.contains(QRegularExpression("%L?n"));
+            QVERIFY2(message.numerus == counts, qPrintable(where));
+            if (!counts)
+                continue;
+            QCOMPARE(message.forms.size(), 2); // singular and plural, in German and English
+            QVERIFY2(placeholders(message.forms.last()) == placeholders(message.source),
+                     qPrintable(where));
+            QStringList singular = placeholders(message.source);
+            singular.removeIf([](const QString& p) { return p.endsWith('n'); });
+            QStringList in_singular = placeholders(message.forms.first());
+            in_singular.removeIf([](const QString& p) { return p.endsWith('n'); });
+            QVERIFY2(in_singular == singular, qPrintable(where));
+            if (!name.endsWith("_de.ts"))
+                QVERIFY2(german_counts.contains(message.context + '|' + message.source),
+                         qPrintable("not counted in German: " + where));
+        }
+    }
 }
 
 void tst_host_parts::positions_data()
@@ -1235,8 +1331,8 @@ void tst_host_parts::texts_are_german()
 
     QCOMPARE(translated.size(), english.size());
     for (qsizetype i = 0; i < english.size(); ++i) {
-        // The application's name is the same in both.
-        if (english[i] != "Quarvel")
+        // The application's name is the same in both, and so is the word for an offset.
+        if (english[i] != "Quarvel" && english[i] != "&Offset:")
             QVERIFY2(translated[i] != english[i], qPrintable("not translated: " + english[i]));
     }
 }

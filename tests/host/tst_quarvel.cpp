@@ -72,6 +72,8 @@ private slots:
     void print_tree_answers_no_dialog();
     void german_texts_data();
     void german_texts();
+    void count_texts_data();
+    void count_texts();
 
 private:
     // The environment of a run: offscreen, settings in config_, the C locale.
@@ -440,6 +442,8 @@ void tst_quarvel::german_texts_data()
     QTest::newRow("help, Qt's own words") << "-" << QStringList{"--help"} << "Optionen:";
     QTest::newRow("mistake") << "-" << QStringList{"--enter"} << "quarvel: --enter braucht --jump.";
     QTest::newRow("broken installation") << "" << QStringList{} << "Die Explorer-Bibliothek";
+    QTest::newRow("storage space") << "-" << QStringList{"--help"}
+                                   << "<BEREICH:OFFSET>";
 }
 
 void tst_quarvel::german_texts()
@@ -471,6 +475,53 @@ void tst_quarvel::german_texts()
     QVERIFY2(result.finished, qPrintable(result.err));
     const QString all = result.out.join('\n') + '\n' + result.err;
     QVERIFY2(all.contains(text), qPrintable(all));
+}
+
+// The export's summary counts in the words of the language, singular and plural: German from
+// its own file, English from the plural forms loaded for every language without a file.
+void tst_quarvel::count_texts_data()
+{
+    QTest::addColumn<QString>("language"); // LANG; empty for the C locale
+    QTest::addColumn<int>("files");        // in the exported folder
+    QTest::addColumn<QString>("text");     // how the summary starts
+
+    QTest::newRow("English, none") << "" << 0 << "Exported 0 files and 1 folder (";
+    QTest::newRow("English, one") << "" << 1 << "Exported 1 file and 1 folder (";
+    QTest::newRow("English, two") << "" << 2 << "Exported 2 files and 1 folder (";
+    QTest::newRow("German, none") << "de_DE.UTF-8" << 0 << "0 Dateien und 1 Ordner (";
+    QTest::newRow("German, one") << "de_DE.UTF-8" << 1 << "1 Datei und 1 Ordner (";
+    QTest::newRow("German, two") << "de_DE.UTF-8" << 2 << "2 Dateien und 1 Ordner (";
+    QTest::newRow("French, one") << "fr_FR.UTF-8" << 1 << "Exported 1 file and 1 folder (";
+}
+
+void tst_quarvel::count_texts()
+{
+    QFETCH(QString, language);
+    QFETCH(int, files);
+    QFETCH(QString, text);
+
+    QTemporaryDir place;
+    QVERIFY(place.isValid());
+    const QString source = place.filePath("source");
+    QVERIFY(QDir().mkpath(source));
+    QVERIFY(QDir().mkpath(place.filePath("out")));
+    for (int i = 0; i < files; ++i)
+        write_file(source + QString("/%1.txt").arg(i), "x");
+
+    QProcessEnvironment run_environment = environment();
+    if (!language.isEmpty()) {
+        run_environment.remove("LC_ALL");
+        run_environment.remove("LC_MESSAGES");
+        run_environment.remove("LANGUAGE");
+        run_environment.insert("LANG", language);
+    }
+    const run_result result = run(QUARVEL_EXECUTABLE,
+                                  {"--jump", source, "--export", place.filePath("out")},
+                                  run_environment);
+    QVERIFY2(result.finished, qPrintable(result.err));
+    QCOMPARE(result.exit_code, 0);
+    QVERIFY2(!result.out.isEmpty() && result.out.first().startsWith(text),
+             qPrintable(result.out.join('\n') + '\n' + result.err));
 }
 
 QTEST_GUILESS_MAIN(tst_quarvel)

@@ -547,7 +547,7 @@ void tst_widget::password_from_the_worker_is_asked_on_the_ui_thread()
 item locked
   folder
   on children trace "asking\n"
-  on children ask_password Caption Label
+  on children ask_password Encrypted_archive_of_the_backup_made_in_the_spring Label
   item inside
 )");
     widget_impl* explorer = make_explorer();
@@ -558,12 +558,17 @@ item locked
     // The user answers the prompt that appears on the UI thread.
     QThread* ui_thread = QThread::currentThread();
     QThread* prompt_thread = nullptr;
+    QString title;
+    int room_beside_title = 0; // what the title bar has left for its own buttons
+    QLineEdit::EchoMode echo = QLineEdit::Normal;
     QTimer answer;
     connect(&answer, &QTimer::timeout, this, [&] {
         if (auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
             prompt_thread = prompt->thread(); // where the prompt was made
-            QCOMPARE(prompt->windowTitle(), QString("Caption"));
-            QCOMPARE(prompt->textEchoMode(), QLineEdit::Password);
+            title = prompt->windowTitle();
+            room_beside_title =
+                prompt->width() - prompt->fontMetrics().horizontalAdvance(prompt->windowTitle());
+            echo = prompt->textEchoMode();
             prompt->setTextValue(QString::fromUtf8("pässwörd"));
             prompt->accept();
         }
@@ -580,6 +585,10 @@ item locked
     });
     QTRY_VERIFY_WITH_TIMEOUT(finished, 20000);
     QCOMPARE(prompt_thread, ui_thread);
+    QCOMPARE(title, QString("Encrypted_archive_of_the_backup_made_in_the_spring"));
+    QCOMPARE(echo, QLineEdit::Password);
+    // Wide enough for a window manager's title bar to show the whole title.
+    QVERIFY2(room_beside_title >= 100, qPrintable(QString::number(room_beside_title)));
     QVERIFY(probe.log().contains(QString::fromUtf8("ask_password 1 pässwörd")));
     // The trace written on the worker reaches the host, on the UI thread, with its prefix.
     const QString line = plugins_->prefix_of("locked.so") + "asking\n";

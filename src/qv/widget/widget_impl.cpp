@@ -457,9 +457,7 @@ void widget_impl::list_view::report_read(const lvi& row, qint64 ms)
     const int count = row.childCount();
     owner_->tell_host(
         &widget_impl::status_message,
-        count == 1 ? widget_impl::tr("Read 1 item of “%1” in %2 s").arg(name, seconds)
-                   : widget_impl::tr("Read %1 items of “%2” in %3 s")
-                         .arg(locale.toString(count), name, seconds));
+        widget_impl::tr("Read %Ln item(s) of “%1” in %2 s", nullptr, count).arg(name, seconds));
 }
 
 void widget_impl::list_view::resizeEvent(QResizeEvent* event)

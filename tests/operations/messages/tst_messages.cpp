@@ -197,33 +197,65 @@ void tst_messages::show_folder_opens_the_folder()
 
 void tst_messages::progress_counts_data()
 {
-    QTest::addColumn<bool>("known");
+    QTest::addColumn<QString>("language"); // "de" for German; empty for the program's English
+    QTest::addColumn<int>("files");        // in the whole export; -1 where the total is unknown
+    QTest::addColumn<int>("bytes");        // of the whole export
+    QTest::addColumn<int>("done");         // files of 1 KiB written so far
     QTest::addColumn<QString>("counts");
     QTest::addColumn<int>("bar"); // the value out of 1000; -1 for the busy bar
-    QTest::newRow("total known") << true << "2 of 5 files, 2.0 KiB of 2.5 KiB" << 800;
-    QTest::newRow("total unknown") << false << "Written so far: 2 files, 2.0 KiB" << -1;
+    QTest::newRow("total known") << "" << 5 << 2560 << 2 << "2 of 5 files, 2.0 KiB of 2.5 KiB"
+                                 << 800;
+    QTest::newRow("total unknown") << "" << -1 << 0 << 2 << "Written so far: 2 files, 2.0 KiB"
+                                   << -1;
+    QTest::newRow("none of one") << "" << 1 << 1024 << 0 << "0 of 1 file, 0 bytes of 1.0 KiB"
+                                 << 0;
+    QTest::newRow("one written, total unknown")
+        << "" << -1 << 0 << 1 << "Written so far: 1 file, 1.0 KiB" << -1;
+    QTest::newRow("German, none of one")
+        << "de" << 1 << 1024 << 0 << "0 von 1 Datei, 0 Bytes von 1,0 KiB" << 0;
+    QTest::newRow("German, total known")
+        << "de" << 5 << 2560 << 2 << "2 von 5 Dateien, 2,0 KiB von 2,5 KiB" << 800;
+    QTest::newRow("German, one written, total unknown")
+        << "de" << -1 << 0 << 1 << "Bisher geschrieben: 1 Datei, 1,0 KiB" << -1;
 }
 
 // "12 of 345 files, 1.2 GiB of 3.4 GiB" with a bar of the whole export where the total is known;
-// what is done so far where it is not.
+// what is done so far where it is not. The noun follows the count in either language.
 void tst_messages::progress_counts()
 {
-    QFETCH(bool, known);
+    QFETCH(QString, language);
+    QFETCH(int, files);
+    QFETCH(int, bytes);
+    QFETCH(int, done);
     QFETCH(QString, counts);
     QFETCH(int, bar);
+    QTranslator german;
+    const QLocale previous;
+    if (language == QLatin1String("de")) {
+        QVERIFY(german.load(QCoreApplication::applicationDirPath()
+                            + "/translations/qv_widget_de.qm"));
+        QCoreApplication::installTranslator(&german);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+    const auto restore = qScopeGuard([&] {
+        QCoreApplication::removeTranslator(&german);
+        QLocale::setDefault(previous);
+    });
     progr* dialog = explorer_->progress_dialog();
     std::optional<export_tally> total;
-    if (known)
-        total = export_tally{5, 1, 2560, 0};
+    if (files >= 0)
+        total = export_tally{static_cast<std::uint64_t>(files), 1,
+                             static_cast<std::uint64_t>(bytes), 0};
     export_progress progress(dialog, total);
-    progress.file_done(1024);
-    progress.file_done(1024);
+    for (int i = 0; i < done; ++i)
+        progress.file_done(1024);
     progress.item(QStringLiteral("c.txt")); // the first report is never held back
     auto* label = dialog->findChild<QLabel*>(QStringLiteral("counts"));
     QVERIFY(label);
     QTRY_COMPARE(label->text(), counts);
-    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("activity"))->text(),
-             QString("Extracting c.txt..."));
+    if (language.isEmpty())
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("activity"))->text(),
+                 QString("Extracting c.txt..."));
     auto* progress_bar = dialog->findChild<QProgressBar*>();
     QCOMPARE(progress_bar->maximum() == 0 ? -1 : progress_bar->value(), bar);
 }

@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -18,15 +17,13 @@ namespace {
 
 QString summary(const search_request& request, const search_result& result)
 {
-    const QString count = QLocale().toString(static_cast<qulonglong>(result.matches.size()));
+    const int count = static_cast<int>(result.matches.size());
     if (result.truncated)
-        return widget_impl::tr("Stopped at the first %1 names that match “%2”.")
-            .arg(count, request.text);
+        return widget_impl::tr("Stopped at the first %Ln name(s) that match “%1”.", nullptr, count)
+            .arg(request.text);
     if (result.matches.empty())
         return widget_impl::tr("No name matches “%1”.").arg(request.text);
-    if (result.matches.size() == 1)
-        return widget_impl::tr("1 name matches “%1”.").arg(request.text);
-    return widget_impl::tr("%1 names match “%2”.").arg(count, request.text);
+    return widget_impl::tr("%Ln name(s) match(es) “%1”.", nullptr, count).arg(request.text);
 }
 
 } // namespace

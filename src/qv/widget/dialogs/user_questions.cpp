@@ -26,6 +26,13 @@ std::optional<QString> widget_impl::ask_password(const QString& caption, const Q
     prompt->setWindowTitle(caption);
     prompt->setLabelText(label);
     prompt->setTextEchoMode(QLineEdit::Password);
+    // The window manager's title bar is only as wide as the prompt: leave room for the whole
+    // title beside the bar's own buttons, so that a long caption is not cut. The prompt's
+    // layout sets its size from its fields, so the width goes to the field.
+    const int title_bar_buttons = 160;
+    if (auto* field = prompt->findChild<QLineEdit*>())
+        field->setMinimumWidth(prompt->fontMetrics().horizontalAdvance(caption)
+                               + title_bar_buttons);
     prompts_.append(prompt.data());
     const int result = prompt->exec();
     if (alive)

@@ -12,9 +12,10 @@ namespace {
 
 constexpr std::chrono::milliseconds post_interval(100);
 
-QString tr(const char* text)
+// With a count, the text takes the plural form for it (its %n).
+QString tr(const char* text, int count = -1)
 {
-    return QCoreApplication::translate("widget_impl", text);
+    return QCoreApplication::translate("widget_impl", text, nullptr, count);
 }
 
 QString size_text(std::uint64_t bytes)
@@ -50,10 +51,11 @@ QString export_progress::counts_text() const
 {
     const std::uint64_t bytes = done_.bytes + in_file_;
     if (!total_)
-        return tr("Written so far: %1 files, %2").arg(done_.files).arg(size_text(bytes));
-    return tr("%1 of %2 files, %3 of %4")
+        return tr("Written so far: %n file(s), %1", static_cast<int>(done_.files))
+            .arg(size_text(bytes));
+    // The noun follows the total: "0 of 1 file", "1 of 2 files".
+    return tr("%1 of %n file(s), %2 of %3", static_cast<int>(total_->files))
         .arg(done_.files)
-        .arg(total_->files)
         .arg(size_text(std::min(bytes, total_->bytes)), size_text(total_->bytes));
 }
 

@@ -10,16 +10,17 @@ namespace {
 // At most this many names in one message; the log has every one.
 constexpr int named_at_most = 20;
 
-QString tr(const char* text)
+// With a count, the text takes the plural form for it (its %n).
+QString tr(const char* text, int count = -1)
 {
-    return QCoreApplication::translate("widget_impl", text);
+    return QCoreApplication::translate("widget_impl", text, nullptr, count);
 }
 
 QString listed(const QStringList& names)
 {
     QStringList shown = names.mid(0, named_at_most);
     if (names.size() > named_at_most)
-        shown << tr("and %1 more").arg(names.size() - named_at_most);
+        shown << tr("and %n more", static_cast<int>(names.size() - named_at_most));
     return shown.join(QLatin1String(", "));
 }
 
@@ -90,8 +91,8 @@ QStringList export_record::warnings() const
         texts << tr("Not exported:") + QLatin1String("\n")
                 + left_out_.mid(0, named_at_most).join(QLatin1Char('\n'))
                 + (left_out_.size() > named_at_most
-                       ? QLatin1Char('\n') + tr("and %1 more (the log names every one)")
-                                                 .arg(left_out_.size() - named_at_most)
+                       ? QLatin1Char('\n') + tr("and %n more (the log names every one)",
+                                                 static_cast<int>(left_out_.size() - named_at_most))
                        : QString());
     if (!renamed_.isEmpty())
         texts << tr("Written under another name, because a file of this export had taken the name "

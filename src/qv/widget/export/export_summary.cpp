@@ -10,25 +10,26 @@
 
 namespace {
 
-QString tr(const char* text)
+// With a count, the text takes the plural form for it (its %n).
+QString tr(const char* text, int count = -1)
 {
-    return QCoreApplication::translate("widget_impl", text);
+    return QCoreApplication::translate("widget_impl", text, nullptr, count);
 }
 
 QString files_text(std::uint64_t count)
 {
-    return count == 1 ? tr("1 file") : tr("%1 files").arg(count);
+    return tr("%n file(s)", static_cast<int>(count));
 }
 
 QString folders_text(std::uint64_t count)
 {
-    return count == 1 ? tr("1 folder") : tr("%1 folders").arg(count);
+    return tr("%n folder(s)", static_cast<int>(count));
 }
 
 QString skipped_text(std::uint64_t count)
 {
-    return count == 1 ? tr("1 file was there already and was kept as it was.")
-                      : tr("%1 files were there already and were kept as they were.").arg(count);
+    return tr("%n file(s) were there already and were kept as they were.",
+              static_cast<int>(count));
 }
 
 } // namespace

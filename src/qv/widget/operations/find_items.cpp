@@ -99,9 +99,9 @@ void widget_impl::find_items(lvi* row, const search_request& request,
                 return;
             next_post = now + std::chrono::milliseconds(100);
             const QLocale locale;
-            const QString text = tr("%1 items searched, %2 found")
-                                     .arg(locale.toString(static_cast<qulonglong>(visited)),
-                                          locale.toString(static_cast<qulonglong>(found.size())));
+            const QString text =
+                tr("%Ln item(s) searched, %1 found", nullptr, static_cast<int>(visited))
+                    .arg(locale.toString(static_cast<qulonglong>(found.size())));
             ui_post_for(progress_,
                         [dialog = progress_, text] { dialog->show_progress(text, QString(), 0, 0); });
         };
