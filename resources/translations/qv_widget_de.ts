@@ -437,10 +437,6 @@
         <source>The contents of %1 could not be listed.</source>
         <translation>Der Inhalt von %1 konnte nicht aufgelistet werden.</translation>
     </message>
-    <message>
-        <source>%1: %2.</source>
-        <translation>%1: %2.</translation>
-    </message>
     <message numerus="yes">
         <source>Written so far: %n file(s), %1</source>
         <translation>
