@@ -19,7 +19,9 @@ target_include_directories(quarvel_plugin INTERFACE
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 target_compile_features(quarvel_plugin INTERFACE cxx_std_17)
 
-install(FILES ${PROJECT_SOURCE_DIR}/include/qv/item.h ${PROJECT_SOURCE_DIR}/include/qv/name_escape.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qv)
+# The host contract comes along: a host that loads the explorer builds against widget.h (and Qt).
+install(FILES ${PROJECT_SOURCE_DIR}/include/qv/item.h ${PROJECT_SOURCE_DIR}/include/qv/name_escape.h
+  ${PROJECT_SOURCE_DIR}/include/qv/widget.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qv)
 install(TARGETS quarvel_plugin EXPORT QuarvelPluginTargets)
 install(EXPORT QuarvelPluginTargets NAMESPACE Quarvel:: DESTINATION ${qv_sdk_cmake_dir})
 

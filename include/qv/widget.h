@@ -362,11 +362,22 @@ protected:
 
 } // namespace qv
 
+namespace qv {
+// The release of this header: 1 for the first (tests/contract holds it), 2 with every call and
+// signal appended since (the columns and attributes, the image facts and verify, the manifest,
+// the name search, the listing and the file hashes, last_jump, and their signals).
+constexpr unsigned int widget_contract_version = 2;
+} // namespace qv
+
 extern "C" {
 // "create_widget": the explorer inside parent (null makes it a top-level window), with extended
 // (multi_select) or single selection; null on failure, after a trace to sink.
 typedef qv::widget* (*qv_create_widget_fn)(QWidget* parent, bool multi_select,
                                            qv::client_callbacks* sink);
+// "widget_contract", optional: the qv::widget_contract_version that the library was built with,
+// so that a host calls only the slots that the loaded library has. Without it the library is of
+// release 1.
+typedef unsigned int (*qv_widget_contract_fn)();
 }
 
 #endif

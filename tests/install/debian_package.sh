@@ -37,6 +37,7 @@ expect_app_folder "$app" "$source"
 expect_desktop_files "$root/usr"
 expect_link "$root/usr/bin/quarvel" ../lib/quarvel/quarvel
 [ -f "$root/usr/include/qv/item.h" ] || fail "/usr/include/qv/item.h is not in the package"
+[ -f "$root/usr/include/qv/widget.h" ] || fail "/usr/include/qv/widget.h is not in the package"
 [ -n "$(find "$root/usr/lib" -path '*/cmake/QuarvelPlugin/QuarvelPluginConfig.cmake')" ] ||
   fail "the CMake package QuarvelPlugin is not in the package"
 expect_runpaths "$root" "$app"

@@ -21,6 +21,14 @@ expect_desktop_files "$prefix"
 expect_link "$prefix/bin/quarvel" ../lib/quarvel/quarvel
 [ -f "$prefix/include/qv/item.h" ] || fail "include/qv/item.h is not installed"
 [ -f "$prefix/include/qv/name_escape.h" ] || fail "include/qv/name_escape.h is not installed"
+# The host contract compiles on its own, with Qt and the installed headers alone.
+printf '#include <qv/widget.h>\nstatic_assert(qv::widget_contract_version >= 2);\n' >"$work/host.cpp"
+# shellcheck disable=SC2046 # Qt's flags are words
+run_logged "$work/host-compile.log" c++ -std=c++17 -fsyntax-only -fPIC -isystem "$prefix/include" \
+  $(pkg-config --cflags Qt6Widgets) "$work/host.cpp"
+# The library says which release of the contract it was built with.
+exports=$(nm -D --defined-only "$app/libqv_widget.so" | awk '$2 == "T" { print $3 }' | sort | xargs)
+expect_same "the exports of libqv_widget.so" "create_widget widget_contract" "$exports"
 expect_runpaths "$prefix" "$app"
 
 # The example plug-in, built with the package and the header of the prefix, not of this tree.

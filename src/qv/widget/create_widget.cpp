@@ -1,4 +1,4 @@
-// The one function that libqv_widget.so exports.
+// The functions that libqv_widget.so exports: the explorer, and the release of its contract.
 #include "diagnostics/log_sink.h"
 #include "qv/widget/create_widget.h"
 #include "qv/widget/widget_impl.h"
@@ -13,4 +13,9 @@ create_widget(QWidget* parent, bool multi_select, qv::client_callbacks* sink)
         QV_TRACE_EXCEPTION_AS(catch_site::widget, e);
         return nullptr;
     }
+}
+
+extern "C" __attribute__((visibility("default"))) unsigned int widget_contract()
+{
+    return qv::widget_contract_version;
 }
