@@ -122,10 +122,11 @@ struct luksde_library {
 unlock_attempt unlock_luks(block_ptr block, const char* password)
 {
     unsigned char head[luks1_header_bytes];
-    const bool own = block->size() >= sizeof head && block->read(0, head, sizeof head) &&
-        luks1_volume::reads(parsed_luks1(head));
-    if (own)
-        return luks1_volume::open(std::move(block), password);
+    if (block->size() < sizeof head || !block->read(0, head, sizeof head))
+        return {nullptr, false, false, "its header cannot be read"};
+    const luks1_header header = parsed_luks1(head);
+    if (luks1_volume::reads(header))
+        return luks1_volume::open(std::move(block), header, password);
     return unlocked_volume<luksde_library>::open(std::move(block), password);
 }
 

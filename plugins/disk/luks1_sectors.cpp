@@ -94,18 +94,17 @@ sector_cipher::~sector_cipher()
     EVP_CIPHER_CTX_free(essiv_);
 }
 
-std::array<unsigned char, 16> sector_cipher::vector_of(unsigned long long sector) const
+std::array<unsigned char, 16> sector_cipher::vector_of(unsigned long long sector,
+                                                      EVP_CIPHER_CTX* essiv) const
 {
     std::array<unsigned char, 16> vector{};
     const unsigned long long number = vectors_ == vector_kind::plain ? sector & 0xffffffffu : sector;
     for (int i = 0; i < 8; ++i)
         vector[i] = static_cast<unsigned char>(number >> (8 * i));
-    if (vectors_ == vector_kind::essiv) {
-        EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-        EVP_CIPHER_CTX_copy(ctx, essiv_);
+    if (essiv) {
+        // ECB without padding keeps no state between blocks: one context serves every sector.
         int written = 0;
-        EVP_EncryptUpdate(ctx, vector.data(), &written, vector.data(), 16);
-        EVP_CIPHER_CTX_free(ctx);
+        EVP_EncryptUpdate(essiv, vector.data(), &written, vector.data(), 16);
     }
     return vector;
 }
@@ -114,13 +113,19 @@ void sector_cipher::decrypt(unsigned long long first, unsigned char* bytes,
                             std::size_t size) const
 {
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    EVP_CIPHER_CTX* essiv = nullptr;
+    if (essiv_) {
+        essiv = EVP_CIPHER_CTX_new();
+        EVP_CIPHER_CTX_copy(essiv, essiv_);
+    }
     for (std::size_t at = 0; at + sector_bytes <= size; at += sector_bytes) {
-        const std::array<unsigned char, 16> vector = vector_of(first + at / sector_bytes);
+        const std::array<unsigned char, 16> vector = vector_of(first + at / sector_bytes, essiv);
         EVP_CIPHER_CTX_copy(ctx, keyed_);
         if (vectors_ != vector_kind::none)
             EVP_DecryptInit_ex(ctx, nullptr, nullptr, nullptr, vector.data());
         int written = 0;
         EVP_DecryptUpdate(ctx, bytes + at, &written, bytes + at, static_cast<int>(sector_bytes));
     }
+    EVP_CIPHER_CTX_free(essiv);
     EVP_CIPHER_CTX_free(ctx);
 }

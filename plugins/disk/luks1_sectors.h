@@ -26,10 +26,12 @@ public:
 private:
     enum class vector_kind { none, plain, plain64, essiv };
 
-    std::array<unsigned char, 16> vector_of(unsigned long long sector) const;
+    // The initial vector of sector; essiv is a context of this call's (null without ESSIV).
+    std::array<unsigned char, 16> vector_of(unsigned long long sector, EVP_CIPHER_CTX* essiv) const;
 
     const EVP_CIPHER* cipher_ = nullptr;
     vector_kind vectors_ = vector_kind::none;
     EVP_CIPHER_CTX* keyed_ = nullptr;  // keyed once; each sector copies it
-    EVP_CIPHER_CTX* essiv_ = nullptr;  // AES-256 keyed with SHA-256 of the key, for ESSIV
+    EVP_CIPHER_CTX* essiv_ = nullptr;  // AES-256 keyed with SHA-256 of the key, for ESSIV; each
+                                       // decrypt() copies it once
 };

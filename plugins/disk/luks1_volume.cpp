@@ -19,12 +19,9 @@ bool luks1_volume::reads(const luks1_header& header)
         EVP_get_digestbyname(header.hash.c_str()) != nullptr;
 }
 
-unlock_attempt luks1_volume::open(block_ptr block, const char* password)
+unlock_attempt luks1_volume::open(block_ptr block, const luks1_header& header,
+                                  const char* password)
 {
-    unsigned char head[luks1_header_bytes];
-    if (block->size() < sizeof head || !block->read(0, head, sizeof head))
-        return {nullptr, false, false, "its header cannot be read"};
-    const luks1_header header = parsed_luks1(head);
     const unsigned long long payload = header.payload_sector * sector_bytes;
     if (payload > block->size())
         return {nullptr, false, false, "its encrypted data would start beyond its end"};

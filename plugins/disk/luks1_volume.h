@@ -17,8 +17,9 @@ public:
     // Whether a volume with header is read here rather than by libluksde.
     static bool reads(const luks1_header& header);
 
-    // The volume in block (from its header on), unlocked with password.
-    static unlock_attempt open(block_ptr block, const char* password);
+    // The volume in block (from its header on, parsed as header, which reads() accepted),
+    // unlocked with password.
+    static unlock_attempt open(block_ptr block, const luks1_header& header, const char* password);
 
     unsigned long long size() const override { return size_; }
     bool read(unsigned long long offset, char* buffer, std::size_t count) const override;

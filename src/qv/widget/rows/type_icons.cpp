@@ -35,24 +35,29 @@ constexpr std::array container_types{
     "application/x-virtualbox-vdi",
 };
 
-// Names of images and volumes that the MIME database does not know, by the last suffix: EWF
-// segments (E01, Ex01, L01, s01 and on), split raw images (000, 001 and on), raw and encrypted
-// volumes; split zip (z01) and rar (r00) volumes.
-const QRegularExpression& image_suffix()
+// The kinds of the names of images and volumes that the MIME database does not know, by their
+// last suffix: EWF segments (E01, Ex01, L01, s01 and on), split raw images (000, 001 and on), raw
+// and encrypted volumes; split zip (z01) and rar (r00) volumes. Empty for any other suffix.
+QString kind_of_suffix(const QString& suffix)
 {
-    static const QRegularExpression suffix(
-        QStringLiteral("^(e\\d\\d|ex\\d\\d|l\\d\\d|lx\\d\\d|s\\d\\d|\\d{3}|dd|raw|luks)$"),
-        QRegularExpression::CaseInsensitiveOption);
-    return suffix;
-}
-
-const QRegularExpression& volume_suffix(const char* letter)
-{
-    static const QRegularExpression zip(QStringLiteral("^z\\d\\d$"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression rar(QStringLiteral("^r\\d\\d$"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    return *letter == 'z' ? zip : rar;
+    struct kind {
+        QRegularExpression suffix;
+        QString type;
+    };
+    const auto pattern = [](const char* text) {
+        return QRegularExpression(QLatin1String(text), QRegularExpression::CaseInsensitiveOption);
+    };
+    static const kind kinds[] = {
+        {pattern("^(e\\d\\d|ex\\d\\d|l\\d\\d|lx\\d\\d|s\\d\\d|\\d{3}|dd|raw|luks)$"),
+         QStringLiteral("application/x-raw-disk-image")},
+        {pattern("^z\\d\\d$"), QStringLiteral("application/zip")},
+        {pattern("^r\\d\\d$"), QStringLiteral("application/vnd.rar")},
+    };
+    for (const kind& each : kinds) {
+        if (each.suffix.match(suffix).hasMatch())
+            return each.type;
+    }
+    return QString();
 }
 
 const QMimeDatabase& mime_database()
@@ -140,14 +145,10 @@ QString mime_type_name(const QString& file_name)
 
 QString icon_type_name(const QString& file_name)
 {
-    const QString suffix = file_name.mid(file_name.lastIndexOf(QLatin1Char('.')) + 1);
-    if (file_name.contains(QLatin1Char('.'))) {
-        if (image_suffix().match(suffix).hasMatch())
-            return QStringLiteral("application/x-raw-disk-image");
-        if (volume_suffix("z").match(suffix).hasMatch())
-            return QStringLiteral("application/zip");
-        if (volume_suffix("r").match(suffix).hasMatch())
-            return QStringLiteral("application/vnd.rar");
+    const qsizetype dot = file_name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0) {
+        if (const QString kind = kind_of_suffix(file_name.mid(dot + 1)); !kind.isEmpty())
+            return kind;
     }
     return mime_type_name(file_name);
 }
