@@ -9,7 +9,6 @@
 #include "size_text.h"
 
 // Shared with the local files plug-in.
-#include "named_icon.h"
 #include "path_pattern.h"
 #include "single_enum.h"
 
@@ -43,11 +42,6 @@ qv::extents* lvm_group_item::extents()
     return new extent_list(image_->extent_space(), image_->outer_ranges(data_));
 }
 
-qv::icon* lvm_group_item::icon()
-{
-    return new named_icon("folder.xpm");
-}
-
 const char* lvm_group_item::path_pattern()
 {
     pattern_ = "?RE?/" + regex_escaped(name_) + "(?:/\\z)?(?![^/])";
@@ -78,11 +72,6 @@ qv::enumerator<qv::item>* lvm_volume_item::children()
     const unsigned long long size = image->size();
     return new single_enum<qv::item>(new partition_item(
         image, nullptr, 0, size, volume().name + " (" + size_text(size) + ")", volume().name));
-}
-
-qv::icon* lvm_volume_item::icon()
-{
-    return new named_icon("folder.xpm");
 }
 
 unsigned long long lvm_volume_item::size()

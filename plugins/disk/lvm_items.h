@@ -6,6 +6,8 @@
 #include "lvm_disk.h"
 #include "tsk_image.h"
 
+#include "folder_row.h"
+
 #include <qv/item.h>
 
 #include <memory>
@@ -29,7 +31,7 @@ private:
 };
 
 // A volume group, named by its name, as the folder of its volumes.
-class lvm_group_item final : public qv::item {
+class lvm_group_item final : public folder_row {
 public:
     // The group of index of disk, whose physical volumes lie in image.
     lvm_group_item(std::shared_ptr<tsk_image> image, std::shared_ptr<lvm_disk> disk,
@@ -37,18 +39,10 @@ public:
 
     const char* name() override { return name_.c_str(); }
     qv::enumerator<qv::item>* children() override { return volumes_.children(); }
-    qv::icon* icon() override;
-    qv::enumerator<qv::rwb>* rwbs() override { return nullptr; }
-    const char* open_with() override { return nullptr; }
-    bool is_folder() override { return true; }
     // What its physical volumes in this image hold.
     unsigned long long size() override { return size_; }
-    const char* modified() override { return nullptr; }
     // Where the extents of its physical volumes lie in the outermost image.
     qv::extents* extents() override;
-    qv::item_flags flags() override { return qv::flag_plain_name | qv::flag_exportable; }
-    qv::item* find(qv::find_key) override { return nullptr; }
-    void refresh() override {}
     // "/<name>" followed by nothing or a slash.
     const char* path_pattern() override;
     const char* locate(unsigned int space, unsigned long long offset, qv::progress* progress,
@@ -68,7 +62,7 @@ private:
 };
 
 // One readable logical volume, named "<name> (<size>)".
-class lvm_volume_item final : public qv::item {
+class lvm_volume_item final : public folder_row {
 public:
     lvm_volume_item(std::shared_ptr<tsk_image> image, std::shared_ptr<lvm_disk> disk,
                     std::size_t group, std::size_t volume);
@@ -77,17 +71,9 @@ public:
     // What the volume holds, read when it is entered; its bytes as one file when TSK finds no
     // partition table or file system in it.
     qv::enumerator<qv::item>* children() override;
-    qv::icon* icon() override;
-    qv::enumerator<qv::rwb>* rwbs() override { return nullptr; }
-    const char* open_with() override { return nullptr; }
-    bool is_folder() override { return true; }
     unsigned long long size() override;
-    const char* modified() override { return nullptr; }
     // Where the volume's pieces lie in the outermost image.
     qv::extents* extents() override;
-    qv::item_flags flags() override { return qv::flag_plain_name | qv::flag_exportable; }
-    qv::item* find(qv::find_key) override { return nullptr; }
-    void refresh() override {}
     // "/<name>" followed by the rest of the row's name or nothing.
     const char* path_pattern() override;
     const char* locate(unsigned int space, unsigned long long offset, qv::progress* progress,

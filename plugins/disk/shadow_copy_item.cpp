@@ -5,7 +5,6 @@
 #include "list_enum.h"
 
 // Shared with the local files plug-in.
-#include "named_icon.h"
 #include "path_pattern.h"
 #include "rfc3339_utc.h"
 
@@ -59,11 +58,6 @@ qv::enumerator<qv::item>* shadow_copy_item::children()
         return new list_enum<qv::item>({});
     auto root = std::make_shared<const folder_chain>(folder_chain{fs->info()->root_inum, nullptr});
     return folder_enum::list(fs, std::move(root));
-}
-
-qv::icon* shadow_copy_item::icon()
-{
-    return new named_icon("folder.xpm");
 }
 
 const char* shadow_copy_item::path_pattern()

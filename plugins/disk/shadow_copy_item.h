@@ -7,12 +7,14 @@
 #include "file_system.h"
 #include "shadow_volume.h"
 
+#include "folder_row.h"
+
 #include <qv/item.h>
 
 #include <memory>
 #include <string>
 
-class shadow_copy_item final : public qv::item {
+class shadow_copy_item final : public folder_row {
 public:
     // Store index of volume, listed among the live entries of the file system in image whose
     // path, in the container, is above ("/2" for a partition, "" for an image it fills).
@@ -22,17 +24,10 @@ public:
     const char* name() override { return name_.c_str(); }
     // The root folder of the store's file system; empty, with a trace, when TSK reads none.
     qv::enumerator<qv::item>* children() override;
-    qv::icon* icon() override;
-    qv::enumerator<qv::rwb>* rwbs() override { return nullptr; }
-    const char* open_with() override { return nullptr; }
-    bool is_folder() override { return true; }
     unsigned long long size() override { return facts().size; }
     // The creation time.
     const char* modified() override { return modified_.empty() ? nullptr : modified_.c_str(); }
     qv::extents* extents() override { return nullptr; }
-    qv::item_flags flags() override { return qv::flag_plain_name | qv::flag_exportable; }
-    qv::item* find(qv::find_key) override { return nullptr; }
-    void refresh() override {}
     // "/Shadow copy <time>", followed by the rest of the name or nothing.
     const char* path_pattern() override;
     // What lies at offset of the store's space, once the store has been entered.

@@ -4,12 +4,14 @@
 
 #include "folder_source.h"
 
+#include "folder_row.h"
+
 #include <qv/item.h>
 
 #include <memory>
 #include <string>
 
-class volume_folder final : public qv::item {
+class volume_folder final : public folder_row {
 public:
     volume_folder(std::string name, unsigned long long size,
                   std::shared_ptr<const folder_source> source)
@@ -19,16 +21,8 @@ public:
 
     const char* name() override { return name_.c_str(); }
     qv::enumerator<qv::item>* children() override { return source_->children(); }
-    qv::icon* icon() override;
-    qv::enumerator<qv::rwb>* rwbs() override { return nullptr; }
-    const char* open_with() override { return nullptr; }
-    bool is_folder() override { return true; }
     unsigned long long size() override { return size_; }
-    const char* modified() override { return nullptr; }
     qv::extents* extents() override { return nullptr; }
-    qv::item_flags flags() override { return qv::flag_plain_name | qv::flag_exportable; }
-    qv::item* find(qv::find_key) override { return nullptr; }
-    void refresh() override {}
     // The name followed by nothing or a slash.
     const char* path_pattern() override;
     void destroy() override { delete this; }
