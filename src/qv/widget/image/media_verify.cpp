@@ -1,13 +1,14 @@
 #include "qv/widget/image/media_verify.h"
 
 #include "qv/widget/image/image_facts.h"
-#include "qv/widget/image/media_digest.h"
+#include "qv/widget/export/digest.h"
 
 #include <QCoreApplication>
 
 #include <QStringList>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,7 +25,7 @@ QString tr(const char* text)
 struct stored_hash {
     QString word; // as the user reads it: "MD5", "SHA-1"
     QByteArray stored;
-    media_digest digest;
+    std::unique_ptr<digest> recomputed;
 };
 
 std::vector<stored_hash> stored_hashes(const QList<qv::image_fact>& facts)
@@ -32,14 +33,15 @@ std::vector<stored_hash> stored_hashes(const QList<qv::image_fact>& facts)
     const struct {
         const char* fact;
         const char* word;
-        const char* digest;
-    } kinds[] = {{"md5", "MD5", "MD5"}, {"sha1", "SHA-1", "SHA1"}};
+        digest::algorithm algorithm;
+    } kinds[] = {{"md5", "MD5", digest::md5}, {"sha1", "SHA-1", digest::sha1}};
     std::vector<stored_hash> hashes;
     for (const auto& kind : kinds) {
         const QString value = fact_value(facts, QLatin1String(kind.fact)).trimmed().toLower();
         if (!value.isEmpty())
             hashes.push_back(
-                {QLatin1String(kind.word), value.toLatin1(), media_digest(kind.digest)});
+                {QLatin1String(kind.word), value.toLatin1(),
+                 std::make_unique<digest>(kind.algorithm)});
     }
     return hashes;
 }
@@ -78,7 +80,7 @@ std::optional<qv::image_verdict> read_all(qv::rwb& media, std::vector<stored_has
                     .arg(done + count - 1)
                     .arg(words_of(hashes))};
         for (stored_hash& hash : hashes)
-            hash.digest.add(buffer.data(), count);
+            hash.recomputed->add(buffer.data(), count);
         done += count;
     }
     step(size, size);
@@ -101,7 +103,7 @@ qv::image_verdict verify_media(qv::rwb* media, const QList<qv::image_fact>& fact
         return *ended;
     QStringList mismatches;
     for (stored_hash& hash : hashes) {
-        const QByteArray computed = hash.digest.hex();
+        const QByteArray computed = QByteArray::fromStdString(hash.recomputed->hex());
         if (computed != hash.stored)
             mismatches << tr("The image's stored %1 does not match its media: stored %2, "
                              "computed %3.")
